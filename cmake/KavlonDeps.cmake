@@ -1,0 +1,33 @@
+# Every outside library comes from Debian's packages; see README for the install line.
+find_package(PkgConfig REQUIRED)
+find_package(Threads REQUIRED)
+find_package(SDL2 REQUIRED)
+find_package(OpenGL REQUIRED)
+find_package(Freetype REQUIRED)
+find_package(tomlplusplus REQUIRED)
+find_package(nlohmann_json REQUIRED)
+find_package(CURL REQUIRED)
+find_package(spdlog REQUIRED)
+find_package(date REQUIRED)
+find_package(PNG REQUIRED)
+pkg_check_modules(FRIBIDI REQUIRED IMPORTED_TARGET fribidi)
+pkg_check_modules(PCRE2 REQUIRED IMPORTED_TARGET libpcre2-8)
+pkg_check_modules(TURBOJPEG REQUIRED IMPORTED_TARGET libturbojpeg)
+pkg_check_modules(QRCODEGEN REQUIRED IMPORTED_TARGET qrcodegencpp)
+pkg_check_modules(ALSA REQUIRED IMPORTED_TARGET alsa)
+find_package(X11 REQUIRED)
+
+# libimgui.a holds the core plus the SDL2, OpenGL3 and FreeType back ends. The linker runs
+# --as-needed, so the archive must come before the libraries it calls into.
+find_library(IMGUI_LIB NAMES libimgui.a imgui REQUIRED)
+add_library(kavlon_imgui INTERFACE)
+target_include_directories(kavlon_imgui SYSTEM INTERFACE /usr/include/imgui /usr/include/imgui/backends /usr/include/stb)
+target_compile_definitions(kavlon_imgui INTERFACE IMGUI_ENABLE_FREETYPE)
+target_link_libraries(kavlon_imgui INTERFACE ${IMGUI_LIB} Freetype::Freetype SDL2::SDL2 OpenGL::GL ${CMAKE_DL_LIBS})
+
+if(KAVLON_TESTS)
+  find_package(GTest REQUIRED)
+  find_package(benchmark REQUIRED)
+  include(GoogleTest)
+  pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
+endif()
