@@ -1,0 +1,95 @@
+#!/usr/bin/env bash
+# Developer entry point.
+#   ./dev.sh run    install what is missing, build, start the board on the bundled runtime folder
+#                   (with no display: under Xvfb, save a screenshot, print its path, exit)
+#   ./dev.sh test   install what is missing, build with sanitizers, run every test
+set -euo pipefail
+cd "$(dirname "$0")"
+ROOT=$(pwd)
+JOBS=$(nproc 2>/dev/null || echo 2)
+
+PACKAGES=(
+  build-essential cmake pkg-config git ca-certificates tzdata
+  libsdl2-dev libimgui-dev libstb-dev libgl-dev libgles-dev libegl-dev libgl1-mesa-dri
+  libfreetype-dev libfribidi-dev fonts-noto-core culmus fonts-dejavu-core
+  libtomlplusplus-dev nlohmann-json3-dev libcurl4-openssl-dev libpcre2-dev
+  libhowardhinnant-date-dev libspdlog-dev libqrcodegencpp-dev libpng-dev libturbojpeg0-dev
+  libasound2-dev libx11-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev xvfb xauth
+)
+
+install_missing() {
+  local missing=()
+  for p in "${PACKAGES[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "dev.sh: installing ${missing[*]}"
+  local sudo=""
+  [ "$(id -u)" -eq 0 ] || sudo="sudo"
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+configure_and_build() {  # build-dir, extra cmake args...
+  local dir=$1; shift
+  if [ ! -f "$dir/CMakeCache.txt" ]; then
+    cmake -S "$ROOT" -B "$dir" "$@" >/dev/null
+  fi
+  cmake --build "$dir" -j"$JOBS"
+}
+
+# Sanitizer settings for the test build: leaks inside the GL driver, X and SDL are theirs.
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}"
+export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$ROOT/tests/lsan.supp:print_suppressions=0}"
+export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
+
+cmd_test() {
+  install_missing
+  configure_and_build build-test -DCMAKE_BUILD_TYPE=Debug -DKAVLON_SANITIZE=ON
+  cd build-test
+  local runner=()
+  if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+    runner=(xvfb-run -a -s "-screen 0 1920x1080x24")
+  fi
+  LIBGL_ALWAYS_SOFTWARE=1 "${runner[@]}" ctest --output-on-failure -j"$JOBS" --timeout 600
+}
+
+cmd_run() {
+  install_missing
+  configure_and_build build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKAVLON_TESTS=OFF
+  # The board writes beside its configuration (last-good copy, weather cache): run on a copy
+  # of the bundled folder, kept between runs so an owner's edits survive.
+  if [ ! -d build/runtime ]; then
+    cp -r runtime build/runtime
+  fi
+  export KAVLON_CONFIG="$ROOT/build/runtime/config.toml"
+  if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
+    exec build/src/main/kavlon
+  fi
+  local display=":$(( 90 + RANDOM % 100 ))"
+  Xvfb "$display" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
+  local xvfb=$!
+  trap 'kill $xvfb 2>/dev/null || true' EXIT
+  for _ in $(seq 50); do DISPLAY=$display build/tools/x11shot /dev/null 2>/dev/null && break; sleep 0.1; done
+  DISPLAY=$display LIBGL_ALWAYS_SOFTWARE=1 build/src/main/kavlon > build/kavlon-run.log 2>&1 &
+  local board=$!
+  sleep "${KAVLON_SHOT_DELAY:-6}"
+  local shot="$ROOT/build/screenshot.png"
+  if ! kill -0 $board 2>/dev/null; then
+    echo "dev.sh: the board exited early; its log:" >&2
+    cat build/kavlon-run.log >&2
+    exit 1
+  fi
+  DISPLAY=$display build/tools/x11shot "$shot"
+  kill $board 2>/dev/null || true
+  wait $board 2>/dev/null || true
+  echo "No display: the board ran under Xvfb (1920x1080). Screenshot: $shot"
+  echo "Log: $ROOT/build/kavlon-run.log"
+}
+
+case "${1:-}" in
+  run) cmd_run ;;
+  test) cmd_test ;;
+  *) echo "usage: ./dev.sh run | ./dev.sh test" >&2; exit 2 ;;
+esac
