@@ -1,0 +1,62 @@
+#include "text/visual.h"
+
+#include <gtest/gtest.h>
+
+#include "text/unicode.h"
+
+namespace kavlon::text {
+namespace {
+
+struct Case {
+  const char* name;
+  const char* logical;
+  const char* visual;
+};
+
+// Expected orders worked out by hand from the bidirectional algorithm's rules.
+const Case kCases[] = {
+    {"empty", "", ""},
+    {"english unchanged", "Shabbat ends: 7:42", "Shabbat ends: 7:42"},
+    {"digits only unchanged", "1,200 (3)", "1,200 (3)"},
+    {"word reversed", "שלום", "םולש"},
+    {"number moves as block", "פרק 3", "3 קרפ"},
+    {"colon stays on hebrew side", "הדלקת נרות: 4:25", "4:25 :תורנ תקלדה"},
+    {"brackets mirrored at odd level", "שלום (עולם)", "(םלוע) םולש"},
+    {"number after latin joins it (W7)", "שיעור Torah 5:30", "Torah 5:30 רועיש"},
+    {"currency sign joins number", "מחיר ₪1,200", "₪1,200 ריחמ"},
+    {"range of numbers", "פרקים 77-78", "77-78 םיקרפ"},
+    {"ltr paragraph keeps english", "Hello שלום world", "Hello םולש world"},
+    {"brackets in ltr line not mirrored", "Hi (שלום)", "Hi (םולש)"},
+    {"lines independent", "שלום\nHello (x)\n", "םולש\nHello (x)\n"},
+    {"empty line kept", "שלום\n\nעולם", "םולש\n\nםלוע"},
+    {"angle quotes mirrored", "«שלום»", "«םולש»"},
+};
+
+class VisualTable : public ::testing::TestWithParam<Case> {};
+
+TEST_P(VisualTable, MatchesHandOrder) {
+  const Case& c = GetParam();
+  EXPECT_EQ(visual(c.logical), c.visual) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, VisualTable, ::testing::ValuesIn(kCases));
+
+TEST(Visual, KeepsEveryCharacterOfALine) {
+  const std::string logical = "שלום עולם 12:30 ABC [x] ₪ • …";
+  auto a = decode_utf8(logical);
+  auto b = decode_utf8(visual(logical));
+  std::sort(a.begin(), a.end());
+  std::sort(b.begin(), b.end());
+  EXPECT_EQ(a, b);
+}
+
+TEST(Unicode, TrimAndClassify) {
+  EXPECT_EQ(trim("\u00A0 \tשלום \n"), "שלום");
+  EXPECT_EQ(trim("   "), "");
+  EXPECT_TRUE(contains_hebrew("abc \uFB2A"));
+  EXPECT_FALSE(contains_hebrew("abc 123"));
+  EXPECT_EQ(decode_utf8("a\xFF" "b"), std::u32string(U"a\uFFFDb"));
+}
+
+}  // namespace
+}  // namespace kavlon::text
