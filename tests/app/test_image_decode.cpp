@@ -1,0 +1,55 @@
+#include <gtest/gtest.h>
+
+#include "app/image_decode.h"
+#include "image_fixtures.h"
+
+namespace kavlon::app {
+namespace {
+
+using test::Bytes;
+
+TEST(ImageDecode, PngKeepsSizeAndUnpremultipliedAlpha) {
+  const auto img = color_image_from_bytes(test::make_png(3, 2, 10, 200, 30, 128));
+  ASSERT_TRUE(img.ok()) << img.error();
+  EXPECT_EQ(img->width, 3u);
+  EXPECT_EQ(img->height, 2u);
+  ASSERT_EQ(img->pixels.size(), 3u * 2 * 4);
+  EXPECT_EQ((std::vector<std::uint8_t>(img->pixels.begin(), img->pixels.begin() + 4)),
+            (std::vector<std::uint8_t>{10, 200, 30, 128}));
+}
+
+TEST(ImageDecode, JpegBecomesOpaqueRgba) {
+  const auto img = color_image_from_bytes(test::make_jpeg(16, 8, 200, 40, 40));
+  ASSERT_TRUE(img.ok()) << img.error();
+  EXPECT_EQ(img->width, 16u);
+  EXPECT_EQ(img->height, 8u);
+  EXPECT_NEAR(img->pixels[0], 200, 4);
+  EXPECT_NEAR(img->pixels[1], 40, 4);
+  EXPECT_EQ(img->pixels[3], 255);
+}
+
+TEST(ImageDecode, RefusesOtherFormatsAndGarbage) {
+  const Bytes webp = {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'E', 'B', 'P'};
+  const std::string svg = "<svg xmlns='http://www.w3.org/2000/svg'/>";
+  for (const Bytes& bytes : {test::kGif, webp, Bytes(svg.begin(), svg.end()), Bytes{}}) {
+    EXPECT_FALSE(color_image_from_bytes(bytes).ok());
+  }
+  Bytes truncated = test::make_png(4, 4, 1, 2, 3);
+  truncated.resize(30);
+  EXPECT_FALSE(color_image_from_bytes(truncated).ok());
+}
+
+TEST(ImageDecode, RefusesDeclaredSizesOverTheLimitsBeforeDecoding) {
+  // 30000 x 30000 would need 3.6 GB of RGBA; the header alone must be enough to refuse it.
+  const auto huge = color_image_from_bytes(test::make_png_header_only(30000, 30000));
+  ASSERT_FALSE(huge.ok());
+  EXPECT_NE(huge.error().find("30000x30000"), std::string::npos) << huge.error();
+
+  DecodeLimits small{.max_side = 64, .max_pixels = 1000};
+  EXPECT_FALSE(color_image_from_bytes(test::make_png(65, 1, 0, 0, 0), small).ok());
+  EXPECT_FALSE(color_image_from_bytes(test::make_jpeg(40, 40, 0, 0, 0), small).ok());  // 1600 px
+  EXPECT_TRUE(color_image_from_bytes(test::make_png(64, 15, 0, 0, 0), small).ok());    // 960 px
+}
+
+}  // namespace
+}  // namespace kavlon::app
