@@ -1,0 +1,43 @@
+#pragma once
+// Addresses and identifiers of the outside services the configuration refers to, kept in one
+// place so the defaults, the live-stream presets and normalisation always agree.
+//
+// FIXME: the hosts and identifiers below are placeholders on reserved names; put in the real
+// companion origin, StreamVu player, Kotel camera provider and retired video before release.
+
+#include <string_view>
+
+namespace kavlon::config::services {
+
+// The companion web service: an HTTPS origin, no path, no trailing slash. Default of
+// `service_url` and `gateway_base_url`, and the contact inside the weather User-Agent.
+inline constexpr std::string_view companion_origin = "https://kavlon.example";
+
+// Product name and version as they appear in the default weather User-Agent.
+inline constexpr std::string_view product_name = "Kavlon";
+inline constexpr std::string_view product_version = "0.7.2";
+
+// "Kavlon/0.7.2 (+https://kavlon.example)"
+inline constexpr std::string_view default_weather_user_agent = "Kavlon/0.7.2 (+https://kavlon.example)";
+
+// The User-Agent shipped by early versions; normalisation replaces it.
+inline constexpr std::string_view legacy_weather_user_agent = "Kavlon/0.1 (set contact in config.toml)";
+
+// Zelle label shipped in the default payments section (a contact telephone number).
+inline constexpr std::string_view default_zelle_label = "(718) 555-0170";
+
+// Live770 player on the StreamVu service: path "/player/", query = the player's identifier.
+inline constexpr std::string_view live_770_player_id = "5b0d6c1e-8f2a-4c3b-9e71-2a4f6d8c0b93";
+inline constexpr std::string_view live_770_url =
+    "https://player.streamvu.example/player/?5b0d6c1e-8f2a-4c3b-9e71-2a4f6d8c0b93";
+
+// The Kotel camera provider: its player-page host (lower case), the preset's player page and
+// the path of its HLS playlist.
+inline constexpr std::string_view kotel_player_host = "kotelcam.example";
+inline constexpr std::string_view kotel_url = "https://kotelcam.example/player?channel=kotel3&video=live";
+inline constexpr std::string_view kotel_playlist_path = "live_kotel3_abr/playlist.m3u8";
+
+// Identifier (lower case, 11 characters) of the Kotel video that is no longer served.
+inline constexpr std::string_view retired_kotel_video_id = "k7q2wz9xr4m";
+
+}  // namespace kavlon::config::services
