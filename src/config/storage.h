@@ -1,0 +1,51 @@
+#pragma once
+// The configuration file on disk: loading with a fallback to the last-good copy, and atomic,
+// owner-only saving.
+//
+// Three files lie side by side, named after the configuration file N ("config.toml" when the
+// path has no usable file name):
+//   N               the configuration file;
+//   N.last-good     a byte copy of the last configuration file that loaded cleanly;
+//   .N.tmp          the temporary file a save writes before renaming it over N.
+// (.N.last-good.tmp is the temporary file through which the last-good copy is replaced.)
+//
+// The configuration file holds the remote-management credential, so every file written here is
+// created with mode 0600 before a byte goes into it, is flushed to disk and is moved into place
+// by a rename followed by a flush of the folder: a crash or power loss leaves the old or the new
+// file, never a mix, and no other user can read the credential at any moment.
+//
+// Main thread only; these calls block on the disk. No lock guards against a second process
+// writing the same files.
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "base/result.h"
+
+namespace kavlon::config {
+
+// N.last-good beside the configuration file.
+std::filesystem::path last_good_config_path(const std::filesystem::path& config_path);
+// .N.tmp beside the configuration file.
+std::filesystem::path temp_config_path(const std::filesystem::path& config_path);
+
+// Outcome of reading a whole file: the bytes, the file's absence, or another failure with the
+// system's message ("Permission denied", "Is a directory").
+struct FileRead {
+  enum class Status { Ok, Missing, Failed };
+  Status status = Status::Failed;
+  std::string bytes;  // Ok
+  std::string error;  // Failed
+};
+FileRead read_whole_file(const std::filesystem::path& path);
+
+// Replaces `target` atomically with `bytes` through `temp` (same folder): any earlier `temp` is
+// removed, a fresh one is created with O_EXCL|O_NOFOLLOW and mode 0600, written in full,
+// fsync'd, renamed over `target`, and the folder is fsync'd. On failure the temporary file is
+// removed and `target` is as it was (unless the failure was the folder flush after the rename).
+// The error is the failing step's system message.
+Result<void> write_file_atomically(const std::filesystem::path& target,
+                                   const std::filesystem::path& temp, std::string_view bytes);
+
+}  // namespace kavlon::config

@@ -1,0 +1,44 @@
+#pragma once
+// Absolute URL parsing for the addresses the configuration holds (payment links, the payments
+// gateway, the companion service). Parsing is libcurl's URL API with the results brought to the
+// shape of a browser's URL record: scheme and host in lower case, an internationalised host in
+// its ASCII (punycode) form, the default port dropped, and "no query" told apart from an empty
+// query ("https://a/?" has an empty query; "https://a/" has none), likewise for the fragment.
+//
+// Deliberately stricter than a browser: tabs, line feeds and other control characters anywhere
+// in the text, backslashes in place of slashes and "https:host" without the two slashes are
+// refused rather than repaired. Callers trim surrounding white space themselves.
+//
+// Pure functions; any thread.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace kavlon::config {
+
+struct ParsedUrl {
+  std::string scheme;                   // lower case, without ":"
+  std::string username;                 // as written (percent-encoded); empty when none
+  std::optional<std::string> password;  // absent when none or empty
+  std::string host;                     // ASCII, lower case; IPv6 literals keep their brackets
+  std::optional<std::uint16_t> port;    // absent when not given or the scheme's default
+  std::string path;                     // "/" for an address without a path
+  std::optional<std::string> query;     // without "?"; absent when there is no "?"
+  std::optional<std::string> fragment;  // without "#"; absent when there is no "#"
+
+  // "scheme://host[:port]" with no trailing slash.
+  std::string origin() const;
+};
+
+// Parses an absolute URL. Empty when the text is not one (no scheme, no host for a scheme that
+// needs one, a bad port or host, control characters).
+std::optional<ParsedUrl> parse_url(std::string_view text);
+
+// True for an https URL with a host, no user name, no password, the path exactly "/", no
+// query and no fragment; a port is allowed. The shape of the companion service's and the
+// payments gateway's addresses.
+bool is_https_origin(const ParsedUrl& url);
+
+}  // namespace kavlon::config
