@@ -1,0 +1,132 @@
+#include "app/image_source.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+#include <vector>
+
+#include "app/startup.h"
+#include "base/base64.h"
+#include "base/log.h"
+
+namespace fs = std::filesystem;
+
+namespace kavlon::app {
+namespace {
+
+constexpr const char* kModule = "kavlon::app";
+
+std::string_view trim(std::string_view s) {
+  const auto first = s.find_first_not_of(" \t\n\r\f\v");
+  if (first == std::string_view::npos) return {};
+  const auto last = s.find_last_not_of(" \t\n\r\f\v");
+  return s.substr(first, last - first + 1);
+}
+
+std::optional<fs::path> env_folder(const char* name) {
+  const auto v = read_env_text(name);
+  if (!v) return std::nullopt;
+  const auto t = trim(*v);
+  if (t.empty()) return std::nullopt;
+  return fs::path(std::string(t));
+}
+
+bool has_metadata(const fs::path& p) {
+  struct stat st {};
+  return ::stat(p.c_str(), &st) == 0;
+}
+
+Result<std::string> read_whole_file(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    std::error_code ec(errno, std::generic_category());
+    return make_error(ec.message());
+  }
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) {
+    std::error_code ec(errno, std::generic_category());
+    return make_error(ec.message());
+  }
+  return bytes;
+}
+
+std::optional<RgbaImage> decode(std::string_view name, const std::string& bytes, const DecodeLimits& limits) {
+  auto image = color_image_from_bytes(
+      std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()), limits);
+  if (!image) {
+    log::warn(kModule, "failed decoding image " + std::string(name) + ": " + image.error());
+    return std::nullopt;
+  }
+  return std::move(image).value();
+}
+
+}  // namespace
+
+Result<std::string> compute_embedded_image_bytes(std::string_view source) {
+  const auto comma = source.find(',');
+  if (comma == std::string_view::npos) return make_error("invalid embedded image");
+  auto bytes = base64_decode(source.substr(comma + 1));
+  if (!bytes) return make_error("invalid base64 image: " + bytes.error());
+  return std::move(bytes).value();
+}
+
+fs::path resolve_image_path(const fs::path& path, const fs::path& config_path) {
+  if (path.is_absolute()) return path;
+  std::vector<fs::path> candidates;
+  auto add = [&](fs::path p) {
+    // Same components means the same candidate; "a/./b" and "a/b" stay distinct, as the
+    // file system would treat them the same anyway.
+    if (std::find(candidates.begin(), candidates.end(), p) == candidates.end()) candidates.push_back(std::move(p));
+  };
+  add(path);
+  if (config_path.has_parent_path()) add(config_path.parent_path() / path);
+  if (auto dir = env_folder("KAVLON_RESOURCE_DIR")) add(*dir / path);
+  if (auto dir = env_folder("KAVLON_CONFIG_DIR")) add(*dir / path);
+  std::error_code ec;
+  if (auto cwd = fs::current_path(ec); !ec) add(cwd / path);
+  if (auto exe = executable_dir()) add(*exe / path);
+  for (const auto& c : candidates) {
+    if (has_metadata(c)) return c;
+  }
+  return path;
+}
+
+std::optional<RgbaImage> load_image(std::string_view name, const std::optional<std::string>& source,
+                                    const fs::path& config_path, const ImageLoadOptions& options) {
+  if (!source) return std::nullopt;
+  const std::string src(trim(*source));
+  if (src.empty()) return std::nullopt;
+
+  if (src.size() >= 11 && src.starts_with("data:image/")) {
+    auto bytes = compute_embedded_image_bytes(src);
+    if (!bytes) {
+      log::warn(kModule, "failed decoding embedded image " + std::string(name) + ": " + bytes.error());
+      return std::nullopt;
+    }
+    return decode(name, *bytes, options.limits);
+  }
+
+  if (src.starts_with("https://") || src.starts_with("http://")) {
+    auto bytes = options.download ? options.download(src) : load_image_download(src);
+    if (!bytes) {
+      log::warn(kModule, "failed downloading image " + src + ": " + bytes.error());
+      return std::nullopt;
+    }
+    return decode(name, *bytes, options.limits);
+  }
+
+  const fs::path chosen = resolve_image_path(fs::path(src), config_path);
+  auto bytes = read_whole_file(chosen);
+  if (!bytes) {
+    log::warn(kModule, "failed reading image " + chosen.string() + ": " + bytes.error());
+    return std::nullopt;
+  }
+  return decode(name, *bytes, options.limits);
+}
+
+}  // namespace kavlon::app

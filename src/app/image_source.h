@@ -1,0 +1,52 @@
+#pragma once
+// The one loader of configured images. A source text is one of: an embedded picture
+// ("data:image/...;base64,..."), an http:// or https:// address (downloaded), or a file
+// path searched in a fixed list of folders. Every failure is one WARN line and no image.
+// Runs on the calling thread (the UI thread): a download blocks it for its duration, which
+// the download's own time-outs bound.
+
+#include <cstddef>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "app/image_decode.h"
+#include "app/rgba_image.h"
+#include "base/result.h"
+
+namespace kavlon::app {
+
+// A download larger than this is refused; exactly this many bytes is accepted.
+inline constexpr std::size_t kMaxImageDownloadBytes = 8 * 1024 * 1024;
+
+// Fetches one URL's body (at most kMaxImageDownloadBytes) or an error text.
+using ImageDownloader = std::function<Result<std::string>(const std::string& url)>;
+
+// The payload bytes of an embedded image: everything after the first comma, strict Base64.
+// Errors: "invalid embedded image", "invalid base64 image: {decoder error}".
+Result<std::string> compute_embedded_image_bytes(std::string_view source);
+
+// The file to read for a path from the configuration: an absolute path as is; a relative one
+// searched in the current folder, the configuration's folder, KAVLON_RESOURCE_DIR,
+// KAVLON_CONFIG_DIR, the current folder (absolute) and the executable's folder; the first
+// that exists wins, else the path as given.
+std::filesystem::path resolve_image_path(const std::filesystem::path& path,
+                                         const std::filesystem::path& config_path);
+
+struct ImageLoadOptions {
+  DecodeLimits limits;
+  ImageDownloader download;  // empty: the HTTP client (load_image_download)
+};
+
+// `name` is the texture name used in log lines. No source, or a blank one: none, silently.
+std::optional<RgbaImage> load_image(std::string_view name, const std::optional<std::string>& source,
+                                    const std::filesystem::path& config_path,
+                                    const ImageLoadOptions& options = {});
+
+// One GET with a 10 s connect and 30 s total time-out; status >= 400 is an error; a body over
+// kMaxImageDownloadBytes gives "image exceeds the 8 MB limit".
+Result<std::string> load_image_download(const std::string& url);
+
+}  // namespace kavlon::app

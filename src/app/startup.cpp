@@ -1,0 +1,221 @@
+#include "app/startup.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <system_error>
+
+#include "base/log.h"
+
+namespace fs = std::filesystem;
+
+namespace kavlon::app {
+namespace {
+
+constexpr const char* kModule = "kavlon::app";
+
+bool is_valid_utf8(std::string_view s) {
+  std::size_t i = 0;
+  while (i < s.size()) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    int extra = 0;
+    std::uint32_t cp = 0;
+    if (c < 0x80) {
+      ++i;
+      continue;
+    } else if ((c & 0xE0) == 0xC0) {
+      extra = 1;
+      cp = c & 0x1F;
+    } else if ((c & 0xF0) == 0xE0) {
+      extra = 2;
+      cp = c & 0x0F;
+    } else if ((c & 0xF8) == 0xF0) {
+      extra = 3;
+      cp = c & 0x07;
+    } else {
+      return false;
+    }
+    if (i + extra >= s.size()) return false;
+    for (int k = 1; k <= extra; ++k) {
+      const auto cc = static_cast<unsigned char>(s[i + k]);
+      if ((cc & 0xC0) != 0x80) return false;
+      cp = (cp << 6) | (cc & 0x3F);
+    }
+    if ((extra == 1 && cp < 0x80) || (extra == 2 && cp < 0x800) || (extra == 3 && cp < 0x10000) ||
+        cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+      return false;
+    }
+    i += extra + 1;
+  }
+  return true;
+}
+
+bool is_blank(std::string_view s) {
+  return std::all_of(s.begin(), s.end(), [](unsigned char c) { return std::isspace(c) != 0; });
+}
+
+bool entry_exists(const fs::path& p) {
+  // Any entry whose metadata can be read counts.
+  struct stat st {};
+  return ::stat(p.c_str(), &st) == 0;
+}
+
+std::string os_error(const std::error_code& ec) { return ec.message(); }
+
+// Copies so that the new file is owner-only from its first byte: it may hold the remote
+// credential. The target must not exist yet.
+bool copy_private(const fs::path& from, const fs::path& to, std::string& error) {
+  const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) {
+    error = std::strerror(errno);
+    return false;
+  }
+  const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (out < 0) {
+    error = std::strerror(errno);
+    ::close(in);
+    return false;
+  }
+  char buf[65536];
+  bool ok = true;
+  for (;;) {
+    const ssize_t n = ::read(in, buf, sizeof buf);
+    if (n == 0) break;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      ok = false;
+      break;
+    }
+    ssize_t done = 0;
+    while (done < n) {
+      const ssize_t w = ::write(out, buf + done, static_cast<std::size_t>(n - done));
+      if (w < 0) {
+        if (errno == EINTR) continue;
+        ok = false;
+        break;
+      }
+      done += w;
+    }
+    if (!ok) break;
+  }
+  if (!ok) error = std::strerror(errno);
+  if (::close(out) != 0 && ok) {
+    ok = false;
+    error = std::strerror(errno);
+  }
+  ::close(in);
+  if (!ok) ::unlink(to.c_str());
+  return ok;
+}
+
+}  // namespace
+
+std::optional<std::string> read_env_text(const char* name) {
+  const char* v = std::getenv(name);
+  if (v == nullptr || !is_valid_utf8(v)) return std::nullopt;
+  return std::string(v);
+}
+
+std::optional<fs::path> user_config_path() {
+  if (auto v = read_env_text("KAVLON_USER_CONFIG"); v && !is_blank(*v)) return fs::path(*v);
+  if (auto v = read_env_text("XDG_CONFIG_HOME"); v && !is_blank(*v)) return fs::path(*v) / "kavlon" / "config.toml";
+  if (auto v = read_env_text("HOME"); v && !is_blank(*v)) return fs::path(*v) / ".config" / "kavlon" / "config.toml";
+  return std::nullopt;
+}
+
+bool is_path_writable(const fs::path& path) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  ::close(fd);
+  return true;
+}
+
+fs::path resolve_writable_config_path(const fs::path& path) {
+  if (path.filename() == "config.standard.toml") {
+    const fs::path target = "config.toml";
+    if (entry_exists(target)) return target;
+    std::string error;
+    // The copy follows the template's own permissions; a template holds no credential,
+    // but once copied the file becomes the live configuration, so it starts owner-only.
+    if (copy_private(path, target, error)) {
+      log::info(kModule, "created writable local config " + target.string() + " from " + path.string());
+      return target;
+    }
+    log::warn(kModule, "failed to create writable config " + target.string() + " from " + path.string() + ": " + error);
+    return path;
+  }
+
+  if (!std::equal(path.begin(), path.end(), fs::path(kSystemConfigPath).begin(), fs::path(kSystemConfigPath).end()) ||
+      is_path_writable(path)) {
+    return path;
+  }
+  const auto user = user_config_path();
+  if (!user) {
+    log::warn(kModule, "config " + path.string() + " is not writable and no user config path could be resolved");
+    return path;
+  }
+  if (entry_exists(*user)) {
+    if (is_path_writable(*user)) {
+      log::info(kModule, "system config is not writable; using existing user config " + user->string());
+      return *user;
+    }
+    log::warn(kModule, "system config is not writable and user config " + user->string() + " is also not writable");
+    return path;
+  }
+  const fs::path folder = user->parent_path();
+  if (folder.empty()) {
+    log::warn(kModule, "invalid user config path " + user->string());
+    return path;
+  }
+  std::error_code ec;
+  fs::create_directories(folder, ec);
+  if (ec) {
+    log::warn(kModule, "failed to create user config directory " + folder.string() + ": " + os_error(ec));
+    return path;
+  }
+  std::string error;
+  if (!copy_private(path, *user, error)) {
+    log::warn(kModule, "failed to copy system config " + path.string() + " to " + user->string() + ": " + error);
+    return path;
+  }
+  log::info(kModule, "system config is not writable; copied to user config " + user->string());
+  return *user;
+}
+
+std::optional<fs::path> executable_dir() {
+  std::error_code ec;
+  const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  if (ec || !exe.has_parent_path()) return std::nullopt;
+  return exe.parent_path();
+}
+
+ConfigChoice choose_config_path() {
+  ConfigChoice choice;
+  const auto env_config = read_env_text("KAVLON_CONFIG");
+  choice.from_env = std::getenv("KAVLON_CONFIG") != nullptr;
+
+  std::optional<fs::path> found;
+  if (env_config && entry_exists(*env_config)) found = fs::path(*env_config);
+  if (!found && entry_exists("config.toml")) found = fs::path("config.toml");
+  if (!found) {
+    if (auto user = user_config_path(); user && entry_exists(*user)) found = *user;
+  }
+  if (!found && entry_exists(kSystemConfigPath)) found = fs::path(kSystemConfigPath);
+  if (!found) {
+    if (auto dir = executable_dir(); dir && entry_exists(*dir / "config.toml")) found = *dir / "config.toml";
+  }
+  if (!found && entry_exists("config.standard.toml")) found = fs::path("config.standard.toml");
+  if (!found) found = fs::path("config.toml");
+
+  choice.path = choice.from_env ? *found : resolve_writable_config_path(*found);
+  return choice;
+}
+
+}  // namespace kavlon::app
