@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "schedule/hhmm.h"
+#include "config/time_of_day.h"
 
 namespace kavlon::data {
 namespace {
@@ -29,13 +29,13 @@ Clock12 split_12(LocalTimeOfDay time_of_day) {
 }
 
 TimeLabel make_static_row(std::string_view hhmm, std::string_view label, bool ampm) {
-  const auto parsed = schedule::parse_hhmm(hhmm);
+  const auto parsed = config::parse_time_of_day(hhmm);
   if (!parsed) {
     std::fputs("static sample times must parse\n", stderr);
     std::abort();
   }
   TimeLabel row;
-  row.at = *parsed;
+  row.at = parsed->since_midnight();
   row.time = ampm ? format_time_ampm(row.at) : format_time_short(row.at);
   row.label = std::string(label);
   return row;

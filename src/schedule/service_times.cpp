@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "schedule/hhmm.h"
+#include "config/time_of_day.h"
 
 namespace kavlon::schedule {
 namespace {
@@ -40,7 +40,8 @@ nanoseconds apply_rounding(local_seconds t, config::ScheduleRounding rounding, s
 
 void add_fixed(std::vector<ServiceTime>& out, const std::vector<std::string>& texts, config::ServiceKind kind) {
   for (const auto& text : texts) {
-    if (const auto t = parse_hhmm(trim_ascii(text))) out.push_back({*t, kind});
+    // The validation helper trims, so a time that validates is a time that shows.
+    if (const auto t = config::parse_time_of_day(text)) out.push_back({t->since_midnight(), kind});
   }
 }
 

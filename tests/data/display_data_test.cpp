@@ -44,7 +44,7 @@ TEST(StaticRows, ParseAndFormat) {
 }
 
 TEST(StaticRowsDeathTest, BadTimeAborts) {
-  EXPECT_DEATH((void)tl("7:5", "x"), "static sample times must parse");
+  EXPECT_DEATH((void)tl("07.05", "x"), "static sample times must parse");
   EXPECT_DEATH((void)tl_ampm("24:00", "x"), "static sample times must parse");
 }
 
