@@ -1,0 +1,305 @@
+#include "net/http.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <new>
+
+namespace kavlon::net {
+namespace {
+
+bool curl_ready() {
+  // curl_global_init is not safe to race; a function-local static runs it exactly once.
+  static const bool ready = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+  return ready;
+}
+
+char ascii_lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool iequals(std::string_view a, std::string_view b) {
+  return a.size() == b.size() &&
+         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return ascii_lower(x) == ascii_lower(y); });
+}
+
+bool has_line_break_or_nul(std::string_view s) {
+  return s.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos;
+}
+
+std::string trim_blanks(std::string_view s) {
+  const auto first = s.find_first_not_of(" \t\r\n");
+  if (first == std::string_view::npos) return {};
+  const auto last = s.find_last_not_of(" \t\r\n");
+  return std::string(s.substr(first, last - first + 1));
+}
+
+// libcurl's texts may end in a line break; a message is one line.
+std::string one_line(std::string_view s) {
+  std::string out = trim_blanks(s);
+  for (char& c : out) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = ' ';
+  }
+  return out;
+}
+
+struct Transfer {
+  CURL* handle = nullptr;
+  std::size_t max_body = 0;
+  bool stop_on_error_status = false;
+  HttpResponse response;
+  bool too_large = false;
+  bool error_status_seen = false;
+  bool out_of_memory = false;
+};
+
+std::size_t on_body(char* data, std::size_t size, std::size_t count, void* user) {
+  auto* t = static_cast<Transfer*>(user);
+  const std::size_t n = size * count;
+  if (t->stop_on_error_status) {
+    long status = 0;
+    curl_easy_getinfo(t->handle, CURLINFO_RESPONSE_CODE, &status);
+    if (status >= 400) {
+      // The body of an error reply is not wanted; stop instead of downloading it.
+      t->error_status_seen = true;
+      return 0;
+    }
+  }
+  if (n > t->max_body - t->response.body.size()) {
+    t->too_large = true;
+    return 0;
+  }
+  try {
+    t->response.body.append(data, n);
+  } catch (const std::bad_alloc&) {
+    t->out_of_memory = true;
+    return 0;
+  }
+  return n;
+}
+
+std::size_t on_header(char* data, std::size_t size, std::size_t count, void* user) {
+  auto* t = static_cast<Transfer*>(user);
+  const std::size_t n = size * count;
+  const std::string_view line(data, n);
+  try {
+    if (line.starts_with("HTTP/")) {
+      // A new response begins (after a redirect or an interim 1xx): keep only the last one.
+      t->response.headers.clear();
+      t->response.body.clear();
+    } else if (!line.empty() && (line[0] == ' ' || line[0] == '\t')) {
+      if (!t->response.headers.empty()) t->response.headers.back().second += " " + trim_blanks(line);
+    } else if (const auto colon = line.find(':'); colon != std::string_view::npos) {
+      t->response.headers.emplace_back(trim_blanks(line.substr(0, colon)),
+                                       trim_blanks(line.substr(colon + 1)));
+    }
+  } catch (const std::bad_alloc&) {
+    t->out_of_memory = true;
+    return 0;
+  }
+  return n;
+}
+
+struct CurlDeleter {
+  void operator()(CURL* h) const { curl_easy_cleanup(h); }
+};
+struct SlistDeleter {
+  void operator()(curl_slist* l) const { curl_slist_free_all(l); }
+};
+struct UrlDeleter {
+  void operator()(CURLU* u) const { curl_url_cleanup(u); }
+};
+
+std::string url_part(CURLU* u, CURLUPart part, unsigned flags = 0) {
+  char* value = nullptr;
+  if (curl_url_get(u, part, &value, flags) != CURLUE_OK || value == nullptr) return {};
+  std::string out(value);
+  curl_free(value);
+  return out;
+}
+
+Result<HttpResponse> fail(HttpFailure* out, HttpFailure kind, std::string message) {
+  if (out) *out = kind;
+  return make_error(std::move(message));
+}
+
+}  // namespace
+
+std::optional<std::string> HttpResponse::header(std::string_view name) const {
+  for (const auto& [key, value] : headers) {
+    if (iequals(key, name)) return value;
+  }
+  return std::nullopt;
+}
+
+HttpRequest json_post(std::string url, std::string json_text) {
+  HttpRequest request;
+  request.method = HttpMethod::Post;
+  request.url = std::move(url);
+  request.body = std::move(json_text);
+  request.content_type = "application/json";
+  return request;
+}
+
+std::optional<UrlParts> parse_url(std::string_view url) {
+  if (!curl_ready() || url.find('\0') != std::string_view::npos) return std::nullopt;
+  std::unique_ptr<CURLU, UrlDeleter> handle(curl_url());
+  if (!handle) return std::nullopt;
+  const std::string text(url);
+  if (curl_url_set(handle.get(), CURLUPART_URL, text.c_str(), 0) != CURLUE_OK) return std::nullopt;
+  UrlParts parts;
+  parts.scheme = url_part(handle.get(), CURLUPART_SCHEME);
+  parts.user = url_part(handle.get(), CURLUPART_USER);
+  parts.password = url_part(handle.get(), CURLUPART_PASSWORD);
+  parts.host = url_part(handle.get(), CURLUPART_HOST);
+  const std::string port = url_part(handle.get(), CURLUPART_PORT, CURLU_DEFAULT_PORT);
+  parts.port = port.empty() ? 0 : std::stoi(port);
+  parts.path = url_part(handle.get(), CURLUPART_PATH);
+  parts.query = url_part(handle.get(), CURLUPART_QUERY);
+  parts.fragment = url_part(handle.get(), CURLUPART_FRAGMENT);
+  for (char& c : parts.scheme) c = ascii_lower(c);
+  for (char& c : parts.host) c = ascii_lower(c);
+  return parts;
+}
+
+std::string url_for_display(std::string_view url) {
+  if (url.find('@') == std::string_view::npos) return std::string(url);
+  if (!curl_ready() || url.find('\0') != std::string_view::npos) return std::string(url);
+  std::unique_ptr<CURLU, UrlDeleter> handle(curl_url());
+  const std::string text(url);
+  if (!handle || curl_url_set(handle.get(), CURLUPART_URL, text.c_str(), 0) != CURLUE_OK) {
+    return std::string(url);
+  }
+  if (url_part(handle.get(), CURLUPART_PASSWORD).empty()) return std::string(url);
+  if (curl_url_set(handle.get(), CURLUPART_PASSWORD, "***", 0) != CURLUE_OK) return std::string(url);
+  std::string shown = url_part(handle.get(), CURLUPART_URL);
+  return shown.empty() ? std::string(url) : shown;
+}
+
+Result<HttpResponse> http_send(const HttpRequest& request, HttpFailure* failure) {
+  if (failure) *failure = HttpFailure::None;
+  const std::string shown_url = one_line(url_for_display(request.url));
+  const auto refuse = [&](std::string_view why) {
+    return fail(failure, HttpFailure::Refused, shown_url + ": " + std::string(why));
+  };
+
+  if (!curl_ready()) return refuse("HTTP client unavailable (libcurl did not initialise)");
+  const auto parts = parse_url(request.url);
+  if (!parts) return refuse("not a valid URL");
+  if (parts->scheme != "http" && parts->scheme != "https") {
+    return refuse("unsupported URL scheme \"" + parts->scheme + "\" (only http and https)");
+  }
+  if (request.https_only && parts->scheme != "https") return refuse("only https is allowed here");
+  for (const auto& [name, value] : request.headers) {
+    if (name.empty() || has_line_break_or_nul(name) || has_line_break_or_nul(value) ||
+        name.find(':') != std::string::npos) {
+      return refuse("invalid request header");
+    }
+  }
+  if (has_line_break_or_nul(request.user_agent) || has_line_break_or_nul(request.content_type)) {
+    return refuse("invalid request header");
+  }
+
+  std::unique_ptr<CURL, CurlDeleter> handle(curl_easy_init());
+  if (!handle) return fail(failure, HttpFailure::Transport, shown_url + ": could not create a transfer");
+  CURL* h = handle.get();
+
+  Transfer transfer;
+  transfer.handle = h;
+  transfer.max_body = request.max_body_bytes;
+  transfer.stop_on_error_status = request.status_is_error;
+
+  // A header given with an empty value is written "Name;", libcurl's spelling for that.
+  std::unique_ptr<curl_slist, SlistDeleter> header_list;
+  bool list_ok = true;
+  const auto add_header = [&](const std::string& line) {
+    curl_slist* grown = curl_slist_append(header_list.get(), line.c_str());
+    if (!grown) {
+      list_ok = false;
+      return;
+    }
+    (void)header_list.release();
+    header_list.reset(grown);
+  };
+  for (const auto& [name, value] : request.headers) {
+    add_header(value.empty() ? name + ";" : name + ": " + value);
+  }
+  if (request.method == HttpMethod::Post) {
+    // Without this libcurl labels every body as a form.
+    add_header(request.content_type.empty() ? "Content-Type:" : "Content-Type: " + request.content_type);
+  }
+  // libcurl would wait for a "100 Continue" before large bodies; servers rarely send one.
+  add_header("Expect:");
+  if (!list_ok) return fail(failure, HttpFailure::Transport, shown_url + ": out of memory");
+
+  const char* protocols = request.https_only ? "https" : "http,https";
+  char error_text[CURL_ERROR_SIZE] = {};
+  bool set_ok = true;
+  const auto set = [&](CURLcode code) { set_ok = set_ok && code == CURLE_OK; };
+  set(curl_easy_setopt(h, CURLOPT_ERRORBUFFER, error_text));
+  set(curl_easy_setopt(h, CURLOPT_URL, request.url.c_str()));
+  set(curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L));
+  set(curl_easy_setopt(h, CURLOPT_VERBOSE, 0L));
+  set(curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, protocols));
+  set(curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, protocols));
+  set(curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L));
+  set(curl_easy_setopt(h, CURLOPT_MAXREDIRS, 10L));
+  set(curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L));
+  set(curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L));
+  set(curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(request.connect_timeout.count())));
+  set(curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, static_cast<long>(request.total_timeout.count())));
+  // Refuses at once when the announced length is too large; on_body covers the rest.
+  const auto announced_limit = static_cast<curl_off_t>(
+      std::min<std::uint64_t>(request.max_body_bytes, static_cast<std::uint64_t>(INT64_MAX)));
+  set(curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, announced_limit));
+  set(curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, on_body));
+  set(curl_easy_setopt(h, CURLOPT_WRITEDATA, &transfer));
+  set(curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, on_header));
+  set(curl_easy_setopt(h, CURLOPT_HEADERDATA, &transfer));
+  set(curl_easy_setopt(h, CURLOPT_HTTPHEADER, header_list.get()));
+  if (!request.user_agent.empty()) set(curl_easy_setopt(h, CURLOPT_USERAGENT, request.user_agent.c_str()));
+  if (!request.ca_file.empty()) set(curl_easy_setopt(h, CURLOPT_CAINFO, request.ca_file.c_str()));
+  if (request.method == HttpMethod::Post) {
+    set(curl_easy_setopt(h, CURLOPT_POST, 1L));
+    set(curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size())));
+    set(curl_easy_setopt(h, CURLOPT_POSTFIELDS, request.body.data()));
+  }
+  if (!set_ok) return fail(failure, HttpFailure::Transport, shown_url + ": could not configure the transfer");
+
+  const CURLcode code = curl_easy_perform(h);
+
+  long status = 0;
+  curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
+  const std::string status_error = shown_url + ": status code " + std::to_string(status);
+  if (transfer.error_status_seen) return fail(failure, HttpFailure::Status, status_error);
+  if (transfer.too_large || code == CURLE_FILESIZE_EXCEEDED) {
+    return fail(failure, HttpFailure::BodyTooLarge,
+                shown_url + ": response body exceeds " + std::to_string(request.max_body_bytes) + " bytes");
+  }
+  if (transfer.out_of_memory) return fail(failure, HttpFailure::Transport, shown_url + ": out of memory");
+  if (code != CURLE_OK) {
+    const std::string detail = error_text[0] != '\0' ? error_text : curl_easy_strerror(code);
+    return fail(failure, HttpFailure::Transport, shown_url + ": " + one_line(detail));
+  }
+  if (request.status_is_error && status >= 400) return fail(failure, HttpFailure::Status, status_error);
+
+  HttpResponse response = std::move(transfer.response);
+  response.status = status;
+  const char* content_type = nullptr;
+  if (curl_easy_getinfo(h, CURLINFO_CONTENT_TYPE, &content_type) == CURLE_OK && content_type) {
+    response.content_type = content_type;
+  }
+  const char* effective = nullptr;
+  if (curl_easy_getinfo(h, CURLINFO_EFFECTIVE_URL, &effective) == CURLE_OK && effective) {
+    response.final_url = effective;
+  }
+  return response;
+}
+
+Result<HttpResponse> http_get(std::string url) {
+  HttpRequest request;
+  request.url = std::move(url);
+  return http_send(request);
+}
+
+}  // namespace kavlon::net

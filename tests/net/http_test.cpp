@@ -1,0 +1,381 @@
+#include "net/http.h"
+
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+namespace kavlon::net {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr std::size_t kCap = 1000;
+
+// A cpp-httplib server on 127.0.0.1 at an ephemeral port, listening until destroyed.
+class LocalServer {
+ public:
+  explicit LocalServer(std::unique_ptr<httplib::Server> server, std::string scheme = "http",
+                       std::string host = "127.0.0.1")
+      : server_(std::move(server)), scheme_(std::move(scheme)), host_(std::move(host)) {}
+  void start() {
+    port_ = server_->bind_to_any_port(host_);
+    ASSERT_GT(port_, 0);
+    thread_ = std::thread([this] { server_->listen_after_bind(); });
+  }
+  ~LocalServer() {
+    server_->stop();
+    if (thread_.joinable()) thread_.join();
+  }
+  httplib::Server& routes() { return *server_; }
+  int port() const { return port_; }
+  std::string url(const std::string& path) const {
+    return scheme_ + "://" + host_ + ":" + std::to_string(port_) + path;
+  }
+
+ private:
+  std::unique_ptr<httplib::Server> server_;
+  std::string scheme_;
+  std::string host_;
+  int port_ = 0;
+  std::thread thread_;
+};
+
+void serve_chunked(httplib::Response& res, std::size_t total) {
+  res.set_chunked_content_provider("application/octet-stream", [total, sent = std::size_t{0}](
+                                                                   std::size_t, httplib::DataSink& sink) mutable {
+    if (sent >= total) {
+      sink.done();
+      return true;
+    }
+    const std::string piece(std::min<std::size_t>(300, total - sent), 'c');
+    sent += piece.size();
+    return sink.write(piece.data(), piece.size());
+  });
+}
+
+class HttpClient : public testing::Test {
+ protected:
+  void SetUp() override {
+    auto& r = server_.routes();
+    r.Get("/ok", [](const httplib::Request&, httplib::Response& res) { res.set_content("hello", "text/plain"); });
+    r.Get("/missing", [](const httplib::Request&, httplib::Response& res) {
+      res.status = 404;
+      res.set_content("no such page", "text/plain");
+    });
+    r.Get("/exact", [](const httplib::Request&, httplib::Response& res) {
+      res.set_content(std::string(kCap, 'x'), "application/octet-stream");
+    });
+    r.Get("/over", [](const httplib::Request&, httplib::Response& res) {
+      res.set_content(std::string(kCap + 1, 'x'), "application/octet-stream");
+    });
+    r.Get("/chunked-exact", [](const httplib::Request&, httplib::Response& res) { serve_chunked(res, kCap); });
+    r.Get("/chunked-over", [](const httplib::Request&, httplib::Response& res) { serve_chunked(res, kCap + 1); });
+    r.Get("/stall", [this](const httplib::Request&, httplib::Response& res) {
+      std::unique_lock lock(mutex_);
+      released_cv_.wait_for(lock, 20s, [this] { return released_; });
+      res.set_content("late", "text/plain");
+    });
+    r.Post("/echo", [this](const httplib::Request& req, httplib::Response& res) {
+      std::lock_guard lock(mutex_);
+      seen_ = req;
+      res.status = 201;
+      res.set_content(R"({"stored":true})", "application/json");
+    });
+    r.Get("/old", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/new"); });
+    r.Get("/new", [](const httplib::Request&, httplib::Response& res) {
+      res.set_header("X-Final", "yes");
+      res.set_content("arrived", "text/plain");
+    });
+    r.Get("/loop", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/loop"); });
+    r.Get("/to-ftp", [this](const httplib::Request&, httplib::Response& res) {
+      res.set_redirect("ftp://127.0.0.1:" + std::to_string(server_.port()) + "/file");
+    });
+    r.Get("/to-file", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("file:///etc/passwd"); });
+    server_.start();
+  }
+
+  void TearDown() override {
+    {
+      std::lock_guard lock(mutex_);
+      released_ = true;
+    }
+    released_cv_.notify_all();
+  }
+
+  HttpRequest get(const std::string& path) {
+    HttpRequest request;
+    request.url = server_.url(path);
+    request.total_timeout = 20s;
+    return request;
+  }
+
+  LocalServer server_{std::make_unique<httplib::Server>()};
+  std::mutex mutex_;
+  std::condition_variable released_cv_;
+  bool released_ = false;
+  httplib::Request seen_;
+};
+
+TEST_F(HttpClient, GetReturnsStatusHeadersAndBody) {
+  HttpFailure failure = HttpFailure::Status;
+  auto r = http_send(get("/ok"), &failure);
+  ASSERT_TRUE(r) << r.error();
+  EXPECT_EQ(failure, HttpFailure::None);
+  EXPECT_EQ(r->status, 200);
+  EXPECT_EQ(r->body, "hello");
+  EXPECT_EQ(r->content_type, "text/plain");
+  EXPECT_EQ(r->header("CONTENT-LENGTH"), "5");
+  EXPECT_EQ(r->header("X-Absent"), std::nullopt);
+}
+
+TEST_F(HttpClient, ErrorStatusGivesTheExactText) {
+  HttpFailure failure = HttpFailure::None;
+  auto r = http_send(get("/missing"), &failure);
+  ASSERT_FALSE(r);
+  EXPECT_EQ(r.error(), "http://127.0.0.1:" + std::to_string(server_.port()) + "/missing: status code 404");
+  EXPECT_EQ(failure, HttpFailure::Status);
+}
+
+TEST_F(HttpClient, ErrorStatusBodyIsKeptWhenAskedFor) {
+  auto request = get("/missing");
+  request.status_is_error = false;
+  auto r = http_send(request);
+  ASSERT_TRUE(r) << r.error();
+  EXPECT_EQ(r->status, 404);
+  EXPECT_EQ(r->body, "no such page");
+}
+
+TEST_F(HttpClient, BodyCapAcceptsExactlyTheCapAndRefusesOneByteMore) {
+  const std::pair<const char*, bool> cases[] = {
+      {"/exact", true}, {"/over", false}, {"/chunked-exact", true}, {"/chunked-over", false}};
+  for (const auto& [path, accepted] : cases) {
+    auto request = get(path);
+    request.max_body_bytes = kCap;
+    HttpFailure failure = HttpFailure::None;
+    auto r = http_send(request, &failure);
+    EXPECT_EQ(r.ok(), accepted) << path;
+    if (accepted && r) {
+      EXPECT_EQ(r->body.size(), kCap) << path;
+    } else if (!accepted && !r) {
+      EXPECT_EQ(failure, HttpFailure::BodyTooLarge) << path;
+      EXPECT_EQ(r.error(), server_.url(path) + ": response body exceeds 1000 bytes");
+    }
+  }
+}
+
+TEST_F(HttpClient, StalledServerEndsAtTheTotalTimeout) {
+  auto request = get("/stall");
+  request.total_timeout = 300ms;
+  HttpFailure failure = HttpFailure::None;
+  const auto start = std::chrono::steady_clock::now();
+  auto r = http_send(request, &failure);
+  const auto took = std::chrono::steady_clock::now() - start;
+  ASSERT_FALSE(r);
+  EXPECT_EQ(failure, HttpFailure::Transport);
+  EXPECT_TRUE(r.error().starts_with(server_.url("/stall") + ": ")) << r.error();
+  EXPECT_GE(took, 300ms);
+  EXPECT_LT(took, 3s);
+}
+
+TEST_F(HttpClient, PostSendsBodyHeadersAndUserAgent) {
+  const std::string raw("\x89PNG\r\n\x1a\n\0\0\xff", 11);
+  auto request = get("/echo");
+  request.method = HttpMethod::Post;
+  request.body = raw;
+  request.content_type = "image/png";
+  request.user_agent = "Kavlon/0.7.2 (+https://example.invalid)";
+  request.headers = {{"Authorization", "Bearer t0ken"}, {"Accept", "application/json"}};
+  auto r = http_send(request);
+  ASSERT_TRUE(r) << r.error();
+  EXPECT_EQ(r->status, 201);
+  EXPECT_EQ(r->content_type, "application/json");
+  std::lock_guard lock(mutex_);
+  EXPECT_EQ(seen_.body, raw);
+  EXPECT_EQ(seen_.get_header_value("Content-Type"), "image/png");
+  EXPECT_EQ(seen_.get_header_value("Authorization"), "Bearer t0ken");
+  EXPECT_EQ(seen_.get_header_value("Accept"), "application/json");
+  EXPECT_EQ(seen_.get_header_value("User-Agent"), request.user_agent);
+  EXPECT_FALSE(seen_.has_header("Expect"));
+}
+
+TEST_F(HttpClient, JsonPostAndEmptyPostCarryTheRightContentType) {
+  auto json = json_post(server_.url("/echo"), R"({"a":1})");
+  ASSERT_TRUE(http_send(json));
+  {
+    std::lock_guard lock(mutex_);
+    EXPECT_EQ(seen_.body, R"({"a":1})");
+    EXPECT_EQ(seen_.get_header_value("Content-Type"), "application/json");
+  }
+  auto empty = get("/echo");
+  empty.method = HttpMethod::Post;
+  ASSERT_TRUE(http_send(empty));
+  std::lock_guard lock(mutex_);
+  EXPECT_EQ(seen_.body, "");
+  EXPECT_FALSE(seen_.has_header("Content-Type"));  // not labelled as a form
+}
+
+TEST_F(HttpClient, RedirectsAreFollowedWithinLimits) {
+  auto r = http_send(get("/old"));
+  ASSERT_TRUE(r) << r.error();
+  EXPECT_EQ(r->body, "arrived");
+  EXPECT_EQ(r->header("X-Final"), "yes");
+  EXPECT_EQ(r->final_url, server_.url("/new"));
+
+  HttpFailure failure = HttpFailure::None;
+  auto loop = http_send(get("/loop"), &failure);
+  ASSERT_FALSE(loop);
+  EXPECT_EQ(failure, HttpFailure::Transport);
+}
+
+TEST_F(HttpClient, RedirectToAnotherSchemeIsRefused) {
+  for (const char* path : {"/to-ftp", "/to-file"}) {
+    HttpFailure failure = HttpFailure::None;
+    auto r = http_send(get(path), &failure);
+    ASSERT_FALSE(r) << path;
+    EXPECT_EQ(failure, HttpFailure::Transport) << path;
+    EXPECT_TRUE(r.error().starts_with(server_.url(path) + ": ")) << r.error();
+  }
+}
+
+TEST(HttpRequestChecks, UnusableRequestsAreRefusedBeforeConnecting) {
+  struct Case {
+    std::string url;
+    bool https_only;
+    Headers headers;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"ftp://127.0.0.1/x", false, {}, "ftp://127.0.0.1/x: unsupported URL scheme \"ftp\" (only http and https)"},
+      {"file:///etc/passwd", false, {}, "file:///etc/passwd: unsupported URL scheme \"file\" (only http and https)"},
+      {"not a url", false, {}, "not a url: not a valid URL"},
+      {"http://127.0.0.1:9/x", true, {}, "http://127.0.0.1:9/x: only https is allowed here"},
+      {"http://127.0.0.1:9/x", false, {{"X-Bad", "a\r\nInjected: 1"}}, "http://127.0.0.1:9/x: invalid request header"},
+      {"http://u:secret@127.0.0.1:9/x", true, {}, "http://u:***@127.0.0.1:9/x: only https is allowed here"},
+  };
+  for (const auto& c : cases) {
+    HttpRequest request;
+    request.url = c.url;
+    request.https_only = c.https_only;
+    request.headers = c.headers;
+    HttpFailure failure = HttpFailure::None;
+    auto r = http_send(request, &failure);
+    ASSERT_FALSE(r) << c.url;
+    EXPECT_EQ(r.error(), c.expected);
+    EXPECT_EQ(failure, HttpFailure::Refused);
+  }
+}
+
+TEST(HttpUrl, PartsAndDisplay) {
+  auto p = parse_url("HTTPS://User:pw@Example.COM/a/b?q=1#top");
+  ASSERT_TRUE(p);
+  EXPECT_EQ(p->scheme, "https");
+  EXPECT_EQ(p->user, "User");
+  EXPECT_EQ(p->password, "pw");
+  EXPECT_EQ(p->host, "example.com");
+  EXPECT_EQ(p->port, 443);
+  EXPECT_EQ(p->path, "/a/b");
+  EXPECT_EQ(p->query, "q=1");
+  EXPECT_EQ(p->fragment, "top");
+  auto explicit_port = parse_url("http://127.0.0.1:8080");
+  ASSERT_TRUE(explicit_port);
+  EXPECT_EQ(explicit_port->port, 8080);
+  EXPECT_EQ(explicit_port->path, "/");
+  EXPECT_FALSE(parse_url("example.com/no-scheme"));
+  EXPECT_FALSE(parse_url("http://exa mple.com/"));
+
+  EXPECT_EQ(url_for_display("https://user:pw@example.com/x"), "https://user:***@example.com/x");
+  EXPECT_EQ(url_for_display("https://example.com/a@b"), "https://example.com/a@b");
+}
+
+// TLS against a local server whose certificate comes from a test authority (tests/data/net).
+class HttpsClient : public testing::Test {
+ protected:
+  void SetUp() override {
+    tls_ = std::make_unique<LocalServer>(tls_server(), "https");
+    plain_ = std::make_unique<LocalServer>(std::make_unique<httplib::Server>());
+    plain_->routes().Get("/plain", [](const httplib::Request&, httplib::Response& res) {
+      res.set_content("plain", "text/plain");
+    });
+    tls_->routes().Get("/secure", [](const httplib::Request&, httplib::Response& res) {
+      res.set_content("secret", "text/plain");
+    });
+    tls_->routes().Get("/downgrade", [this](const httplib::Request&, httplib::Response& res) {
+      res.set_redirect(plain_->url("/plain"));
+    });
+    tls_->start();
+    plain_->start();
+    ca_file_ = kDir + "test_ca.pem";
+  }
+
+  static std::unique_ptr<httplib::Server> tls_server() {
+    return std::make_unique<httplib::SSLServer>((kDir + "server.pem").c_str(), (kDir + "server.key").c_str());
+  }
+
+  inline static const std::string kDir = std::string(KAVLON_TEST_DATA) + "/net/";
+
+  HttpRequest get(const std::string& path) {
+    HttpRequest request;
+    request.url = tls_->url(path);
+    request.total_timeout = 20s;
+    request.ca_file = ca_file_;
+    return request;
+  }
+
+  std::unique_ptr<LocalServer> plain_;
+  std::unique_ptr<LocalServer> tls_;
+  std::string ca_file_;
+};
+
+TEST_F(HttpsClient, TrustedAuthorityIsAccepted) {
+  auto request = get("/secure");
+  request.https_only = true;
+  auto r = http_send(request);
+  ASSERT_TRUE(r) << r.error();
+  EXPECT_EQ(r->body, "secret");
+}
+
+TEST_F(HttpsClient, UnknownAuthorityIsRefused) {
+  auto request = get("/secure");
+  request.ca_file.clear();
+  HttpFailure failure = HttpFailure::None;
+  auto r = http_send(request, &failure);
+  ASSERT_FALSE(r);
+  EXPECT_EQ(failure, HttpFailure::Transport);
+  EXPECT_NE(r.error().find("certificate"), std::string::npos) << r.error();
+}
+
+TEST_F(HttpsClient, HostNameIsVerified) {
+  // A trusted certificate, but issued for 127.0.0.1 and localhost only.
+  LocalServer other(tls_server(), "https", "127.0.0.2");
+  other.routes().Get("/secure", [](const httplib::Request&, httplib::Response& res) {
+    res.set_content("secret", "text/plain");
+  });
+  other.start();
+  auto request = get("/secure");
+  request.url = other.url("/secure");
+  auto r = http_send(request);
+  ASSERT_FALSE(r);
+  EXPECT_NE(r.error().find("target host name"), std::string::npos) << r.error();
+}
+
+TEST_F(HttpsClient, RedirectToPlainHttpOnlyWhenNotHttpsOnly) {
+  auto open = http_send(get("/downgrade"));
+  ASSERT_TRUE(open) << open.error();
+  EXPECT_EQ(open->body, "plain");
+
+  auto strict = get("/downgrade");
+  strict.https_only = true;
+  HttpFailure failure = HttpFailure::None;
+  auto r = http_send(strict, &failure);
+  ASSERT_FALSE(r);
+  EXPECT_EQ(failure, HttpFailure::Transport);
+}
+
+}  // namespace
+}  // namespace kavlon::net
