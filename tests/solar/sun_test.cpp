@@ -129,7 +129,7 @@ TEST(SunZoneAnchor, LocalDateDecidesTheSolarDay) {
       {"UTC+14 summer", {1.87, -157.4, 0}, 2026y / June / 21, 14h, utc(2026, 6, 20, 16, 24, 22), utc(2026, 6, 21, 4, 38, 14)},
       {"UTC+14 new year", {1.87, -157.4, 0}, 2026y / January / 2, 14h, utc(2026, 1, 1, 16, 32, 48), utc(2026, 1, 2, 4, 33, 56)},
       {"UTC-12", {-0.2, -176.5, 0}, 2026y / June / 21, -12h, utc(2026, 6, 21, 17, 44, 35), utc(2026, 6, 22, 5, 51, 16)},
-      {"Jerusalem DST eve", {31.778, 35.235, 0}, 2026y / March / 27, 2h, utc(2026, 3, 27, 3, 34, 11), utc(2026, 3, 27, 15, 55, 9)},
+      {"Jerusalem, first summer-time day", {31.778, 35.235, 0}, 2026y / March / 27, 3h, utc(2026, 3, 27, 3, 34, 11), utc(2026, 3, 27, 15, 55, 9)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

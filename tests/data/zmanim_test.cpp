@@ -1,0 +1,263 @@
+#include "data/zmanim.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ctime>
+
+namespace kavlon::data {
+namespace {
+
+using namespace std::chrono;
+using config::DisplayLanguage;
+
+sys_seconds utc(year_month_day d, seconds tod) { return sys_days(d) + tod; }
+
+constexpr auto kDay = 2026y / March / 6;  // a Friday
+
+// Sunrise 06:00:00, sunset 18:00:01 UTC: D = 43201 s.
+SunDay sun_43201(seconds rise_offset = 0s, seconds set_offset = 0s) {
+  return SunDay{{utc(kDay, 6h), rise_offset}, {utc(kDay, 18h + 1s), set_offset}};
+}
+
+TEST(Coordinates, ShortestRoundTripWithoutExponent) {
+  const std::pair<double, const char*> cases[] = {
+      {91, "91"}, {-74.006, "-74.006"}, {90.5, "90.5"}, {1e-7, "0.0000001"}, {180, "180"}, {0.1, "0.1"},
+      {-1e21, "-1000000000000000000000"},
+  };
+  for (const auto& [value, text] : cases) EXPECT_EQ(format_coordinate(value), text);
+}
+
+TEST(RoundHalfAway, Halves) {
+  EXPECT_EQ(round_half_away(2.5), 3);
+  EXPECT_EQ(round_half_away(10800.25), 10800);
+  EXPECT_EQ(round_half_away(21600.5), 21601);
+  EXPECT_EQ(round_half_away(-2.5), -3);
+}
+
+TEST(SunDayErrors, Texts) {
+  struct Case {
+    double lat, lon;
+    year_month_day date;
+    const char* error;  // nullptr: a pair is expected
+  };
+  const Case cases[] = {
+      {90.5, -74.006, kDay, "invalid coordinates (90.5, -74.006)"},
+      {40, 180.25, kDay, "invalid coordinates (40, 180.25)"},
+      {-91, 0, kDay, "invalid coordinates (-91, 0)"},
+      {69.6492, 18.9553, 2026y / December / 21, "sunrise is unavailable for 2026-12-21 at this location"},
+      {69.6492, 18.9553, 2026y / June / 21, "sunrise is unavailable for 2026-06-21 at this location"},
+      {90, 180, 2026y / March / 1, "sunrise is unavailable for 2026-03-01 at this location"},
+      {-90, -180, 2026y / March / 1, "sunrise is unavailable for 2026-03-01 at this location"},
+      {40.7128, -74.006, kDay, nullptr},
+  };
+  const auto zone = LocalZone::locate("UTC");
+  ASSERT_TRUE(zone);
+  for (const auto& c : cases) {
+    config::LocationConfig loc;
+    loc.latitude = c.lat;
+    loc.longitude = c.lon;
+    const auto sun = compute_sun_day(loc, c.date, *zone);
+    if (c.error) {
+      ASSERT_FALSE(sun.ok());
+      EXPECT_EQ(sun.error(), c.error);
+    } else {
+      EXPECT_TRUE(sun.ok());
+    }
+  }
+  config::LocationConfig nan_loc;
+  nan_loc.latitude = std::numeric_limits<double>::quiet_NaN();
+  EXPECT_FALSE(compute_sun_day(nan_loc, kDay, *zone).ok());
+}
+
+// Zones far from their longitude's solar time, and a clock change: the sun day must be the
+// local date's, carrying the offset in force at each instant. Expected instants from the NOAA
+// reference (see tests/solar).
+TEST(SunDayZones, LocalDateAndOffsets) {
+  struct Case {
+    const char* zone;
+    double lat, lon;
+    year_month_day date;
+    sys_seconds sunrise;
+    seconds rise_offset, set_offset;
+  };
+  const Case cases[] = {
+      {"Pacific/Kiritimati", 1.87, -157.4, 2026y / June / 21, utc(2026y / June / 20, 16h + 24min + 22s), 14h, 14h},
+      {"Etc/GMT+12", -0.2, -176.5, 2026y / June / 21, utc(2026y / June / 21, 17h + 44min + 35s), -12h, -12h},
+      // Clocks went forward at 02:00 that morning.
+      {"Asia/Jerusalem", 31.778, 35.235, 2026y / March / 27, utc(2026y / March / 27, 3h + 34min + 11s), 3h, 3h},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.zone);
+    const auto zone = LocalZone::locate(c.zone);
+    ASSERT_TRUE(zone);
+    config::LocationConfig loc;
+    loc.latitude = c.lat;
+    loc.longitude = c.lon;
+    loc.elevation_meters = 0;
+    const auto sun = compute_sun_day(loc, c.date, *zone);
+    ASSERT_TRUE(sun.ok()) << sun.error();
+    EXPECT_LE(std::abs((sun->sunrise.utc - c.sunrise).count()), 90);
+    EXPECT_EQ(sun->sunrise.offset, c.rise_offset);
+    EXPECT_EQ(sun->sunset.offset, c.set_offset);
+    EXPECT_EQ(year_month_day(floor<days>(sun->sunrise.local())), c.date);
+    EXPECT_EQ(year_month_day(floor<days>(sun->sunset.local())), c.date);
+  }
+}
+
+struct RowCase {
+  const char* he;
+  const char* en;
+  RowKind kind;
+  seconds at;
+};
+
+TEST(ZmanimRows, FixedOrderFractionsAndLabels) {
+  // D = 43201: the quarter 10800.25 rounds down, the half 21600.5 rounds up; 13/24, 19/24 and
+  // 43/48 of D are 23400.54, 34200.79 and 38700.90.
+  const RowCase expected[10] = {
+      {"עלות השחר", "Alos Hashachar", RowKind::alos_hashachar, 4h + 30min},
+      {"הנחת תפילין", "Tefillin", RowKind::tefillin, 5h + 8min},
+      {"זריחת החמה", "Sunrise", RowKind::sunrise, 6h},
+      {"סזק\"ש אדמו\"ר הזקן", "Latest Shema (A.Z.)", RowKind::sof_zman_shema, 9h},
+      {"חצות היום", "Chatzos", RowKind::chatzos, 12h + 1s},
+      {"מנחה גדולה", "Mincha Gedola", RowKind::mincha_gedola, 12h + 30min + 1s},
+      {"מנחה קטנה", "Mincha Ketana", RowKind::mincha_ketana, 15h + 30min + 1s},
+      {"פלג המנחה", "Plag HaMincha", RowKind::plag_hamincha, 16h + 45min + 1s},
+      {"שקיעת החמה", "Sunset", RowKind::sunset, 18h + 1s},
+      {"צאת הכוכבים", "Tzeis", RowKind::tzeis, 18h + 30min + 1s},
+  };
+  const config::ZmanimConfig zmanim;
+  const auto he = compute_zmanim_rows(sun_43201(), zmanim, DisplayLanguage::hebrew);
+  const auto en = compute_zmanim_rows(sun_43201(), zmanim, DisplayLanguage::english);
+  ASSERT_EQ(he.size(), 10u);
+  ASSERT_EQ(en.size(), 10u);
+  for (int i = 0; i < 10; ++i) {
+    SCOPED_TRACE(expected[i].en);
+    EXPECT_EQ(he[i].label, expected[i].he);
+    EXPECT_EQ(en[i].label, expected[i].en);
+    EXPECT_EQ(he[i].kind, expected[i].kind);
+    EXPECT_EQ(en[i].kind, expected[i].kind);
+    EXPECT_EQ(he[i].at, expected[i].at);
+    EXPECT_EQ(he[i].time, format_time_short(expected[i].at));
+    EXPECT_FALSE(he[i].highlight);
+  }
+  EXPECT_EQ(he[4].time, "12:00");
+  EXPECT_EQ(he[9].time, "6:30");
+}
+
+TEST(ZmanimRows, EachHalfOfTheDayKeepsItsOwnOffset) {
+  // Clocks move forward an hour between sunrise (UTC-5) and sunset (UTC-4).
+  const auto rows = compute_zmanim_rows(sun_43201(-5h, -4h), config::ZmanimConfig{}, DisplayLanguage::english);
+  EXPECT_EQ(rows[2].at, 1h);                   // sunrise 06:00 UTC at -5
+  EXPECT_EQ(rows[7].at, 11h + 45min + 1s);     // plag 16:45:01 UTC at -5
+  EXPECT_EQ(rows[8].at, 14h + 1s);             // sunset 18:00:01 UTC at -4
+  EXPECT_EQ(rows[9].at, 14h + 30min + 1s);
+}
+
+TEST(ZmanimRows, ConfiguredOrderIsKeptWhenAlosIsLater) {
+  config::ZmanimConfig zmanim;
+  zmanim.alos_minutes_before_sunrise = 30;
+  auto rows = compute_zmanim_rows(sun_43201(), zmanim, DisplayLanguage::english);
+  EXPECT_EQ(rows[0].kind, RowKind::alos_hashachar);
+  EXPECT_EQ(rows[1].kind, RowKind::tefillin);
+  apply_highlight(rows, 5h);  // before both: Alos first in the list wins
+  EXPECT_TRUE(rows[0].highlight);
+  EXPECT_FALSE(rows[1].highlight);
+  apply_highlight(rows, 5h + 30min + 1s);  // Alos passed; Tefillin (05:08) passed long ago
+  EXPECT_FALSE(rows[1].highlight);
+  EXPECT_TRUE(rows[2].highlight);
+}
+
+TEST(ShemaCountdown, WindowAndTruncation) {
+  const SunDay sun = sun_43201();
+  const sys_seconds shema = utc(kDay, 9h);
+  config::AlertsConfig alerts;  // enabled, lead 300
+  struct Case {
+    nanoseconds before_shema;
+    std::optional<seconds> expected;
+  };
+  const Case cases[] = {
+      {301s, std::nullopt}, {300s, 300s}, {300s - 1ns, 299s}, {1s, 1s},
+      {500ms, 0s},          {0s, 0s},     {-500ms, 0s},       {-1s, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    const UtcInstant now = UtcInstant(shema) - c.before_shema;
+    EXPECT_EQ(compute_shema_countdown(&sun, now, alerts), c.expected) << c.before_shema.count();
+  }
+  alerts.sof_zman_ksh_enabled = false;
+  EXPECT_EQ(compute_shema_countdown(&sun, UtcInstant(shema) - 10s, alerts), std::nullopt);
+  alerts.sof_zman_ksh_enabled = true;
+  EXPECT_EQ(compute_shema_countdown(nullptr, UtcInstant(shema) - 10s, alerts), std::nullopt);
+}
+
+TEST(ShabbatLines, FridayAndSaturdayOnly) {
+  // Sunset 19:40:30 local (UTC-4).
+  const SunDay sun{{utc(kDay, 10h), -4h}, {utc(kDay, 23h + 40min + 30s), -4h}};
+  const config::ZmanimConfig zmanim;  // candle lighting 18, Shabbat ends 42
+  struct Case {
+    weekday day;
+    DisplayLanguage language;
+    const char* shabbat_ends;
+    const char* candle_lighting;
+  };
+  const Case cases[] = {
+      {Friday, DisplayLanguage::hebrew, "", "הדלקת נרות: 7:22"},
+      {Friday, DisplayLanguage::english, "", "Candle lighting: 7:22"},
+      {Saturday, DisplayLanguage::hebrew, "מוצאי שבת: 8:22", ""},
+      {Saturday, DisplayLanguage::english, "Shabbat ends: 8:22", ""},
+      {Thursday, DisplayLanguage::english, "", ""},
+      {Sunday, DisplayLanguage::hebrew, "", ""},
+  };
+  for (const auto& c : cases) {
+    const auto lines = compute_shabbat_lines(&sun, c.day, zmanim, c.language);
+    EXPECT_EQ(lines.shabbat_ends, c.shabbat_ends);
+    EXPECT_EQ(lines.candle_lighting, c.candle_lighting);
+  }
+  const auto none = compute_shabbat_lines(nullptr, Friday, zmanim, DisplayLanguage::english);
+  EXPECT_EQ(none.candle_lighting, "");
+}
+
+// The system zone is read through the C library, so TZ (zone names and POSIX rules alike) is
+// honoured without any configured zone.
+TEST(LocalZoneTest, SystemZoneFollowsTz) {
+  const char* saved = std::getenv("TZ");
+  const std::string saved_tz = saved ? saved : "";
+  struct Case {
+    const char* tz;
+    sys_seconds at;
+    seconds offset;
+  };
+  const Case cases[] = {
+      {"Asia/Tokyo", utc(kDay, 12h), 9h},
+      {"America/New_York", utc(2026y / January / 15, 12h), -5h},
+      {"America/New_York", utc(2026y / July / 15, 12h), -4h},
+      {"XST5XDT,M3.2.0/12,M11.1.0/12", utc(2026y / March / 8, 16h + 59min), -5h},
+      {"XST5XDT,M3.2.0/12,M11.1.0/12", utc(2026y / March / 8, 17h), -4h},
+      {"Etc/GMT-14", utc(kDay, 0h), 14h},
+      {"Etc/GMT+12", utc(kDay, 0h), -12h},
+  };
+  for (const auto& c : cases) {
+    setenv("TZ", c.tz, 1);
+    tzset();
+    EXPECT_EQ(LocalZone().offset_at(c.at), c.offset) << c.tz;
+    EXPECT_EQ(LocalZone::from_config(std::nullopt).offset_at(c.at), c.offset) << c.tz;
+    EXPECT_EQ(LocalZone::from_config(std::string("Not/AZone")).offset_at(c.at), c.offset) << c.tz;
+  }
+  if (saved) setenv("TZ", saved_tz.c_str(), 1); else unsetenv("TZ");
+  tzset();
+}
+
+TEST(LocalZoneTest, ConfiguredNameIsTakenExactly) {
+  EXPECT_TRUE(LocalZone::locate("America/New_York"));
+  EXPECT_FALSE(LocalZone::locate(" America/New_York"));
+  EXPECT_FALSE(LocalZone::locate(""));
+  EXPECT_FALSE(LocalZone::locate("america/new_york"));
+  const auto ny = LocalZone::from_config(std::string("America/New_York"));
+  EXPECT_FALSE(ny.is_system());
+  EXPECT_EQ(ny.offset_at(utc(2026y / March / 8, 6h + 59min)), -5h);
+  EXPECT_EQ(ny.offset_at(utc(2026y / March / 8, 7h)), -4h);
+}
+
+}  // namespace
+}  // namespace kavlon::data
