@@ -139,10 +139,10 @@ function dayIds(ev, il) {
   if (d === 'Purim') return ['Purim'];
   if (d === 'Shushan Purim') return ['ShushanPurim'];
   if (d === 'Tzom Tammuz') return ['Tzom17Tammuz'];
-  if (d === "Tish'a B'Av") return ['TishaBAv'];
+  if (d === "Tish'a B'Av" || d === "Tish'a B'Av (observed)") return ['TishaBAv'];
   if (/^Rosh Chodesh /.test(d)) return ['RoshChodesh'];
-  // The candles of an evening belong to the next day: N candles are lit on the eve of day N.
-  if ((m = /^Chanukah: (\d) Candles?$/.exec(d))) return Number(m[1]) >= 2 ? [`@next:Chanukah${Number(m[1]) - 1}`] : [];
+  // N candles are lit on the evening that opens day N, whose daytime is the next civil day.
+  if ((m = /^Chanukah: (\d) Candles?$/.exec(d))) return [`@next:Chanukah${m[1]}`];
   if (d === 'Chanukah: 8th Day') return ['Chanukah8'];
   if (d === 'Shabbat Shekalim') return ['Shekalim'];
   if (d === 'Shabbat Zachor') return ['Zachor'];
