@@ -45,25 +45,41 @@ Result<HebrewDate> make_hebrew_date(std::uint64_t year, Month month, unsigned da
   return HebrewDate{year, month, static_cast<std::uint8_t>(day)};
 }
 
-Result<HebrewDate> hebrew_from_civil(std::chrono::sys_days day) {
-  const std::int64_t d = day.time_since_epoch().count();
-  const std::int64_t first = new_year_day(static_cast<std::int64_t>(kMinYear));
-  const std::int64_t last = new_year_day(static_cast<std::int64_t>(kMaxYear) + 1) - 1;
-  if (d < first || d > last) return make_error("civil day outside the supported date range");
+namespace {
+
+// Bounds of the supported range as day numbers, computed once at start-up (no guard on use).
+const std::int64_t kFirstDay = new_year_day(static_cast<std::int64_t>(kMinYear));
+const std::int64_t kLastDay = new_year_day(static_cast<std::int64_t>(kMaxYear) + 1) - 1;
+
+// The year holding a day number, from the year last asked for on this thread when it fits:
+// callers walk day by day, and the year's bounds cost most of a conversion.
+YearShape shape_holding(std::int64_t d) {
+  thread_local constinit YearShape last{};  // length 0: the first call fills it
+  if (d >= last.first_day && d < last.first_day + last.length) return last;
 
   // Mean year 35975351/98496 days; the estimate is off by at most one year either way.
-  std::int64_t year = floor_div((d - first) * 98496, 35975351) + 1;
-  while (year > static_cast<std::int64_t>(kMinYear) && new_year_day(year) > d) --year;
+  const std::int64_t epoch = new_year_day(1);
+  std::int64_t year = floor_div((d - epoch) * 98496, 35975351) + 1;
+  while (year > 1 && new_year_day(year) > d) --year;
   while (new_year_day(year + 1) <= d) ++year;
+  last = year_shape(year);
+  return last;
+}
 
-  const YearShape shape = year_shape(year);
+}  // namespace
+
+Result<HebrewDate> hebrew_from_civil(std::chrono::sys_days day) {
+  const std::int64_t d = day.time_since_epoch().count();
+  if (d < kFirstDay || d > kLastDay) return make_error("civil day outside the supported date range");
+
+  const YearShape shape = shape_holding(d);
   int into_year = static_cast<int>(d - shape.first_day);
   int count = 0;
   const Month* months = months_of(shape.leap, count);
   for (int i = 0; i < count; ++i) {
     const int length = month_length(shape, months[i]);
     if (into_year < length) {
-      return HebrewDate{static_cast<std::uint64_t>(year), months[i], static_cast<std::uint8_t>(into_year + 1)};
+      return HebrewDate{static_cast<std::uint64_t>(shape.year), months[i], static_cast<std::uint8_t>(into_year + 1)};
     }
     into_year -= length;
   }
