@@ -83,6 +83,9 @@ TEST(HebrewCalendar, MakeHebrewDateRefusesDaysAndMonthsTheYearLacks) {
       {5784, Month::AdarII, 30, false},   {5786, Month::Elul, 0, false},      {5786, Month::Tishrei, 31, false},
       {0, Month::Tishrei, 1, false},      {kMaxYear + 1, Month::Tishrei, 1, false},
   };
+  EXPECT_EQ(days_in_month(5786, Month::AdarI), 0);
+  EXPECT_FALSE(has_month(5786, Month::AdarII));
+  EXPECT_EQ(days_in_month(5784, Month::Adar), 0);
   for (const Case& c : cases) {
     auto date = make_hebrew_date(c.year, c.month, c.day);
     EXPECT_EQ(date.ok(), c.ok) << c.year << " " << name(c.month) << " " << c.day;

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <fstream>
 #include <map>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -13,6 +14,15 @@
 
 #include "hebcal/calendar.h"
 #include "hebcal/year_calendar.h"
+
+namespace kavlon::hebcal {
+
+// Readable failure messages: "25 Kislev 5786".
+inline void PrintTo(const HebrewDate& date, std::ostream* os) {
+  *os << int(date.day) << " " << name(date.month) << " " << date.year;
+}
+
+}  // namespace kavlon::hebcal
 
 namespace kavlon::hebcal::testing {
 
