@@ -1,6 +1,23 @@
 #include "app/image_source.h"
+#include "net/http.h"
 
-// FIXME: goes through the shared HTTP client once it lands; until then downloads fail.
 namespace kavlon::app {
-Result<std::string> load_image_download(const std::string&) { return make_error("HTTP client unavailable"); }
+
+Result<std::string> load_image_download(const std::string& url, const DownloadTimeouts& timeouts) {
+  net::HttpRequest request;
+  request.url = url;
+  // The download runs on the UI thread: a server that accepts and then stalls must not freeze
+  // the board for minutes.
+  request.connect_timeout = timeouts.connect;
+  request.total_timeout = timeouts.total;
+  request.max_body_bytes = kMaxImageDownloadBytes;
+  net::HttpFailure failure = net::HttpFailure::None;
+  auto response = net::http_send(request, &failure);
+  if (!response) {
+    if (failure == net::HttpFailure::BodyTooLarge) return make_error("image exceeds the 8 MB limit");
+    return make_error(response.error());
+  }
+  return std::move(response->body);
+}
+
 }  // namespace kavlon::app

@@ -5,6 +5,7 @@
 // Runs on the calling thread (the UI thread): a download blocks it for its duration, which
 // the download's own time-outs bound.
 
+#include <chrono>
 #include <cstddef>
 #include <filesystem>
 #include <functional>
@@ -45,8 +46,13 @@ std::optional<RgbaImage> load_image(std::string_view name, const std::optional<s
                                     const std::filesystem::path& config_path,
                                     const ImageLoadOptions& options = {});
 
-// One GET with a 10 s connect and 30 s total time-out; status >= 400 is an error; a body over
+struct DownloadTimeouts {
+  std::chrono::milliseconds connect{std::chrono::seconds(10)};
+  std::chrono::milliseconds total{std::chrono::seconds(30)};
+};
+
+// One GET, bounded by the time-outs; status >= 400 is an error; a body over
 // kMaxImageDownloadBytes gives "image exceeds the 8 MB limit".
-Result<std::string> load_image_download(const std::string& url);
+Result<std::string> load_image_download(const std::string& url, const DownloadTimeouts& timeouts = {});
 
 }  // namespace kavlon::app

@@ -1,0 +1,151 @@
+#include "app/kavlon_app.h"
+
+#include "app/effective_time.h"
+#include "app/impressions.h"
+#include "base/log.h"
+#include "config/payment_links.h"
+
+namespace kavlon::app {
+
+constexpr const char* kModule = "kavlon::app";
+
+std::optional<std::filesystem::file_time_type> read_mtime(const std::filesystem::path& path) {
+  std::error_code ec;
+  const auto t = std::filesystem::last_write_time(path, ec);
+  if (ec) return std::nullopt;
+  return t;
+}
+
+KavlonApp::KavlonApp(config::AppConfig config, std::filesystem::path config_path, AppHooks hooks)
+    : hooks_(std::move(hooks)), config_path_(std::move(config_path)) {
+  if (hooks_.install_fonts_and_style) hooks_.install_fonts_and_style(config);
+  if (hooks_.load_textures) textures_ = hooks_.load_textures(config, config_path_);
+  if (hooks_.make_provider) provider_ = hooks_.make_provider(config, config_path_);
+  config_mtime_ = read_mtime(config_path_);
+  // The Owner Center state is created here from the configuration (guided setup when
+  // onboarding is not completed) once it exists.
+  config_ = std::move(config);
+  zone_ = resolve_zone(config_.timezone);
+  const auto now = std::chrono::steady_clock::now();
+  last_hot_reload_check_ = now;
+  alarm_ = alarm::AlarmEngine(hooks_.open_tone_output ? hooks_.open_tone_output() : nullptr);
+  // The remote client starts idle here once it exists.
+  last_interaction_ = now;
+}
+
+void KavlonApp::rebuild_runtime(config::AppConfig config) {
+  config_ = std::move(config);
+  zone_ = resolve_zone(config_.timezone);
+  provider_.reset();  // drops any weather request the old provider was waiting for
+  if (hooks_.make_provider) provider_ = hooks_.make_provider(config_, config_path_);
+  display_data_.reset();
+  data_second_.reset();
+  // The frame being built may already refer to the old textures; they go after it is drawn.
+  retired_textures_.push_back(std::move(textures_));
+  textures_ = hooks_.load_textures ? hooks_.load_textures(config_, config_path_) : LoadedTextures{};
+  if (hooks_.install_fonts_and_style) hooks_.install_fonts_and_style(config_);
+}
+
+void KavlonApp::end_frame() { retired_textures_.clear(); }
+
+void KavlonApp::maybe_hot_reload_config(std::chrono::steady_clock::time_point now) {
+  if (now - last_hot_reload_check_ < kHotReloadInterval) return;
+  last_hot_reload_check_ = now;
+  const auto mtime = read_mtime(config_path_);
+  if (!mtime || mtime == config_mtime_) return;
+  // Recorded before loading, so a broken file is tried once per change, not every check.
+  config_mtime_ = mtime;
+  auto loaded = config::AppConfig::load_or_default(config_path_);
+  if (!loaded) {
+    const auto& e = loaded.error();
+    log::warn(kModule, "config hot-reload failed: " + e.substr(0, e.find('\n')));
+    return;
+  }
+  rebuild_runtime(std::move(loaded).value());
+  // The Owner Center state is created afresh here once it exists.
+}
+
+void KavlonApp::refresh_display_data(data::UtcInstant effective) {
+  const auto second = compute_effective_second(effective);
+  if (display_data_ && data_second_ == second) return;
+  if (!provider_) return;
+  display_data_ = provider_->get(effective, config_.ticker_text);
+  data_second_ = second;
+}
+
+void KavlonApp::report_payment_impression(double toolkit_time_s) {
+  const auto& p = config_.payments;
+  if (!p.enabled || !p.gateway_enabled || !p.track_impressions) {
+    last_impression_key_.reset();
+    return;
+  }
+  const auto active = config::active_payment_method_with(
+      p, toolkit_time_s, [this](config::PaymentMethod m) { return textures_.payment(m).has_value(); });
+  const auto key = compute_impression_due(p, active);
+  if (!key) {
+    last_impression_key_.reset();
+    return;
+  }
+  if (key == last_impression_key_) return;
+  last_impression_key_ = key;
+  if (hooks_.post_impression) hooks_.post_impression(compute_impression_url(p), compute_impression_body(p, *active.method));
+}
+
+void KavlonApp::update(const FrameInput& input) {
+  // 1. Effective time.
+  const auto effective = compute_effective_time(input.now_utc, day_offset_, time_override_, zone_);
+
+  // 2. Hot reload, not while the owner edits.
+  if (!owner_center_open()) maybe_hot_reload_config(input.now_steady);
+
+  // 3. Remote management hand-off runs here once the remote client exists.
+
+  // 4. Display data, once per effective second.
+  refresh_display_data(effective);
+
+  // 5. The Sof Zman Krias Shema row, for the Owner Center's testing controls.
+  sof_zman_shema_at_.reset();
+  if (display_data_) {
+    if (const auto* row = data::find_row(display_data_->zmanim, data::RowKind::sof_zman_shema)) sof_zman_shema_at_ = row->at;
+  }
+
+  // 6. Alert sound.
+  std::optional<std::int64_t> countdown;
+  if (display_data_ && display_data_->sof_zman_shema_countdown) countdown = display_data_->sof_zman_shema_countdown->count();
+  alarm_.tick(config_.alerts.sof_zman_ksh_sound_enabled, config_.alerts.sof_zman_ksh_sound_seconds, countdown);
+
+  // 7. Board.
+  if (display_data_ && hooks_.render_board) {
+    hooks_.render_board(BoardFrame{config_, *display_data_, textures_, day_offset_, time_override_,
+                                   std::max(0.0f, input.time_step_s)});
+  }
+
+  // 8. Payment impressions.
+  report_payment_impression(input.toolkit_time_s);
+
+  // 9. System Status window.
+  bool refresh = false;
+  if (status_window_open_ && hooks_.draw_status_window) {
+    refresh = hooks_.draw_status_window(config_, display_data_ ? &*display_data_ : nullptr, day_offset_,
+                                        time_override_, &status_window_open_);
+  }
+
+  // 10. Keys.
+  for (int i = 0; i < input.page_up; ++i) day_offset_ = compute_day_step(day_offset_, +1);
+  for (int i = 0; i < input.page_down; ++i) day_offset_ = compute_day_step(day_offset_, -1);
+  if (input.home) day_offset_ = 0;
+  // F1 / Ctrl+Comma toggle the Owner Center here once it exists.
+  if (input.interaction) last_interaction_ = input.now_steady;
+
+  // 11. Display controls are drawn here while they are shown.
+  if (input.now_steady - last_interaction_ >= kControlsVisible) controls_menu_open_ = false;
+
+  // 12. Escape closes the Owner Center here once it exists.
+
+  // 13. Refresh requested in the System Status window.
+  if (refresh) rebuild_runtime(config_.clone());
+
+  // 14. The Owner Center's jobs and window run here once it exists.
+}
+
+}  // namespace kavlon::app

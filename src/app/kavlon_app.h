@@ -1,0 +1,124 @@
+#pragma once
+// The application object: everything the board keeps across frames, driven once a frame by
+// the window runner on the UI thread. `update` is the only place where time advances for the
+// board.
+//
+// The platform pieces it calls (texture loading, fonts, the provider, the painter, the
+// impression post, the alert output) come in through AppHooks, so that the frame logic runs
+// in tests without a window.
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "alarm/alarm_engine.h"
+#include "app/textures.h"
+#include "config/app_config.h"
+#include "data/display_data.h"
+
+namespace date {
+class time_zone;
+}
+
+namespace kavlon::app {
+
+// Input of one frame, read from the window's own events (ImGui 1.86 loses a key pressed and
+// released within one frame, so keys are not read from it).
+struct FrameInput {
+  int page_up = 0;    // presses this frame
+  int page_down = 0;
+  bool home = false;
+  bool owner_center_toggle = false;  // F1, or Ctrl+Comma
+  bool escape = false;
+  bool interaction = false;  // any key, text, button, wheel or touch; not pointer movement
+  double toolkit_time_s = 0;  // the toolkit's clock, seconds since the window started
+  float time_step_s = 0;      // never negative
+  std::chrono::steady_clock::time_point now_steady = std::chrono::steady_clock::now();
+  data::UtcInstant now_utc = std::chrono::time_point_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now());
+};
+
+struct BoardFrame;  // what the painter gets, see below
+
+struct AppHooks {
+  std::function<LoadedTextures(const config::AppConfig&, const std::filesystem::path&)> load_textures;
+  // Fonts and theme style; the toolkit applies new fonts between frames.
+  std::function<void(const config::AppConfig&)> install_fonts_and_style;
+  std::function<std::unique_ptr<data::DataProvider>(const config::AppConfig&, const std::filesystem::path&)>
+      make_provider;
+  std::function<void(const BoardFrame&)> render_board;
+  std::function<void(std::string url, std::string body)> post_impression;
+  std::function<std::unique_ptr<alarm::ToneOutput>()> open_tone_output;
+  // Draws the System Status window; true when a refresh was asked for. Empty: not drawn.
+  std::function<bool(const config::AppConfig&, const data::DisplayData*, std::int32_t day_offset,
+                     std::optional<std::chrono::nanoseconds> time_override, bool* open)>
+      draw_status_window;
+};
+
+struct BoardFrame {
+  const config::AppConfig& config;
+  const data::DisplayData& data;
+  const LoadedTextures& textures;
+  std::int32_t day_offset;
+  std::optional<std::chrono::nanoseconds> time_override;
+  float time_step_s;
+};
+
+class KavlonApp {
+ public:
+  static constexpr std::chrono::milliseconds kHotReloadInterval{750};
+  static constexpr std::chrono::seconds kControlsVisible{10};
+
+  KavlonApp(config::AppConfig config, std::filesystem::path config_path, AppHooks hooks);
+
+  void update(const FrameInput& input);
+  // After the frame was rendered: frees textures that a rebuild replaced during the frame.
+  void end_frame();
+
+  // Swaps in a new applied configuration: provider, display cache, textures, fonts, style.
+  void rebuild_runtime(config::AppConfig config);
+  // Step 2 of the frame; public for tests.
+  void maybe_hot_reload_config(std::chrono::steady_clock::time_point now);
+
+  const config::AppConfig& config() const { return config_; }
+  const std::optional<data::DisplayData>& display_data() const { return display_data_; }
+  std::int32_t day_offset() const { return day_offset_; }
+  const std::optional<std::string>& last_impression_key() const { return last_impression_key_; }
+  const LoadedTextures& textures() const { return textures_; }
+  const alarm::AlarmEngine& alarm() const { return alarm_; }
+  void open_status_window() { status_window_open_ = true; }
+  bool owner_center_open() const { return false; }  // the Owner Center state lands here
+
+ private:
+  void refresh_display_data(data::UtcInstant effective);
+  void report_payment_impression(double toolkit_time_s);
+
+  AppHooks hooks_;
+  config::AppConfig config_;
+  std::filesystem::path config_path_;
+  std::optional<std::filesystem::file_time_type> config_mtime_;
+  std::unique_ptr<data::DataProvider> provider_;
+  std::optional<data::DisplayData> display_data_;
+  std::optional<std::int64_t> data_second_;
+  LoadedTextures textures_;
+  std::vector<LoadedTextures> retired_textures_;
+  alarm::AlarmEngine alarm_;
+  const date::time_zone* zone_ = nullptr;
+  std::optional<std::string> last_impression_key_;
+  std::chrono::steady_clock::time_point last_hot_reload_check_;
+  std::chrono::steady_clock::time_point last_interaction_;
+  std::optional<std::chrono::nanoseconds> time_override_;
+  std::string time_override_input_;
+  std::int32_t day_offset_ = 0;
+  bool controls_menu_open_ = false;
+  bool status_window_open_ = false;
+  std::optional<data::LocalTimeOfDay> sof_zman_shema_at_;  // for the Owner Center's testing controls
+};
+
+std::optional<std::filesystem::file_time_type> read_mtime(const std::filesystem::path& path);
+
+}  // namespace kavlon::app

@@ -1,0 +1,10 @@
+#pragma once
+// Sends the messages of SDL (window, GPU, audio) and of ALSA through the program's logger, so
+// that every line the board prints has one format.
+
+namespace kavlon::app {
+
+// Call once, after log::install() and before SDL is initialised.
+void route_platform_logs();
+
+}  // namespace kavlon::app

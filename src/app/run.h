@@ -1,0 +1,18 @@
+#pragma once
+// The board window: opens it, runs the frame loop until it is closed.
+
+#include <filesystem>
+
+#include "base/result.h"
+#include "config/app_config.h"
+
+namespace kavlon::app {
+
+// Blocks until the window closes. The error names the window or GPU failure.
+Result<void> run(config::AppConfig config, std::filesystem::path config_path);
+
+// The whole program after the logger: configuration choice, working directory, load, window.
+// Returns the exit status (0 closed, 1 start-up error); the caller ends the process.
+int run_main();
+
+}  // namespace kavlon::app

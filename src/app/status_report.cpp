@@ -1,0 +1,103 @@
+#include "app/status_report.h"
+
+#include <date/date.h>
+
+#include <sstream>
+
+#include "data/status_line.h"
+
+namespace kavlon::app {
+namespace {
+
+std::string trim(std::string_view s) {
+  const auto first = s.find_first_not_of(" \t\r\n\f\v");
+  if (first == std::string_view::npos) return {};
+  const auto last = s.find_last_not_of(" \t\r\n\f\v");
+  return std::string(s.substr(first, last - first + 1));
+}
+
+bool contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
+
+std::optional<std::chrono::year_month_day> parse_display_date(const std::string& text) {
+  std::istringstream in(text);
+  date::year_month_day ymd{};
+  in >> date::parse("%B %d, %Y", ymd);
+  if (in.fail()) return std::nullopt;
+  return std::chrono::year_month_day{std::chrono::year{int(ymd.year())}, std::chrono::month{unsigned(ymd.month())},
+                                     std::chrono::day{unsigned(ymd.day())}};
+}
+
+HealthRow weather_row(const config::AppConfig& config, const std::string& ticker) {
+  if (!config.weather.enabled) return {"Weather", true, "Disabled"};
+  if (contains(ticker, "Weather error")) return {"Weather", false, "NWS request failed"};
+  // The engine's placeholder means no forecast could be had either; the owner should know.
+  if (contains(ticker, "Weather temporarily unavailable")) return {"Weather", false, "Forecast unavailable"};
+  if (contains(ticker, "loading")) return {"Weather", true, "Loading forecast"};
+  return {"Weather", true, "Forecast active"};
+}
+
+HealthRow dataset_row(std::chrono::year_month_day date) {
+  const auto warning = data::dataset_coverage_warning(date);
+  if (!warning) return {"Offline dataset", true, "Coverage available"};
+  // Content that has run out or not yet begun leaves the study panels empty: a problem, even
+  // though the warning's wording does not say "outside".
+  bool ok = !contains(*warning, "outside");
+  const auto start = data::dataset_manifest_date("start_date");
+  const auto end = data::dataset_manifest_date("end_date");
+  if ((start && date < *start) || (end && date > *end)) ok = false;
+  return {"Offline dataset", ok, *warning};
+}
+
+std::string format_time_of_day(std::chrono::nanoseconds t) {
+  const auto s = std::chrono::duration_cast<std::chrono::seconds>(t).count();
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%02lld:%02lld:%02lld", static_cast<long long>(s / 3600 % 24),
+                static_cast<long long>(s / 60 % 60), static_cast<long long>(s % 60));
+  return buf;
+}
+
+}  // namespace
+
+StatusReport compute_status_report(const config::AppConfig& config, const data::DisplayData& data,
+                                   std::int32_t day_offset, std::optional<std::chrono::nanoseconds> time_override,
+                                   std::chrono::year_month_day today_utc) {
+  StatusReport r;
+  r.place_line = config.location.name + " | " + (config.timezone ? *config.timezone : std::string("system timezone"));
+  r.issues = config.validation_errors();
+
+  r.rows.push_back({"Configuration", r.issues.empty(),
+                    r.issues.empty() ? "Valid" : std::to_string(r.issues.size()) + " issue(s)"});
+  r.rows.push_back({"Zmanim", !data.zmanim.empty(),
+                    data.zmanim.empty() ? "Solar calculation unavailable"
+                                        : std::to_string(data.zmanim.size()) + " calculated times"});
+  const bool study = !trim(data.shiurei_limud).empty();
+  r.rows.push_back({"Daily study", study, study ? "Loaded" : "No content for effective date"});
+  const std::string hayom = trim(data.hayom_yom_he);
+  const bool hayom_ok = !hayom.empty() && hayom != "\u2026";
+  r.rows.push_back({"Hayom Yom", hayom_ok,
+                    hayom_ok ? "Hebrew and English dataset active" : "No dataset content for effective date"});
+  r.rows.push_back(weather_row(config, data.ticker));
+  std::size_t rules = 0;
+  for (const auto& rule : config.services.rules) rules += rule.enabled ? 1 : 0;
+  r.rows.push_back({"Tefillah schedule", !data.services.empty(),
+                    std::to_string(data.services.size()) + " displayed, " + std::to_string(rules) +
+                        " automatic rule(s)"});
+  std::string live = "Disabled";
+  if (config.experimental.web_embed_enabled) {
+    static constexpr const char* presets[] = {"Live770", "Kotel", "Custom"};
+    static constexpr const char* kinds[] = {"IFrame", "StreamVuDirectHls"};
+    live = std::string(presets[static_cast<int>(config::detect_from_url(config.experimental.web_embed_url))]) + " / " +
+           kinds[static_cast<int>(config.experimental.web_embed_kind)];
+  }
+  r.rows.push_back({"Live stream", true, live});
+  r.rows.push_back(dataset_row(parse_display_date(data.gregorian_date).value_or(today_utc)));
+
+  r.effective_date_line = "Effective date: " + data.gregorian_date;
+  if (day_offset != 0) {
+    r.offset_line = "test offset: " + std::string(day_offset > 0 ? "+" : "") + std::to_string(day_offset) + " day(s)";
+  }
+  if (time_override) r.time_line = "test time: " + format_time_of_day(*time_override);
+  return r;
+}
+
+}  // namespace kavlon::app

@@ -1,0 +1,40 @@
+#pragma once
+// What the System Status window says, computed apart from its drawing so that every row can
+// be checked without a screen.
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "config/app_config.h"
+#include "data/display_data.h"
+
+namespace kavlon::app {
+
+struct HealthRow {
+  std::string label;
+  bool ok = false;
+  std::string detail;
+  bool operator==(const HealthRow&) const = default;
+};
+
+struct StatusReport {
+  std::string place_line;                // "{location} | {zone}"
+  std::vector<HealthRow> rows;           // the health grid, in display order
+  std::vector<std::string> issues;       // validation messages
+  std::string effective_date_line;       // "Effective date: {date}"
+  std::optional<std::string> offset_line;  // "test offset: +1 day(s)"
+  std::optional<std::string> time_line;    // "test time: 09:30:00"
+};
+
+// `today_utc` stands in when the display data's date cannot be read back.
+StatusReport compute_status_report(const config::AppConfig& config, const data::DisplayData& data,
+                                   std::int32_t day_offset, std::optional<std::chrono::nanoseconds> time_override,
+                                   std::chrono::year_month_day today_utc);
+
+// Draws the window body; true when "Refresh data sources" was clicked this frame.
+bool draw_status_window_body(const StatusReport& report);
+
+}  // namespace kavlon::app

@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+
+#include "app/status_report.h"
+#include "data/status_line.h"
+
+namespace kavlon::app {
+namespace {
+
+using namespace std::chrono;
+
+const year_month_day kToday{year{2026}, month{12}, day{17}};
+
+const HealthRow& row(const StatusReport& r, std::string_view label) {
+  for (const auto& x : r.rows) {
+    if (x.label == label) return x;
+  }
+  static HealthRow none;
+  ADD_FAILURE() << "no row " << label;
+  return none;
+}
+
+data::TimeLabel service() { return data::TimeLabel{"6:30 am", "Shacharis", hours(6) + minutes(30)}; }
+
+TEST(StatusReport, RowsOfAHealthyAndAnEmptyDay) {
+  config::AppConfig c;
+  c.location.name = "Crown Heights";
+  c.timezone = "America/New_York";
+  c.services.rules = {config::ServiceRule{}, config::ServiceRule{}, config::ServiceRule{}};
+  c.services.rules[2].enabled = false;
+  data::DisplayData d;
+  d.zmanim.resize(10);
+  d.services = {service(), service(), service(), service(), service()};
+  d.shiurei_limud = "Chumash";
+  d.hayom_yom_he = "text";
+  d.gregorian_date = "March 1, 2027";
+  auto r = compute_status_report(c, d, 0, std::nullopt, kToday);
+  EXPECT_EQ(r.place_line, "Crown Heights | America/New_York");
+  EXPECT_EQ(r.rows.size(), 8u);
+  EXPECT_EQ(row(r, "Configuration"), (HealthRow{"Configuration", true, "Valid"}));
+  EXPECT_EQ(row(r, "Zmanim"), (HealthRow{"Zmanim", true, "10 calculated times"}));
+  EXPECT_EQ(row(r, "Daily study"), (HealthRow{"Daily study", true, "Loaded"}));
+  EXPECT_EQ(row(r, "Hayom Yom"), (HealthRow{"Hayom Yom", true, "Hebrew and English dataset active"}));
+  EXPECT_EQ(row(r, "Weather"), (HealthRow{"Weather", true, "Disabled"}));
+  EXPECT_EQ(row(r, "Tefillah schedule"), (HealthRow{"Tefillah schedule", true, "5 displayed, 2 automatic rule(s)"}));
+  EXPECT_EQ(row(r, "Live stream"), (HealthRow{"Live stream", true, "Disabled"}));
+  EXPECT_EQ(r.effective_date_line, "Effective date: March 1, 2027");
+  EXPECT_FALSE(r.offset_line);
+  EXPECT_FALSE(r.time_line);
+
+  c.timezone.reset();
+  data::DisplayData empty;
+  empty.hayom_yom_he = " \u2026 ";
+  r = compute_status_report(c, empty, -2, hours(9) + minutes(5) + seconds(7), kToday);
+  EXPECT_EQ(r.place_line, "Crown Heights | system timezone");
+  EXPECT_EQ(row(r, "Zmanim"), (HealthRow{"Zmanim", false, "Solar calculation unavailable"}));
+  EXPECT_EQ(row(r, "Daily study"), (HealthRow{"Daily study", false, "No content for effective date"}));
+  EXPECT_EQ(row(r, "Hayom Yom"), (HealthRow{"Hayom Yom", false, "No dataset content for effective date"}));
+  EXPECT_EQ(row(r, "Tefillah schedule"), (HealthRow{"Tefillah schedule", false, "0 displayed, 2 automatic rule(s)"}));
+  EXPECT_EQ(r.offset_line, "test offset: -2 day(s)");
+  EXPECT_EQ(r.time_line, "test time: 09:05:07");
+}
+
+TEST(StatusReport, ConfigurationIssuesAreListed) {
+  config::AppConfig c;
+  c.alerts.sof_zman_ksh_sound_seconds = 500;
+  c.remote_management.enabled = true;
+  c.remote_management.poll_seconds = 5;
+  const auto r = compute_status_report(c, data::DisplayData{}, 1, std::nullopt, kToday);
+  ASSERT_EQ(r.issues, c.validation_errors());
+  ASSERT_GE(r.issues.size(), 2u);
+  EXPECT_EQ(row(r, "Configuration"),
+            (HealthRow{"Configuration", false, std::to_string(r.issues.size()) + " issue(s)"}));
+  EXPECT_EQ(r.offset_line, "test offset: +1 day(s)");
+}
+
+TEST(StatusReport, WeatherRow) {
+  config::AppConfig c;
+  c.weather.enabled = true;
+  struct Case {
+    std::string ticker;
+    HealthRow expected;
+  };
+  const std::vector<Case> cases = {
+      {"Tonight: clear, 40F", {"Weather", true, "Forecast active"}},
+      {"Weather error: timeout", {"Weather", false, "NWS request failed"}},
+      {"Weather loading...", {"Weather", true, "Loading forecast"}},
+      // No forecast at all is a problem even though the engine's placeholder is polite.
+      {"Weather temporarily unavailable", {"Weather", false, "Forecast unavailable"}},
+  };
+  for (const auto& k : cases) {
+    data::DisplayData d;
+    d.ticker = k.ticker;
+    EXPECT_EQ(row(compute_status_report(c, d, 0, std::nullopt, kToday), "Weather"), k.expected) << k.ticker;
+  }
+}
+
+TEST(StatusReport, LiveStreamNames) {
+  config::AppConfig c;
+  c.experimental.web_embed_enabled = true;
+  c.experimental.web_embed_url = "https://example.org/live";
+  c.experimental.web_embed_kind = config::WebEmbedKind::iframe;
+  EXPECT_EQ(row(compute_status_report(c, {}, 0, std::nullopt, kToday), "Live stream").detail, "Custom / IFrame");
+  c.experimental.apply_preset(config::WebEmbedPreset::live_770);
+  EXPECT_EQ(row(compute_status_report(c, {}, 0, std::nullopt, kToday), "Live stream").detail,
+            "Live770 / StreamVuDirectHls");
+}
+
+TEST(StatusReport, OfflineDatasetOutsideItsRangeIsAProblem) {
+  const auto start = data::dataset_manifest_date("start_date");
+  const auto end = data::dataset_manifest_date("end_date");
+  ASSERT_TRUE(start && end);
+  auto at = [&](sys_days day) {
+    data::DisplayData d;
+    const year_month_day ymd{day};
+    static const char* months[] = {"January", "February", "March",     "April",   "May",      "June",
+                                   "July",    "August",   "September", "October", "November", "December"};
+    d.gregorian_date = std::string(months[unsigned(ymd.month()) - 1]) + " " + std::to_string(unsigned(ymd.day())) +
+                       ", " + std::to_string(int(ymd.year()));
+    return row(compute_status_report(config::AppConfig{}, d, 0, std::nullopt, kToday), "Offline dataset");
+  };
+  EXPECT_EQ(at(sys_days(*start) + days(200)), (HealthRow{"Offline dataset", true, "Coverage available"}));
+  EXPECT_FALSE(at(sys_days(*end) + days(1)).ok);
+  EXPECT_FALSE(at(sys_days(*start) - days(1)).ok);
+  const auto soon = at(sys_days(*end) - days(10));  // a warning, but content is still there
+  EXPECT_TRUE(soon.ok);
+  EXPECT_NE(soon.detail, "Coverage available");
+}
+
+}  // namespace
+}  // namespace kavlon::app
