@@ -59,8 +59,7 @@ struct Stretch {
 
 }  // namespace
 
-std::vector<PortionEntry> compute_portions(const YearShape& shape, Location location,
-                                           const std::vector<FestivalEntry>& festivals) {
+std::vector<PortionEntry> compute_portions(const YearShape& shape, const std::vector<FestivalEntry>& festivals) {
   std::vector<std::int64_t> festival_days;
   festival_days.reserve(festivals.size());
   for (const FestivalEntry& f : festivals) {
@@ -104,7 +103,6 @@ std::vector<PortionEntry> compute_portions(const YearShape& shape, Location loca
       {day_of(shape, Month::Av, 10), kDevarim, {kMatot, kChukat}},
       {end, join_vayeilech ? kVayeilech : kNitzavim, {kNitzavim}},
   };
-  (void)location;  // the location acts through its festival days alone
 
   int position = 0;
   for (const Stretch& stretch : stretches) {

@@ -74,7 +74,7 @@ Result<YearCalendar> compute_year_calendar(std::uint64_t year, Location location
   calendar.location = location;
   calendar.festivals = detail::compute_festivals(shape, location);
   calendar.special_days = detail::compute_special_days(shape);
-  calendar.portions = detail::compute_portions(shape, location, calendar.festivals);
+  calendar.portions = detail::compute_portions(shape, calendar.festivals);
   calendar.special_shabbatot = detail::compute_special_shabbatot(shape);
   return calendar;
 }

@@ -19,8 +19,8 @@ HebrewDate date_in_year(const YearShape& shape, std::int64_t day);
 std::vector<FestivalEntry> compute_festivals(const YearShape& shape, Location location);
 std::vector<SpecialDayEntry> compute_special_days(const YearShape& shape);
 std::vector<SpecialShabbatEntry> compute_special_shabbatot(const YearShape& shape);
-// `festivals` is the year's list for the location: a Shabbat on one of them has no portion.
-std::vector<PortionEntry> compute_portions(const YearShape& shape, Location location,
-                                           const std::vector<FestivalEntry>& festivals);
+// `festivals` is the year's list for the location, which acts through them alone: a Shabbat
+// on one of them has no portion.
+std::vector<PortionEntry> compute_portions(const YearShape& shape, const std::vector<FestivalEntry>& festivals);
 
 }  // namespace kavlon::hebcal::detail
