@@ -1,5 +1,7 @@
 #include "net/http.h"
 
+#include "base/worker.h"
+
 #include <gtest/gtest.h>
 #include <httplib.h>
 
@@ -16,6 +18,14 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr std::size_t kCap = 1000;
+
+// The servers here are on loopback; a proxy from the environment must not take the requests.
+const bool kNoProxy = [] {
+  for (const char* name : {"http_proxy", "https_proxy", "HTTP_PROXY", "HTTPS_PROXY", "ALL_PROXY", "all_proxy"}) {
+    ::unsetenv(name);
+  }
+  return true;
+}();
 
 // A cpp-httplib server on 127.0.0.1 at an ephemeral port, listening until destroyed.
 class LocalServer {
@@ -76,6 +86,8 @@ class HttpClient : public testing::Test {
     });
     r.Get("/chunked-exact", [](const httplib::Request&, httplib::Response& res) { serve_chunked(res, kCap); });
     r.Get("/chunked-over", [](const httplib::Request&, httplib::Response& res) { serve_chunked(res, kCap + 1); });
+    // Far more than any test reads: the client must stop at the cap, not at the end.
+    r.Get("/endless", [](const httplib::Request&, httplib::Response& res) { serve_chunked(res, 1u << 30); });
     r.Get("/stall", [this](const httplib::Request&, httplib::Response& res) {
       std::unique_lock lock(mutex_);
       released_cv_.wait_for(lock, 20s, [this] { return released_; });
@@ -166,6 +178,31 @@ TEST_F(HttpClient, BodyCapAcceptsExactlyTheCapAndRefusesOneByteMore) {
       EXPECT_EQ(failure, HttpFailure::BodyTooLarge) << path;
       EXPECT_EQ(r.error(), server_.url(path) + ": response body exceeds 1000 bytes");
     }
+  }
+}
+
+TEST_F(HttpClient, EndlessBodyStopsAtTheCap) {
+  auto request = get("/endless");
+  request.max_body_bytes = kCap;
+  request.total_timeout = 10s;
+  HttpFailure failure = HttpFailure::None;
+  const auto start = std::chrono::steady_clock::now();
+  auto r = http_send(request, &failure);
+  ASSERT_FALSE(r);
+  EXPECT_EQ(failure, HttpFailure::BodyTooLarge);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
+}
+
+TEST_F(HttpClient, ConcurrentRequestsFromWorkers) {
+  std::vector<Receiver<Result<HttpResponse>>> jobs;
+  for (int i = 0; i < 8; ++i) {
+    jobs.push_back(start_job("fetch", [url = server_.url("/ok")] { return http_get(url); }));
+  }
+  for (auto& rx : jobs) {
+    auto msg = rx.recv_timeout(20s);
+    ASSERT_TRUE(msg);
+    ASSERT_TRUE(msg->ok()) << msg->error();
+    EXPECT_EQ(msg->value().body, "hello");
   }
 }
 
