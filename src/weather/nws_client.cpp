@@ -1,0 +1,212 @@
+#include "weather/nws_client.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <vector>
+
+#include "net/http.h"
+#include "weather/nws_records.h"
+
+namespace kavlon::weather {
+
+namespace {
+
+// Unicode White_Space, as the service's texts may carry no-break spaces around names.
+bool is_space(char32_t c) {
+  return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
+         (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000;
+}
+
+// One UTF-8 character at i: its code point and length, or (U+FFFD, 0) when malformed.
+std::pair<char32_t, std::size_t> utf8_at(std::string_view s, std::size_t i) {
+  auto b = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
+  unsigned char b0 = b(i);
+  if (b0 < 0x80) return {b0, 1};
+  std::size_t len = b0 >= 0xF0 && b0 <= 0xF4 ? 4 : b0 >= 0xE0 ? 3 : b0 >= 0xC2 && b0 <= 0xDF ? 2 : 0;
+  if (len == 0 || b0 > 0xF4 || i + len > s.size()) return {0xFFFD, 0};
+  char32_t c = b0 & (len == 2 ? 0x1F : len == 3 ? 0x0F : 0x07);
+  for (std::size_t k = 1; k < len; ++k) {
+    if ((b(i + k) & 0xC0) != 0x80) return {0xFFFD, 0};
+    c = (c << 6) | (b(i + k) & 0x3F);
+  }
+  const char32_t min = len == 2 ? 0x80 : len == 3 ? 0x800 : 0x10000;
+  if (c < min || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return {0xFFFD, 0};
+  return {c, len};
+}
+
+std::string utf8_lossy(std::string_view s) {
+  std::string out;
+  out.reserve(s.size());
+  for (std::size_t i = 0; i < s.size();) {
+    auto [c, len] = utf8_at(s, i);
+    if (len == 0) {
+      out += "\xEF\xBF\xBD";
+      ++i;
+      while (i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) ++i;
+    } else {
+      out.append(s.substr(i, len));
+      i += len;
+    }
+  }
+  return out;
+}
+
+// Trims Unicode white space; the text must be valid UTF-8.
+std::string_view trim(std::string_view s) {
+  while (!s.empty()) {
+    auto [c, len] = utf8_at(s, 0);
+    if (len == 0 || !is_space(c)) break;
+    s.remove_prefix(len);
+  }
+  while (!s.empty()) {
+    std::size_t start = s.size() - 1;
+    while (start > 0 && s.size() - start < 4 && (static_cast<unsigned char>(s[start]) & 0xC0) == 0x80) --start;
+    auto [c, len] = utf8_at(s, start);
+    if (len == 0 || start + len != s.size() || !is_space(c)) break;
+    s.remove_suffix(len);
+  }
+  return s;
+}
+
+Result<NwsHttpReply> curl_transport(const NwsHttpGet& get) {
+  net::HttpRequest request;
+  request.url = get.url;
+  request.headers = {{"Accept", "application/geo+json"}};
+  request.user_agent = get.user_agent;
+  request.connect_timeout = get.connect_timeout;
+  request.total_timeout = get.total_timeout;
+  request.max_body_bytes = get.max_body_bytes;
+  request.status_is_error = false;
+  auto response = net::http_send(request);
+  if (!response) {
+    // The client's texts begin with the URL; ours name it already.
+    std::string text = response.error();
+    if (auto at = text.find(": "); at != std::string::npos) text.erase(0, at + 2);
+    return make_error(std::move(text));
+  }
+  return NwsHttpReply{response->status, std::move(response->body)};
+}
+
+// One GET and its record, or the call's error text.
+template <typename Record>
+Result<Record> get_record(const NwsClientOptions& options, std::string_view user_agent, const std::string& url,
+                          Result<Record> (*decode)(std::string_view)) {
+  NwsHttpGet get{url, std::string(user_agent), options.connect_timeout, options.total_timeout,
+                 options.max_body_bytes};
+  auto reply = options.transport ? options.transport(get) : curl_transport(get);
+  if (!reply) return make_error("NWS request failed for " + url + ": " + reply.error());
+  if (reply->status >= 400) return make_error(nws_status_error(reply->status, url, reply->body));
+  auto record = decode(reply->body);
+  if (!record) return make_error("NWS JSON decode failed for " + url + ": " + record.error());
+  return record;
+}
+
+std::string temperature_text(std::int64_t temperature, std::string_view unit) {
+  return std::to_string(temperature) + "°" + std::string(unit);
+}
+
+}  // namespace
+
+std::string_view icon_for_forecast(std::string_view text) {
+  std::string lower(text);
+  for (char& c : lower) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  struct Group {
+    std::vector<std::string_view> keywords;
+    std::string_view symbol;
+  };
+  static const std::array<Group, 7> kGroups = {{
+      {{"thunder", "t-storm", "tstorm"}, "\u26A1"},
+      {{"snow", "flurr", "sleet", "blizzard"}, "\u2744"},
+      {{"rain", "shower", "drizzle"}, "\u2614"},
+      {{"fog", "mist", "haze"}, "\U0001F32B"},
+      {{"cloud", "overcast"}, "\u2601"},
+      {{"sun", "clear", "fair"}, "\u2600"},
+      {{"wind", "breezy"}, "\U0001F32C"},
+  }};
+  for (const auto& g : kGroups) {
+    for (auto k : g.keywords) {
+      if (lower.find(k) != std::string::npos) return g.symbol;
+    }
+  }
+  return "\u26C5";
+}
+
+std::string format_coordinate(double value) {
+  char buf[512];
+  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed);
+  if (ec != std::errc()) return std::to_string(value);
+  return std::string(buf, end);
+}
+
+std::string nws_status_error(long status, std::string_view url, std::string_view body) {
+  std::string text(trim(utf8_lossy(body)));
+  if (text.size() > 200) {
+    std::size_t cut = 200;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+    text.resize(cut);
+    text += "\u2026";
+  }
+  return "NWS " + std::to_string(status) + " for " + std::string(url) + ": " + text;
+}
+
+Result<std::string> fetch_nws_ticker(std::optional<tz::ZoneRef> zone, std::string_view user_agent,
+                                     std::uint32_t max_periods, double latitude, double longitude) {
+  return fetch_nws_ticker(NwsClientOptions{}, zone, user_agent, max_periods, latitude, longitude);
+}
+
+Result<std::string> fetch_nws_ticker(const NwsClientOptions& options, std::optional<tz::ZoneRef> zone,
+                                     std::string_view user_agent, std::uint32_t max_periods, double latitude,
+                                     double longitude) {
+  const std::size_t wanted = std::clamp<std::uint32_t>(max_periods, 2, 40);
+
+  const std::string points_url =
+      options.origin + "/points/" + format_coordinate(latitude) + "," + format_coordinate(longitude);
+  auto points = get_record<NwsPoints>(options, user_agent, points_url, decode_nws_points);
+  if (!points) return make_error(points.error());
+  auto forecast = get_record<NwsForecast>(options, user_agent, points->properties.forecast, decode_nws_forecast);
+  if (!forecast) return make_error(forecast.error());
+  auto hourly = get_record<NwsHourlyForecast>(options, user_agent, points->properties.forecast_hourly,
+                                              decode_nws_hourly);
+  if (!hourly) return make_error(hourly.error());
+
+  std::vector<std::string> items;
+  std::string updated = "Unknown";
+  if (auto t = tz::parse_rfc3339(forecast->properties.update_time)) {
+    updated = tz::format_in_zone(zone ? *zone : tz::local_zone(), *t, "%b %-d, %Y, %-I:%M %p %:z");
+  }
+  items.push_back("Weather updated: " + updated);
+
+  NwsHourlyPeriod now{0, "F", ""};
+  if (!hourly->properties.periods.empty()) now = hourly->properties.periods.front();
+  std::string current = std::string(icon_for_forecast(now.short_forecast)) + " " +
+                        temperature_text(now.temperature, now.temperature_unit);
+  if (!now.short_forecast.empty()) current += " " + now.short_forecast;
+  items.push_back(std::move(current));
+
+  const auto& periods = forecast->properties.periods;
+  for (std::size_t i = 0; i < periods.size() && i < wanted; ++i) {
+    const auto& p = periods[i];
+    std::string_view name = trim(p.name);
+    if (i < 2) {
+      items.push_back(std::string(icon_for_forecast(p.short_forecast)) + " " + std::string(name) + ": " +
+                      std::string(trim(p.detailed_forecast)));
+      continue;
+    }
+    std::string_view short_text = trim(p.short_forecast);
+    if (name.empty() || short_text.empty()) continue;
+    items.push_back(std::string(icon_for_forecast(short_text)) + " " + std::string(name) + " " +
+                    temperature_text(p.temperature, p.temperature_unit) + ": " + std::string(short_text));
+  }
+
+  std::string out;
+  for (const auto& item : items) {
+    if (!out.empty()) out += " | ";
+    out += item;
+  }
+  return out;
+}
+
+}  // namespace kavlon::weather
