@@ -1,0 +1,118 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+
+#include "app/startup.h"
+#include "test_support.h"
+
+namespace kavlon::app {
+namespace {
+
+namespace fs = std::filesystem;
+
+class EnvGuard {
+ public:
+  EnvGuard() {
+    for (const char* n : kNames) {
+      const char* v = std::getenv(n);
+      saved_.emplace_back(n, v ? std::optional<std::string>(v) : std::nullopt);
+      ::unsetenv(n);
+    }
+  }
+  ~EnvGuard() {
+    for (const auto& [n, v] : saved_) {
+      if (v) {
+        ::setenv(n, v->c_str(), 1);
+      } else {
+        ::unsetenv(n);
+      }
+    }
+  }
+
+ private:
+  static constexpr const char* kNames[] = {"KAVLON_CONFIG", "KAVLON_USER_CONFIG", "XDG_CONFIG_HOME", "HOME"};
+  std::vector<std::pair<const char*, std::optional<std::string>>> saved_;
+};
+
+TEST(Startup, UserConfigPath) {
+  EnvGuard env;
+  EXPECT_EQ(user_config_path(), std::nullopt);
+  ::setenv("HOME", "/home/gabbai", 1);
+  EXPECT_EQ(user_config_path(), fs::path("/home/gabbai/.config/kavlon/config.toml"));
+  ::setenv("XDG_CONFIG_HOME", "/xdg", 1);
+  EXPECT_EQ(user_config_path(), fs::path("/xdg/kavlon/config.toml"));
+  ::setenv("KAVLON_USER_CONFIG", " \t ", 1);  // blank: as if unset
+  EXPECT_EQ(user_config_path(), fs::path("/xdg/kavlon/config.toml"));
+  ::setenv("KAVLON_USER_CONFIG", " /u/c.toml", 1);  // taken untrimmed
+  EXPECT_EQ(user_config_path(), fs::path(" /u/c.toml"));
+  ::setenv("KAVLON_USER_CONFIG", "/bad/\xff.toml", 1);  // not UTF-8: as if unset
+  EXPECT_EQ(user_config_path(), fs::path("/xdg/kavlon/config.toml"));
+}
+
+TEST(Startup, PathWritable) {
+  test::ScratchDir dir;
+  test::write_file(dir / "c.toml", "x = 1\n");
+  EXPECT_TRUE(is_path_writable(dir / "c.toml"));
+  EXPECT_FALSE(is_path_writable(dir / "missing.toml"));
+  EXPECT_FALSE(fs::exists(dir / "missing.toml"));  // never created
+  EXPECT_EQ(test::read_file(dir / "c.toml"), "x = 1\n");  // never truncated
+}
+
+TEST(Startup, TemplateBecomesAPrivateWritableCopy) {
+  EnvGuard env;
+  test::ScratchDir dir;
+  test::write_file(dir / "config.standard.toml", "window_title = \"T\"\n");
+  fs::current_path(dir.path());
+  {
+    test::LogCapture log;
+    EXPECT_EQ(choose_config_path().path, fs::path("config.toml"));
+    EXPECT_NE(log.text().find("INFO created writable local config config.toml from config.standard.toml"),
+              std::string::npos)
+        << log.text();
+  }
+  EXPECT_EQ(test::read_file(dir / "config.toml"), "window_title = \"T\"\n");
+  struct stat st {};
+  ASSERT_EQ(::stat((dir / "config.toml").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  // A second start finds config.toml first and copies nothing.
+  test::write_file(dir / "config.toml", "edited\n");
+  test::LogCapture log;
+  EXPECT_EQ(choose_config_path().path, fs::path("config.toml"));
+  EXPECT_EQ(resolve_writable_config_path("config.standard.toml"), fs::path("config.toml"));
+  EXPECT_EQ(test::read_file(dir / "config.toml"), "edited\n");
+  EXPECT_EQ(log.text(), "");
+}
+
+TEST(Startup, SearchOrderAndKavlonConfig) {
+  EnvGuard env;
+  test::ScratchDir dir;
+  fs::current_path(dir.path());
+  // Nothing anywhere: config.toml in the working directory, not created.
+  if (!fs::exists(kSystemConfigPath)) {
+    EXPECT_EQ(choose_config_path().path, fs::path("config.toml"));
+    EXPECT_FALSE(fs::exists("config.toml"));
+  }
+  test::write_file(dir / "user/kavlon/config.toml", "");
+  ::setenv("XDG_CONFIG_HOME", (dir / "user").c_str(), 1);
+  EXPECT_EQ(choose_config_path().path, dir / "user/kavlon/config.toml");
+  test::write_file(dir / "config.toml", "");
+  EXPECT_EQ(choose_config_path().path, fs::path("config.toml"));
+  // KAVLON_CONFIG naming a missing file: the search goes on, the copy rules stay off.
+  ::setenv("KAVLON_CONFIG", (dir / "nope.toml").c_str(), 1);
+  fs::remove(dir / "config.toml");
+  test::write_file(dir / "config.standard.toml", "");
+  fs::remove_all(dir / "user");
+  if (!fs::exists(kSystemConfigPath)) {
+    const auto choice = choose_config_path();
+    EXPECT_TRUE(choice.from_env);
+    EXPECT_EQ(choice.path, fs::path("config.standard.toml"));
+    EXPECT_FALSE(fs::exists(dir / "config.toml"));
+  }
+  test::write_file(dir / "elsewhere/c.toml", "");
+  ::setenv("KAVLON_CONFIG", (dir / "elsewhere/c.toml").c_str(), 1);
+  EXPECT_EQ(choose_config_path().path, dir / "elsewhere/c.toml");
+}
+
+}  // namespace
+}  // namespace kavlon::app
