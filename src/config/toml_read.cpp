@@ -1,0 +1,697 @@
+#include "config/toml_read.h"
+
+#include <algorithm>
+#include <array>
+#include <cfloat>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdint>
+#include <limits>
+#include <map>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include <toml++/toml.h>
+
+#include "config/fields.h"
+#include "config/toml_write.h"
+
+namespace kavlon::config {
+namespace {
+
+// ----- positions and lines --------------------------------------------------------------------
+
+// toml++ counts lines and columns from 1, columns in code points.
+struct Pos {
+  std::uint32_t line = 0;
+  std::uint32_t column = 0;
+  bool operator<(const Pos& o) const { return line != o.line ? line < o.line : column < o.column; }
+};
+
+Pos pos_of(const toml::source_position& p) { return {p.line, p.column}; }
+
+class Lines {
+ public:
+  explicit Lines(std::string_view text) : text_(text) {
+    starts_.push_back(0);
+    for (std::size_t i = 0; i < text.size(); ++i)
+      if (text[i] == '\n') starts_.push_back(i + 1);
+  }
+
+  // The line's text without its line break; empty for a line that does not exist.
+  std::string_view line(std::uint32_t n) const {
+    if (n == 0 || n > starts_.size()) return {};
+    const std::size_t begin = starts_[n - 1];
+    std::size_t end = n < starts_.size() ? starts_[n] - 1 : text_.size();
+    if (end > begin && text_[end - 1] == '\r') --end;
+    return text_.substr(begin, end - begin);
+  }
+
+  // Byte offset of a position (the column may stand one past the line's end).
+  std::optional<std::size_t> offset(Pos p) const {
+    if (p.line == 0 || p.line > starts_.size() || p.column == 0) return std::nullopt;
+    std::size_t at = starts_[p.line - 1];
+    for (std::uint32_t col = 1; col < p.column; ++col) {
+      if (at >= text_.size() || text_[at] == '\n') return std::nullopt;
+      ++at;
+      while (at < text_.size() && (static_cast<unsigned char>(text_[at]) & 0xC0) == 0x80) ++at;
+    }
+    return at;
+  }
+
+  // Column (in code points) of a byte offset on its line.
+  Pos pos_at(std::size_t offset) const {
+    const auto it = std::upper_bound(starts_.begin(), starts_.end(), offset);
+    const auto line = static_cast<std::uint32_t>(it - starts_.begin());
+    std::uint32_t col = 1;
+    for (std::size_t i = starts_[line - 1]; i < offset; ++i)
+      if ((static_cast<unsigned char>(text_[i]) & 0xC0) != 0x80) ++col;
+    return {line, col};
+  }
+
+  std::uint32_t count() const { return static_cast<std::uint32_t>(starts_.size()); }
+
+ private:
+  std::string_view text_;
+  std::vector<std::size_t> starts_;
+};
+
+// ----- numbers toml++ cannot hold ---------------------------------------------------------------
+// toml++ keeps integers as signed 64-bit and refuses floats of more than 128 digits, yet the
+// unsigned 64-bit fields must take values up to 2^64-1 and our writer prints floats without an
+// exponent. On exactly those errors the number is swapped for a string of the same length (so
+// every position stays) and remembered here by its position; the readers treat such a string
+// as the number it replaced.
+
+struct BigNumber {
+  bool is_unsigned = false;
+  std::uint64_t u = 0;
+  double d = 0;
+  std::string token;  // as written, for float fields that parse it at their own width
+};
+using BigNumbers = std::map<Pos, BigNumber>;
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// Underscores only between digits, as TOML allows; returns the token without them.
+std::optional<std::string> strip_underscores(std::string_view token) {
+  std::string out;
+  for (std::size_t i = 0; i < token.size(); ++i) {
+    if (token[i] == '_') {
+      if (i == 0 || i + 1 == token.size() || !is_digit(token[i - 1]) || !is_digit(token[i + 1])) return std::nullopt;
+      continue;
+    }
+    out += token[i];
+  }
+  return out;
+}
+
+std::optional<std::uint64_t> parse_big_unsigned(std::string_view token) {
+  auto digits = strip_underscores(token);
+  if (!digits || digits->empty()) return std::nullopt;
+  std::string_view s = *digits;
+  if (s.front() == '+') s.remove_prefix(1);
+  if (s.empty() || !std::all_of(s.begin(), s.end(), is_digit) || (s.size() > 1 && s.front() == '0'))
+    return std::nullopt;
+  std::uint64_t v = 0;
+  const auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+  if (r.ec != std::errc{} || r.ptr != s.data() + s.size()) return std::nullopt;
+  if (v <= static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) return std::nullopt;
+  return v;
+}
+
+// A TOML decimal float: [+-] int [. digits] [(e|E) [+-] digits], fraction or exponent present.
+template <typename F>
+std::optional<F> parse_toml_float(std::string_view token) {
+  auto plain = strip_underscores(token);
+  if (!plain) return std::nullopt;
+  std::string_view s = *plain;
+  bool negative = false;
+  if (!s.empty() && (s.front() == '+' || s.front() == '-')) {
+    negative = s.front() == '-';
+    s.remove_prefix(1);
+  }
+  if (s == "nan") return negative ? -std::numeric_limits<F>::quiet_NaN() : std::numeric_limits<F>::quiet_NaN();
+  if (s == "inf") return negative ? -std::numeric_limits<F>::infinity() : std::numeric_limits<F>::infinity();
+  std::size_t i = 0;
+  const std::size_t int_begin = i;
+  while (i < s.size() && is_digit(s[i])) ++i;
+  if (i == int_begin || (i - int_begin > 1 && s[int_begin] == '0')) return std::nullopt;
+  bool frac_or_exp = false;
+  if (i < s.size() && s[i] == '.') {
+    const std::size_t f = ++i;
+    while (i < s.size() && is_digit(s[i])) ++i;
+    if (i == f) return std::nullopt;
+    frac_or_exp = true;
+  }
+  if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+    ++i;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+    const std::size_t e = i;
+    while (i < s.size() && is_digit(s[i])) ++i;
+    if (i == e) return std::nullopt;
+    frac_or_exp = true;
+  }
+  if (i != s.size() || !frac_or_exp) return std::nullopt;
+  F v{};
+  const auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+  if (r.ptr != s.data() + s.size()) return std::nullopt;
+  if (r.ec == std::errc::result_out_of_range) {
+    // Overflow becomes infinity and underflow zero, as a correctly rounding reader gives:
+    // the decimal exponent of the first significant digit tells which it was.
+    const std::size_t epos = s.find_first_of("eE");
+    const std::string_view mantissa = s.substr(0, epos);
+    long long exponent = 0;
+    if (epos != std::string_view::npos) {
+      std::string_view e = s.substr(epos + 1);
+      const bool eneg = !e.empty() && e.front() == '-';
+      if (!e.empty() && (e.front() == '+' || e.front() == '-')) e.remove_prefix(1);
+      for (char c : e) exponent = std::min(exponent * 10 + (c - '0'), 100000LL);
+      if (eneg) exponent = -exponent;
+    }
+    const std::size_t dot = std::min(mantissa.find('.'), mantissa.size());
+    const std::size_t first = mantissa.find_first_of("123456789");
+    if (first == std::string_view::npos) {
+      v = F(0);
+    } else {
+      const long long magnitude =
+          (first < dot ? static_cast<long long>(dot - first) - 1 : -static_cast<long long>(first - dot)) + exponent;
+      v = magnitude >= 0 ? std::numeric_limits<F>::infinity() : F(0);
+    }
+  } else if (r.ec != std::errc{}) {
+    return std::nullopt;
+  }
+  return negative ? -v : v;
+}
+
+bool is_float_char(char c) { return is_digit(c) || c == '_' || c == '.' || c == 'e' || c == 'E' || c == '+' || c == '-'; }
+bool is_int_char(char c) { return is_digit(c) || c == '_' || c == '+'; }
+
+// Swaps the number an error points at for a same-length string; false when the error is not
+// one of the two that mean "number too big for toml++".
+bool mark_big_number(std::string& work, const toml::parse_error& e, BigNumbers& marks) {
+  const std::string_view desc = e.description();
+  const bool big_int = desc.starts_with("Error while parsing decimal integer") &&
+                       desc.find("not representable in 64 bits") != std::string_view::npos;
+  // A very long number fails either as a float or before its kind is even known.
+  const bool long_float = (desc.starts_with("Error while parsing floating-point") &&
+                           desc.find("exceeds length limit") != std::string_view::npos) ||
+                          desc.find("numeric value too long") != std::string_view::npos;
+  if (!big_int && !long_float) return false;
+  const Lines lines(work);
+  const auto at = lines.offset(pos_of(e.source().begin));
+  if (!at) return false;
+  auto in_token = big_int ? is_int_char : is_float_char;
+  std::size_t begin = std::min(*at, work.size());
+  while (begin > 0 && in_token(work[begin - 1])) --begin;
+  std::size_t end = std::min(*at, work.size());
+  while (end < work.size() && in_token(work[end])) ++end;
+  if (end - begin < 2) return false;
+  const std::string token = work.substr(begin, end - begin);
+  BigNumber number;
+  number.token = token;
+  if (big_int) {
+    if (begin > 0 && work[begin - 1] == '-') return false;
+    const auto v = parse_big_unsigned(token);
+    if (!v) return false;
+    number.is_unsigned = true;
+    number.u = *v;
+  } else {
+    const auto v = parse_toml_float<double>(token);
+    if (!v) return false;
+    number.d = *v;
+  }
+  const Pos start = lines.pos_at(begin);
+  if (marks.count(start)) return false;
+  marks[start] = number;
+  work.replace(begin, token.size(), "\"" + std::string(token.size() - 2, '0') + "\"");
+  return true;
+}
+
+// ----- secrets in quoted lines ------------------------------------------------------------------
+
+bool is_key_char(char c) { return is_digit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == '-'; }
+
+// For syntax errors the document has no tree yet: the lines of every `board_token = ...` pair
+// (through to the end of a multi-line string) and every line that gives remote_management as
+// an inline table or array count as secret.
+std::vector<std::pair<std::uint32_t, std::uint32_t>> secret_line_spans(const Lines& lines) {
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> spans;
+  for (std::uint32_t n = 1; n <= lines.count(); ++n) {
+    const std::string_view l = lines.line(n);
+    for (std::string_view key : {std::string_view("board_token"), std::string_view("remote_management")}) {
+      std::size_t k = l.find(key);
+      while (k != std::string_view::npos) {
+        const bool left_ok = k == 0 || !is_key_char(l[k - 1]);
+        const bool right_ok = k + key.size() >= l.size() || !is_key_char(l[k + key.size()]);
+        const std::size_t eq = l.find('=', k + key.size());
+        if (left_ok && right_ok && eq != std::string_view::npos) {
+          std::string_view rest = l.substr(eq + 1);
+          while (!rest.empty() && (rest.front() == ' ' || rest.front() == '\t')) rest.remove_prefix(1);
+          if (key == "remote_management" && !(rest.starts_with("[") || rest.starts_with("{"))) break;
+          std::uint32_t last = n;
+          for (std::string_view delim : {std::string_view("\"\"\""), std::string_view("'''")}) {
+            if (!rest.starts_with(delim)) continue;
+            bool closed = rest.substr(3).find(delim) != std::string_view::npos;
+            while (!closed && last < lines.count()) closed = lines.line(++last).find(delim) != std::string_view::npos;
+          }
+          spans.emplace_back(n, last);
+          break;
+        }
+        k = l.find(key, k + 1);
+      }
+    }
+  }
+  return spans;
+}
+
+std::string redacted_line(std::string_view line) {
+  const std::size_t k = line.find("board_token");
+  const std::size_t eq = k == std::string_view::npos ? k : line.find('=', k);
+  if (eq == std::string_view::npos) return "<redacted>";
+  return std::string(line.substr(0, eq + 1)) + " <redacted>";
+}
+
+// Single-quoted pieces of a toml++ description may repeat the text at fault.
+std::string redact_quoted(std::string_view desc) {
+  std::string out;
+  bool inside = false;
+  for (char c : desc) {
+    if (c == '\'') {
+      out += c;
+      if (!inside) out += "<redacted>";
+      inside = !inside;
+      continue;
+    }
+    if (!inside) out += c;
+  }
+  return out;
+}
+
+// Control characters escaped; quotes and backslashes too inside a quoted value.
+std::string escape_for_message(std::string_view s, std::size_t limit, bool quoted = true) {
+  std::string out;
+  std::size_t i = 0;
+  for (; i < s.size() && out.size() < limit; ++i) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    switch (c) {
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      case '\t': out += "\\t"; break;
+      case '"': out += quoted ? "\\\"" : "\""; break;
+      case '\\': out += quoted ? "\\\\" : "\\"; break;
+      default:
+        if (c < 0x20 || c == 0x7F) {
+          static const char hex[] = "0123456789ABCDEF";
+          out += "\\x";
+          out += hex[c >> 4];
+          out += hex[c & 15];
+        } else {
+          out += static_cast<char>(c);
+        }
+    }
+  }
+  if (i < s.size()) {
+    while (i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) out += s[i++];
+    if (i < s.size()) out += "...";
+  }
+  return out;
+}
+
+std::string format_error(std::string_view description, Pos pos, std::string_view path, std::string_view line,
+                         bool secret_line) {
+  std::string out = "line " + std::to_string(pos.line) + ", column " + std::to_string(pos.column);
+  if (!path.empty()) out += ", key `" + std::string(path) + "`";
+  out += ": ";
+  out += description;
+  if (pos.line == 0) return out;
+  const std::string number = std::to_string(pos.line);
+  const std::string gutter(number.size(), ' ');
+  const std::string shown = secret_line ? redacted_line(line) : escape_for_message(line, 400, false);
+  out += "\n" + number + " | " + shown;
+  if (!secret_line) out += "\n" + gutter + " | " + std::string(pos.column > 0 ? pos.column - 1 : 0, ' ') + "^";
+  return out;
+}
+
+// ----- the record reader ------------------------------------------------------------------------
+
+enum class Kind { boolean, integer, big_unsigned, floating, string, table, array, date_time };
+
+struct Failure {
+  std::string description;
+  Pos pos;
+  std::string path;
+};
+
+class Reader {
+ public:
+  Reader(const BigNumbers& big, std::string_view text) : big_(big), text_(text), lines_(text) {}
+
+  template <typename T>
+  void read(const toml::node& node, T& out) {
+    if constexpr (std::is_same_v<T, bool>) {
+      if (auto b = node.as_boolean()) out = b->get();
+      else fail_type(node, "a boolean");
+    } else if constexpr (std::is_same_v<T, std::uint8_t>) {
+      out = static_cast<std::uint8_t>(read_unsigned(node, 0xFFu, "u8"));
+    } else if constexpr (std::is_same_v<T, std::uint32_t>) {
+      out = static_cast<std::uint32_t>(read_unsigned(node, 0xFFFFFFFFu, "u32"));
+    } else if constexpr (std::is_same_v<T, std::uint64_t>) {
+      out = read_unsigned(node, std::numeric_limits<std::uint64_t>::max(), "u64");
+    } else if constexpr (std::is_same_v<T, std::int64_t>) {
+      const Kind k = kind(node);
+      if (k == Kind::integer) out = node.as_integer()->get();
+      else if (k == Kind::big_unsigned) fail(node, "invalid value: " + found(node) + ", expected i64");
+      else fail_type(node, "i64");
+    } else if constexpr (std::is_floating_point_v<T>) {
+      out = read_float<T>(node);
+    } else if constexpr (std::is_same_v<T, std::string>) {
+      if (kind(node) == Kind::string) out = node.as_string()->get();
+      else fail_type(node, "a string");
+    } else if constexpr (std::is_same_v<T, std::optional<std::string>>) {
+      std::string s;
+      read(node, s);
+      out = std::move(s);
+    } else if constexpr (ConfigEnum<T>) {
+      out = read_enum<T>(node);
+    } else if constexpr (is_vector<T>::value) {
+      const auto* array = node.as_array();
+      if (!array) fail_type(node, "a sequence");
+      T list;
+      list.reserve(array->size());
+      for (std::size_t i = 0; i < array->size(); ++i) {
+        Segment seg(*this, "[" + std::to_string(i) + "]");
+        typename T::value_type element{};
+        read(*array->get(i), element);
+        list.push_back(std::move(element));
+      }
+      out = std::move(list);
+    } else {
+      static_assert(ConfigRecord<T>);
+      read_record(node, out);
+    }
+  }
+
+  template <ConfigRecord R>
+  void read_record(const toml::node& node, R& out) {
+    constexpr std::size_t n = field_count<R>;
+    R result{};
+    if (const auto* table = node.as_table()) {
+      std::array<bool, n> seen{};
+      for (const auto& [key, value] : ordered(*table)) {
+        const std::size_t index = field_key_index<R>(key->str());
+        if (index >= n) continue;  // unknown key: skipped, value and all
+        seen[index] = true;
+        Segment seg(*this, std::string(key->str()));
+        visit_field<R>(index, [&](const auto& desc) { read(*value, result.*desc.member); });
+      }
+      if constexpr (RecordMeta<R>::all_required) {
+        std::size_t i = 0;
+        for_each_field<R>([&](const auto& desc) {
+          if (!seen[i++]) fail(node, "missing field `" + std::string(desc.key) + "`");
+        });
+      }
+    } else if (const auto* array = node.as_array()) {
+      if (RecordMeta<R>::all_required && array->size() < n)
+        fail(node, "invalid length " + std::to_string(array->size()) + ", expected " + record_text<R>() + " with " +
+                       std::to_string(n) + " elements");
+      for (std::size_t i = 0; i < std::min(n, array->size()); ++i) {
+        Segment seg(*this, "[" + std::to_string(i) + "]");
+        visit_field<R>(i, [&](const auto& desc) { read(*array->get(i), result.*desc.member); });
+      }
+    } else {
+      fail_type(node, record_text<R>());
+    }
+    out = std::move(result);
+  }
+
+  const std::string& path() const { return path_; }
+
+ private:
+  // Pushes a key (or "[i]") on the key path for the lifetime of the object.
+  struct Segment {
+    Segment(Reader& r, const std::string& s) : reader(r), saved(r.path_.size()) {
+      if (!r.path_.empty() && s.front() != '[') r.path_ += '.';
+      r.path_ += s;
+    }
+    ~Segment() { reader.path_.resize(saved); }
+    Reader& reader;
+    std::size_t saved;
+  };
+
+  // A table's entries in file order (toml++ keeps them sorted by key).
+  static std::vector<std::pair<const toml::key*, const toml::node*>> ordered(const toml::table& table) {
+    std::vector<std::pair<const toml::key*, const toml::node*>> entries;
+    for (const auto& [key, value] : table) entries.emplace_back(&key, &value);
+    std::stable_sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
+      return pos_of(a.first->source().begin) < pos_of(b.first->source().begin);
+    });
+    return entries;
+  }
+
+  const BigNumber* big(const toml::node& node) const {
+    if (!node.is_string()) return nullptr;
+    const auto it = big_.find(pos_of(node.source().begin));
+    return it == big_.end() ? nullptr : &it->second;
+  }
+
+  Kind kind(const toml::node& node) const {
+    switch (node.type()) {
+      case toml::node_type::boolean: return Kind::boolean;
+      case toml::node_type::integer: return Kind::integer;
+      case toml::node_type::floating_point: return Kind::floating;
+      case toml::node_type::table: return Kind::table;
+      case toml::node_type::array: return Kind::array;
+      case toml::node_type::string:
+        if (const auto* b = big(node)) return b->is_unsigned ? Kind::big_unsigned : Kind::floating;
+        return Kind::string;
+      default: return Kind::date_time;
+    }
+  }
+
+  bool secret_path() const {
+    return path_.ends_with("board_token") || path_.starts_with("remote_management[");
+  }
+
+  // "string \"x\"", "integer `5`", "map" ...: what was found, for type errors.
+  std::string found(const toml::node& node) const {
+    const bool hide = secret_path();
+    switch (kind(node)) {
+      case Kind::boolean: return hide ? "boolean" : std::string("boolean `") + (node.as_boolean()->get() ? "true" : "false") + "`";
+      case Kind::integer: return hide ? "integer" : "integer `" + std::to_string(node.as_integer()->get()) + "`";
+      case Kind::big_unsigned: return hide ? "integer" : "integer `" + std::to_string(big(node)->u) + "`";
+      case Kind::floating: {
+        if (hide) return "floating point";
+        const double d = big(node) ? big(node)->d : node.as_floating_point()->get();
+        return "floating point `" + toml_float_value(d) + "`";
+      }
+      case Kind::string: return hide ? "string" : "string \"" + escape_for_message(node.as_string()->get(), 60) + "\"";
+      case Kind::table: return "map";
+      case Kind::array: return "sequence";
+      case Kind::date_time: return "date-time";
+    }
+    return "value";
+  }
+
+  [[noreturn]] void fail(const toml::node& node, std::string description) const {
+    throw Failure{std::move(description), pos_of(node.source().begin), path_};
+  }
+  [[noreturn]] void fail_type(const toml::node& node, const std::string& expected) const {
+    fail(node, "invalid type: " + found(node) + ", expected " + expected);
+  }
+
+  std::uint64_t read_unsigned(const toml::node& node, std::uint64_t max, const char* type) const {
+    switch (kind(node)) {
+      case Kind::integer: {
+        const std::int64_t v = node.as_integer()->get();
+        if (v < 0 || static_cast<std::uint64_t>(v) > max)
+          fail(node, "invalid value: " + found(node) + ", expected " + type);
+        return static_cast<std::uint64_t>(v);
+      }
+      case Kind::big_unsigned: {
+        const std::uint64_t v = big(node)->u;
+        if (v > max) fail(node, "invalid value: " + found(node) + ", expected " + type);
+        return v;
+      }
+      default: fail_type(node, type);
+    }
+  }
+
+  // The float token at a node's position, parsed at the field's own width: toml++ hands over
+  // a double only, and narrowing that again could round twice.
+  template <typename F>
+  std::optional<F> float_from_source(const toml::node& node) const {
+    const auto at = lines_.offset(pos_of(node.source().begin));
+    if (!at) return std::nullopt;
+    std::size_t end = *at;
+    while (end < text_.size() && (is_float_char(text_[end]) || (text_[end] >= 'a' && text_[end] <= 'z'))) ++end;
+    return parse_toml_float<F>(text_.substr(*at, end - *at));
+  }
+
+  template <typename F>
+  F read_float(const toml::node& node) const {
+    const char* type = std::is_same_v<F, float> ? "f32" : "f64";
+    switch (kind(node)) {
+      case Kind::integer: return static_cast<F>(node.as_integer()->get());
+      case Kind::big_unsigned: return static_cast<F>(big(node)->u);
+      case Kind::floating: {
+        if (const auto* b = big(node)) {
+          if (auto v = parse_toml_float<F>(b->token)) return *v;
+          return narrow<F>(b->d);
+        }
+        if (auto v = float_from_source<F>(node)) return *v;
+        return narrow<F>(node.as_floating_point()->get());
+      }
+      default: fail_type(node, type);
+    }
+  }
+
+  template <typename F>
+  static F narrow(double d) {
+    if constexpr (std::is_same_v<F, double>) {
+      return d;
+    } else {
+      // Converting an out-of-range double to float is undefined; round as IEEE does.
+      if (std::isfinite(d) && std::fabs(d) > FLT_MAX) {
+        const double halfway = static_cast<double>(FLT_MAX) + std::ldexp(1.0, 127 - 24);
+        const float mag = std::fabs(d) >= halfway ? std::numeric_limits<float>::infinity() : FLT_MAX;
+        return d < 0 ? -mag : mag;
+      }
+      return static_cast<float>(d);
+    }
+  }
+
+  template <ConfigEnum E>
+  E read_enum(const toml::node& node) const {
+    if (kind(node) == Kind::string) {
+      const std::string& name = node.as_string()->get();
+      if (auto v = enum_from_name<E>(name)) return *v;
+      fail(node, unknown_variant_message<E>(name));
+    }
+    if (const auto* table = node.as_table()) {
+      if (table->size() != 1) fail(node, "invalid value: map, expected map with a single key");
+      const auto first = table->begin();  // the entry proxy lives in the iterator
+      const toml::key& key = first->first;
+      const toml::node& value = first->second;
+      const auto v = enum_from_name<E>(key.str());
+      if (!v) fail(node, unknown_variant_message<E>(key.str()));
+      const bool empty = (value.is_table() && value.as_table()->empty()) || (value.is_array() && value.as_array()->empty());
+      if (!empty) fail(value, "invalid type: " + found(value) + ", expected unit");
+      return *v;
+    }
+    fail_type(node, "string or map");
+  }
+
+  const BigNumbers& big_;
+  std::string_view text_;
+  Lines lines_;
+  std::string path_;
+};
+
+// Lines of the parsed document that hold the credential, from the tree itself.
+std::optional<std::pair<std::uint32_t, std::uint32_t>> token_lines(const toml::table& root) {
+  const toml::node* section = root.get("remote_management");
+  if (!section) return std::nullopt;
+  const toml::node* token = nullptr;
+  if (const auto* t = section->as_table()) token = t->get("board_token");
+  else if (const auto* a = section->as_array()) token = a->get(4);
+  if (!token) return std::nullopt;
+  return std::make_pair(token->source().begin.line, std::max(token->source().end.line, token->source().begin.line));
+}
+
+bool in_spans(std::uint32_t line, const std::vector<std::pair<std::uint32_t, std::uint32_t>>& spans) {
+  return std::any_of(spans.begin(), spans.end(), [&](const auto& s) { return line >= s.first && line <= s.second; });
+}
+
+// ----- UTF-8 ------------------------------------------------------------------------------------
+
+// Length of the valid UTF-8 sequence at `i`, or 0 (overlong forms, surrogates and code points
+// above U+10FFFF are invalid).
+std::size_t utf8_sequence(std::string_view s, std::size_t i) {
+  const auto b = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
+  const unsigned char c = b(i);
+  if (c < 0x80) return 1;
+  std::size_t len = 0;
+  unsigned char lo = 0x80, hi = 0xBF;
+  if (c >= 0xC2 && c <= 0xDF) len = 2;
+  else if (c == 0xE0) len = 3, lo = 0xA0;
+  else if (c >= 0xE1 && c <= 0xEC) len = 3;
+  else if (c == 0xED) len = 3, hi = 0x9F;
+  else if (c >= 0xEE && c <= 0xEF) len = 3;
+  else if (c == 0xF0) len = 4, lo = 0x90;
+  else if (c >= 0xF1 && c <= 0xF3) len = 4;
+  else if (c == 0xF4) len = 4, hi = 0x8F;
+  else return 0;
+  if (i + len > s.size()) return 0;
+  if (b(i + 1) < lo || b(i + 1) > hi) return 0;
+  for (std::size_t k = 2; k < len; ++k)
+    if (b(i + k) < 0x80 || b(i + k) > 0xBF) return 0;
+  return len;
+}
+
+}  // namespace
+
+std::optional<std::string> utf8_error(std::string_view bytes) {
+  std::uint32_t line = 1, column = 1;
+  for (std::size_t i = 0; i < bytes.size();) {
+    const std::size_t len = utf8_sequence(bytes, i);
+    if (len == 0) {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "0x%02X", static_cast<unsigned>(static_cast<unsigned char>(bytes[i])));
+      return "the configuration text is not valid UTF-8: invalid byte " + std::string(hex) + " at line " +
+             std::to_string(line) + ", column " + std::to_string(column) + " (byte " + std::to_string(i) + ")";
+    }
+    if (bytes[i] == '\n') {
+      ++line;
+      column = 1;
+    } else {
+      ++column;
+    }
+    i += len;
+  }
+  return std::nullopt;
+}
+
+Result<AppConfig> read_toml_config(std::string_view text) {
+  if (auto bad = utf8_error(text)) return make_error(*bad);
+
+  std::string work(text);
+  BigNumbers big;
+  toml::table root;
+  for (;;) {
+    try {
+      root = toml::parse(work);
+      break;
+    } catch (const toml::parse_error& e) {
+      if (mark_big_number(work, e, big)) continue;
+      const Lines lines(work);
+      const Pos pos = pos_of(e.source().begin);
+      const bool secret = in_spans(pos.line, secret_line_spans(lines));
+      const std::string desc = secret ? redact_quoted(e.description()) : std::string(e.description());
+      return make_error(format_error(desc, pos, "", lines.line(pos.line), secret));
+    } catch (const std::exception& e) {
+      return make_error(std::string("the configuration text could not be read: ") + e.what());
+    }
+  }
+
+  Reader reader(big, work);
+  AppConfig config;
+  try {
+    reader.read_record(root, config);
+  } catch (const Failure& f) {
+    const Lines lines(work);
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> spans;
+    if (auto t = token_lines(root)) spans.push_back(*t);
+    const bool secret = in_spans(f.pos.line, spans) || f.path.ends_with("board_token");
+    return make_error(format_error(f.description, f.pos, f.path, lines.line(f.pos.line), secret));
+  }
+  return config;
+}
+
+Result<AppConfig> AppConfig::from_toml_str(std::string_view text) { return read_toml_config(text); }
+
+Result<AppConfig> AppConfig::from_toml_bytes(std::string_view bytes) { return read_toml_config(bytes); }
+
+}  // namespace kavlon::config
