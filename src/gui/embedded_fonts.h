@@ -1,0 +1,20 @@
+#pragma once
+// Font files compiled into the program (see cmake/KavlonFonts.cmake for their origin).
+
+#include <cstddef>
+#include <span>
+
+namespace kavlon::gui {
+
+enum class EmbeddedFont {
+  noto_sans_hebrew,   // Noto Sans Hebrew Regular: Hebrew letters and points, the shekel sign
+  david,              // David CLM Medium: Hebrew and Latin in a book face
+  david_bold,         // David CLM Bold
+  dejavu_sans,        // the toolkit's own proportional font; covers "•", "…", "₪" and Latin
+  dejavu_sans_mono,   // the toolkit's own monospace font
+};
+
+// The font file's bytes; static storage, never empty.
+std::span<const unsigned char> embedded_font(EmbeddedFont font);
+
+}  // namespace kavlon::gui

@@ -1,0 +1,111 @@
+#include "gui/fonts.h"
+
+#include <imgui.h>
+#include <imgui_internal.h>
+
+#include <array>
+
+#include "gui/embedded_fonts.h"
+
+namespace kavlon::gui {
+
+namespace {
+
+// Latin with Latin-1, Latin Extended-A, Hebrew, general punctuation ("•", "…", dashes,
+// quotes), the shekel and euro signs, the Hebrew presentation forms and the replacement sign.
+const ImWchar kGlyphRanges[] = {
+    0x0020, 0x007E, 0x00A0, 0x017F, 0x0590, 0x05FF, 0x2010, 0x203A, 0x20AA, 0x20AC,
+    0xFB1D, 0xFB4F, 0xFFFD, 0xFFFD, 0,
+};
+
+constexpr std::array<float, 6> kBakes = {16, 24, 36, 54, 80, 110};
+// The monospace family only serves the settings windows' small text.
+constexpr std::array<float, 2> kMonoBakes = {16, 24};
+
+}  // namespace
+
+FontData FontData::of_owned(std::vector<unsigned char> bytes) {
+  auto owned = std::make_shared<const std::vector<unsigned char>>(std::move(bytes));
+  FontData d;
+  d.bytes = std::span<const unsigned char>(owned->data(), owned->size());
+  d.owned = std::move(owned);
+  return d;
+}
+
+FontDefinitions FontDefinitions::toolkit_defaults() {
+  FontDefinitions d;
+  d.fonts.emplace(std::string(kToolkitSans), FontData::of_static(embedded_font(EmbeddedFont::dejavu_sans)));
+  d.fonts.emplace(std::string(kToolkitMono), FontData::of_static(embedded_font(EmbeddedFont::dejavu_sans_mono)));
+  d.families[std::string(kProportional)] = {std::string(kToolkitSans)};
+  d.families[std::string(kMonospace)] = {std::string(kToolkitMono)};
+  return d;
+}
+
+std::span<const float> FontLibrary::bake_sizes() { return kBakes; }
+
+void FontLibrary::build(ImFontAtlas& atlas, const FontDefinitions& defs) {
+  defs_ = defs;
+  families_.clear();
+  atlas.Clear();
+  for (const auto& [family, names] : defs_.families) {
+    const bool mono = family == kMonospace;
+    const std::span<const float> bakes = mono ? std::span<const float>(kMonoBakes) : std::span<const float>(kBakes);
+    std::vector<Bake> baked;
+    for (float size : bakes) {
+      ImFont* merged = nullptr;
+      for (const std::string& name : names) {
+        auto it = defs_.fonts.find(name);
+        if (it == defs_.fonts.end() || it->second.bytes.empty()) continue;
+        ImFontConfig cfg;
+        cfg.FontDataOwnedByAtlas = false;  // the definitions keep the bytes alive
+        cfg.MergeMode = merged != nullptr;
+        cfg.PixelSnapH = true;
+        std::snprintf(cfg.Name, sizeof cfg.Name, "%s/%s %.0f", family.c_str(), name.c_str(), size);
+        // ImGui takes a non-const pointer but never writes when it does not own the data.
+        void* data = const_cast<unsigned char*>(it->second.bytes.data());
+        ImFont* f = atlas.AddFontFromMemoryTTF(data, static_cast<int>(it->second.bytes.size()), size, &cfg, kGlyphRanges);
+        if (!merged) merged = f;
+      }
+      if (merged) baked.push_back({size, merged});
+    }
+    if (!baked.empty()) families_.emplace(family, std::move(baked));
+  }
+  atlas.Build();
+}
+
+FontRef FontLibrary::font(std::string_view family, float size) const {
+  auto it = families_.find(family);
+  if (it == families_.end()) it = families_.find(kProportional);
+  if (it == families_.end()) it = families_.begin();
+  const std::vector<Bake>& bakes = it->second;
+  for (const Bake& b : bakes) {
+    if (b.size >= size) return {b.font, size};
+  }
+  return {bakes.back().font, size};
+}
+
+ImFont* FontLibrary::default_font() const { return font(kProportional, kDefaultTextSize).font; }
+
+Vec2 FontLibrary::measure(std::string_view family, float size, std::string_view text) const {
+  if (text.empty()) return {0, size};
+  const FontRef f = font(family, size);
+  const ImVec2 v = f.font->CalcTextSizeA(size, FLT_MAX, 0.0f, text.data(), text.data() + text.size());
+  return {v.x, v.y};
+}
+
+bool FontLibrary::has_glyphs(std::string_view family, std::string_view text) const {
+  const FontRef f = font(family, kDefaultTextSize);
+  const char* p = text.data();
+  const char* end = p + text.size();
+  while (p < end) {
+    unsigned int c = 0;
+    const int n = ImTextCharFromUtf8(&c, p, end);
+    if (n <= 0) break;
+    p += n;
+    if (c == '\n' || c == '\r') continue;
+    if (f.font->FindGlyphNoFallback(static_cast<ImWchar>(c)) == nullptr) return false;
+  }
+  return true;
+}
+
+}  // namespace kavlon::gui

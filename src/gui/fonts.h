@@ -1,0 +1,93 @@
+#pragma once
+// Fonts of the toolkit layer: named font files, families listing them in fallback order, and
+// the atlas built from them.
+//
+// Every family is baked as one merged ImGui font per bake size: a glyph missing from the first
+// font of the family comes from the next. Text of any size from 4 to ~110 px is drawn scaled
+// from the smallest bake not smaller than it (the largest bake for bigger text) and measured
+// with that same bake, so a line measured to fit is drawn exactly that wide.
+// The atlas may change only between frames: ImGui asserts (and Debian's build aborts) when it
+// is touched inside one, so new definitions wait in Context until the next frame starts.
+
+#include <map>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "gui/geometry.h"
+
+struct ImFont;
+struct ImFontAtlas;
+
+namespace kavlon::gui {
+
+inline constexpr std::string_view kProportional = "proportional";
+inline constexpr std::string_view kMonospace = "monospace";
+inline constexpr std::string_view kBold = "bold";
+
+// The toolkit's own font names (DejaVu Sans and DejaVu Sans Mono).
+inline constexpr std::string_view kToolkitSans = "dejavu_sans";
+inline constexpr std::string_view kToolkitMono = "dejavu_sans_mono";
+
+// Size the toolkit's own widgets draw at, in points.
+inline constexpr float kDefaultTextSize = 16.0f;
+
+// The bytes of one font file: static (embedded) or owned (read from disk).
+struct FontData {
+  std::span<const unsigned char> bytes;
+  std::shared_ptr<const std::vector<unsigned char>> owned;  // keeps `bytes` alive when set
+
+  static FontData of_static(std::span<const unsigned char> bytes) { return {bytes, nullptr}; }
+  static FontData of_owned(std::vector<unsigned char> bytes);
+};
+
+struct FontDefinitions {
+  std::map<std::string, FontData, std::less<>> fonts;
+  std::map<std::string, std::vector<std::string>, std::less<>> families;
+
+  // The toolkit's defaults: the two DejaVu fonts; "proportional" = [dejavu_sans],
+  // "monospace" = [dejavu_sans_mono].
+  static FontDefinitions toolkit_defaults();
+};
+
+// A family's font at one draw size: the bake it is drawn from.
+struct FontRef {
+  ImFont* font = nullptr;  // never null once a library is built
+  float size = kDefaultTextSize;
+};
+
+// The atlas built from one set of definitions. Owned by Context.
+class FontLibrary {
+ public:
+  // Bake sizes in pixels; text between two is drawn from the larger one.
+  static std::span<const float> bake_sizes();
+
+  // Clears the atlas and bakes every family. Must be called outside a frame.
+  void build(ImFontAtlas& atlas, const FontDefinitions& defs);
+  bool built() const { return !families_.empty(); }
+
+  // The family's font for text of `size` points; unknown families fall back to proportional.
+  FontRef font(std::string_view family, float size) const;
+  // The font the toolkit's own widgets use by default.
+  ImFont* default_font() const;
+
+  // Width and height of `text` on one line (no wrapping) at `size`.
+  Vec2 measure(std::string_view family, float size, std::string_view text) const;
+  // ImGui lines are exactly as tall as the font size.
+  static float line_height(float size) { return size; }
+  // True when every character of `text` has a glyph in the family.
+  bool has_glyphs(std::string_view family, std::string_view text) const;
+  const FontDefinitions& definitions() const { return defs_; }
+
+ private:
+  struct Bake {
+    float size;
+    ImFont* font;
+  };
+  FontDefinitions defs_;
+  std::map<std::string, std::vector<Bake>, std::less<>> families_;
+};
+
+}  // namespace kavlon::gui

@@ -1,0 +1,224 @@
+#include "gui/layout.h"
+
+#include <algorithm>
+
+namespace kavlon::gui {
+
+namespace {
+
+std::size_t utf8_len(unsigned char lead) {
+  if (lead < 0x80) return 1;
+  if ((lead & 0xE0) == 0xC0) return 2;
+  if ((lead & 0xF0) == 0xE0) return 3;
+  if ((lead & 0xF8) == 0xF0) return 4;
+  return 1;
+}
+
+// Splits a word wider than `width` into pieces that fit (at least one character each).
+void break_word(std::string_view word, float width, const MeasureFn& measure, std::vector<std::string>& out,
+                std::string& tail, float& tail_width) {
+  std::string piece;
+  float w = 0;
+  for (std::size_t i = 0; i < word.size();) {
+    const std::size_t n = std::min(utf8_len(static_cast<unsigned char>(word[i])), word.size() - i);
+    const std::string_view ch = word.substr(i, n);
+    const float cw = measure(ch);
+    if (!piece.empty() && w + cw > width) {
+      out.push_back(std::move(piece));
+      piece.clear();
+      w = 0;
+    }
+    piece.append(ch);
+    w += cw;
+    i += n;
+  }
+  tail = std::move(piece);
+  tail_width = w;
+}
+
+void wrap_paragraph(std::string_view para, float width, const MeasureFn& measure, std::vector<std::string>& out) {
+  std::string line;
+  float line_w = 0;
+  bool open = false;
+  std::size_t i = 0;
+  while (true) {
+    const std::size_t ws = para.find_first_not_of(' ', i);
+    if (ws == std::string_view::npos) break;  // spaces at the end of a line are dropped
+    std::size_t we = para.find(' ', ws);
+    if (we == std::string_view::npos) we = para.size();
+    const std::string_view spaces = para.substr(i, ws - i);
+    const std::string_view word = para.substr(ws, we - ws);
+    i = we;
+    const float ww = measure(word);
+    if (open) {
+      const float sw = measure(spaces);
+      if (line_w + sw + ww <= width) {
+        line.append(spaces);
+        line.append(word);
+        line_w += sw + ww;
+        continue;
+      }
+      out.push_back(std::move(line));
+      line.clear();
+      line_w = 0;
+    }
+    if (ww <= width) {
+      line.assign(word);
+      line_w = ww;
+    } else {
+      break_word(word, width, measure, out, line, line_w);
+    }
+    open = true;
+  }
+  out.push_back(std::move(line));
+}
+
+}  // namespace
+
+std::vector<Rect> compute_strip(Rect area, Axis axis, std::span<const StripSize> sizes, float gap) {
+  const bool horiz = axis == Axis::horizontal;
+  const float total = horiz ? area.width() : area.height();
+  float used = 0;
+  int remainders = 0;
+  for (const StripSize& s : sizes) {
+    switch (s.kind) {
+      case StripSize::Kind::fixed: used += s.value; break;
+      case StripSize::Kind::relative: used += s.value * total; break;
+      case StripSize::Kind::remainder: ++remainders; break;
+    }
+  }
+  if (!sizes.empty()) used += gap * static_cast<float>(sizes.size() - 1);
+  const float rem = remainders > 0 ? std::max(total - used, 0.0f) / static_cast<float>(remainders) : 0.0f;
+  std::vector<Rect> out;
+  out.reserve(sizes.size());
+  float pos = horiz ? area.min.x : area.min.y;
+  for (const StripSize& s : sizes) {
+    float len = 0;
+    switch (s.kind) {
+      case StripSize::Kind::fixed: len = s.value; break;
+      case StripSize::Kind::relative: len = s.value * total; break;
+      case StripSize::Kind::remainder: len = rem; break;
+    }
+    len = std::max(len, 0.0f);
+    out.push_back(horiz ? Rect{{pos, area.min.y}, {pos + len, area.max.y}} : Rect{{area.min.x, pos}, {area.max.x, pos + len}});
+    pos += len + gap;
+  }
+  return out;
+}
+
+std::vector<std::string> wrap_lines(std::string_view text, float width, const MeasureFn& measure) {
+  std::vector<std::string> out;
+  if (text.empty()) return out;
+  std::size_t start = 0;
+  while (true) {
+    std::size_t nl = text.find('\n', start);
+    std::string_view para = text.substr(start, nl == std::string_view::npos ? std::string_view::npos : nl - start);
+    if (!para.empty() && para.back() == '\r') para.remove_suffix(1);
+    wrap_paragraph(para, width, measure, out);
+    if (nl == std::string_view::npos) break;
+    start = nl + 1;
+  }
+  return out;
+}
+
+std::string truncate_to_width(std::string_view text, float width, const MeasureFn& measure) {
+  if (measure(text) <= width) return std::string(text);
+  const float ew = measure(kEllipsis);
+  std::size_t keep = 0;
+  float w = 0;
+  for (std::size_t i = 0; i < text.size();) {
+    const std::size_t n = std::min(utf8_len(static_cast<unsigned char>(text[i])), text.size() - i);
+    const float cw = measure(text.substr(i, n));
+    if (w + cw + ew > width) break;
+    w += cw;
+    i += n;
+    keep = i;
+  }
+  std::string out(text.substr(0, keep));
+  while (!out.empty() && out.back() == ' ') out.pop_back();
+  out.append(kEllipsis);
+  return out;
+}
+
+TextBlock layout_text(std::string_view text, float width, Align align, float line_height, const MeasureFn& measure,
+                      LineTransform transform) {
+  TextBlock block;
+  std::vector<std::string> lines = wrap_lines(text, width, measure);
+  block.lines.reserve(lines.size());
+  float y = 0;
+  for (std::string& l : lines) {
+    TextLine tl;
+    tl.text = transform ? transform(l) : std::move(l);
+    tl.width = measure(tl.text);
+    switch (align) {
+      case Align::left: tl.x = 0; break;
+      case Align::center: tl.x = (width - tl.width) / 2; break;
+      case Align::right: tl.x = width - tl.width; break;
+    }
+    tl.y = y;
+    y += line_height;
+    block.lines.push_back(std::move(tl));
+  }
+  block.height = y;
+  return block;
+}
+
+RichBlock layout_runs(std::span<const TextRun> runs, float width,
+                      const std::function<float(std::size_t, std::string_view)>& measure_run) {
+  RichBlock block;
+  float x = 0, y = 0, line_h = 0;
+  std::size_t line_first = 0;
+  auto new_line = [&] {
+    float h = line_h;
+    if (h <= 0) {
+      h = 0;
+      for (const TextRun& r : runs) h = std::max(h, r.size);
+    }
+    for (std::size_t k = line_first; k < block.pieces.size(); ++k) block.pieces[k].pos.y = y;
+    y += h;
+    x = 0;
+    line_h = 0;
+    line_first = block.pieces.size();
+  };
+  for (std::size_t r = 0; r < runs.size(); ++r) {
+    std::string_view t = runs[r].text;
+    std::size_t i = 0;
+    while (i < t.size()) {
+      if (t[i] == '\n') {
+        new_line();
+        ++i;
+        continue;
+      }
+      // Take one word with the spaces before it.
+      std::size_t ws = t.find_first_not_of(' ', i);
+      if (ws == std::string_view::npos) ws = t.size();
+      std::size_t we = t.find_first_of(" \n", ws);
+      if (we == std::string_view::npos) we = t.size();
+      std::string_view spaces = t.substr(i, ws - i);
+      std::string_view word = t.substr(ws, we - ws);
+      i = we;
+      const float sw = spaces.empty() ? 0 : measure_run(r, spaces);
+      const float ww = word.empty() ? 0 : measure_run(r, word);
+      if (x > 0 && x + sw + ww > width) {
+        new_line();
+        spaces = {};
+      }
+      std::string piece = std::string(spaces) + std::string(word);
+      if (piece.empty()) continue;
+      const float pw = spaces.empty() ? ww : sw + ww;
+      if (!block.pieces.empty() && block.pieces.size() > line_first && block.pieces.back().run == r) {
+        block.pieces.back().text += piece;
+        block.pieces.back().width += pw;
+      } else {
+        block.pieces.push_back({std::move(piece), r, {x, 0}, pw});
+      }
+      x += pw;
+      line_h = std::max(line_h, runs[r].size);
+    }
+  }
+  if (block.pieces.size() > line_first || line_h > 0) new_line();
+  block.height = y;
+  return block;
+}
+
+}  // namespace kavlon::gui

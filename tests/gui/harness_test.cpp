@@ -1,0 +1,75 @@
+#include <gtest/gtest.h>
+#include <imgui.h>
+
+#include "gui/area.h"
+#include "gui/fonts.h"
+#include "gui/headless.h"
+
+namespace kavlon::gui {
+namespace {
+
+TEST(Headless, RunsFramesWithoutIniFileAndRecordsPaint) {
+  Headless h({1280, 720});
+  const FrameRecord& rec = h.frame([](Context& ctx) {
+    Area area(ctx, "##t", rect_xywh(0, 0, 1280, 720));
+    area.ui().fill(rect_xywh(10, 10, 100, 50), rgb(0x112233));
+    area.ui().text({20, 20}, "Hello", {kProportional, 24, rgb(0xFFFFFF)});
+  });
+  EXPECT_EQ(ImGui::GetIO().IniFilename, nullptr);
+  ASSERT_EQ(rec.items.size(), 2u);
+  EXPECT_EQ(rec.items[0].color, rgb(0x112233));
+  ASSERT_EQ(rec.find_text("Hello").size(), 1u);
+  EXPECT_GT(rec.find_text("Hello")[0]->rect.width(), 40);
+  const DrawStats s = h.draw_stats();
+  EXPECT_EQ(s.vertices, 4 + 5 * 4);  // one rectangle, five glyph quads
+}
+
+TEST(Headless, FixedTimeStepAndSyntheticMouse) {
+  Headless h;
+  bool clicked = false;
+  for (int f = 0; f < 5; ++f) {
+    FrameInput in;
+    in.time_step = 0.25f;
+    in.mouse = Vec2{50, 50};
+    in.mouse_down = f == 2;
+    h.frame([&](Context&) {
+      ImGui::SetNextWindowPos({0, 0});
+      ImGui::Begin("w", nullptr, ImGuiWindowFlags_NoDecoration);
+      clicked = clicked || ImGui::Button("press", {100, 100});
+      ImGui::End();
+    }, in);
+  }
+  EXPECT_TRUE(clicked);
+  EXPECT_DOUBLE_EQ(ImGui::GetTime(), 1.25);
+}
+
+TEST(Headless, FontChangesWaitForTheNextFrame) {
+  Headless h;
+  h.frame([](Context& ctx) {
+    FontDefinitions d = FontDefinitions::toolkit_defaults();
+    d.families["bold"] = {std::string(kToolkitSans)};
+    ctx.set_font_definitions(d);  // inside a frame: must not touch the atlas now
+    EXPECT_EQ(ctx.fonts().definitions().families.count("bold"), 0u);
+  });
+  h.frame([](Context& ctx) { EXPECT_EQ(ctx.fonts().definitions().families.count("bold"), 1u); });
+}
+
+TEST(Fonts, ScaledTextIsMeasuredWithTheBakeItIsDrawnFrom) {
+  Headless h;
+  h.frame([](Context&) {});
+  const FontLibrary& lib = h.context().fonts();
+  for (float size : {4.0f, 15.0f, 17.0f, 30.0f, 100.0f, 140.0f}) {
+    const FontRef f = lib.font(kProportional, size);
+    EXPECT_TRUE(f.font->FontSize >= size || f.font->FontSize == FontLibrary::bake_sizes().back()) << size;
+    const ImVec2 direct = f.font->CalcTextSizeA(size, FLT_MAX, 0, "Kavlon board");
+    EXPECT_FLOAT_EQ(lib.measure(kProportional, size, "Kavlon board").x, direct.x);
+  }
+  // Width grows in proportion to the size within one bake.
+  const float a = lib.measure(kProportional, 20, "abc").x;
+  const float b = lib.measure(kProportional, 24, "abc").x;
+  EXPECT_NEAR(b / a, 1.2f, 1e-4);
+  EXPECT_TRUE(lib.has_glyphs(kProportional, "Aa09:•…₪"));
+}
+
+}  // namespace
+}  // namespace kavlon::gui
