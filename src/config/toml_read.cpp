@@ -237,10 +237,30 @@ bool is_key_char(char c) { return is_digit(c) || (c >= 'a' && c <= 'z') || (c >=
 // For syntax errors the document has no tree yet: the lines of every `board_token = ...` pair
 // (through to the end of a multi-line string) and every line that gives remote_management as
 // an inline table or array count as secret.
+// Every line of a [remote_management] table counts too: a damaged key there may still hold
+// the credential.
+bool is_header(std::string_view line, std::string_view* name) {
+  while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
+  if (!line.starts_with("[")) return false;
+  std::string_view inner = line.substr(line.starts_with("[[") ? 2 : 1);
+  inner = inner.substr(0, inner.find(']'));
+  while (!inner.empty() && (inner.front() == ' ' || inner.front() == '\t')) inner.remove_prefix(1);
+  while (!inner.empty() && (inner.back() == ' ' || inner.back() == '\t')) inner.remove_suffix(1);
+  *name = inner;
+  return true;
+}
+
 std::vector<std::pair<std::uint32_t, std::uint32_t>> secret_line_spans(const Lines& lines) {
   std::vector<std::pair<std::uint32_t, std::uint32_t>> spans;
+  bool in_remote = false;
   for (std::uint32_t n = 1; n <= lines.count(); ++n) {
     const std::string_view l = lines.line(n);
+    std::string_view header;
+    if (is_header(l, &header)) {
+      in_remote = header == "remote_management" || header == "\"remote_management\"";
+    } else if (in_remote) {
+      spans.emplace_back(n, n);
+    }
     for (std::string_view key : {std::string_view("board_token"), std::string_view("remote_management")}) {
       std::size_t k = l.find(key);
       while (k != std::string_view::npos) {

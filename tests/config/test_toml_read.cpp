@@ -254,6 +254,7 @@ TEST(TomlRead, CredentialNeverQuoted) {
       "[remote_management]\nboard_token = 1234567\n",
       "[remote_management]\nboard_token = \"s3cr3tT0k3n\n",
       "[remote_management]\nboard_token = \"s3cr3tT0k3n\" x\n",
+      "[remote_management]\nboard_t\x7Foken = \"s3cr3tT0k3n\"\n",
       "[remote_management]\nboard_token = \"\"\"abc\ns3cr3tT0k3n\\q\"\"\"\n",
       "remote_management = { board_token = \"s3cr3tT0k3n\", poll_seconds = \"x\" }\n",
       "remote_management = [true, \"https://a.example\", \"n\", \"id\", \"s3cr3tT0k3n\", -1]\n",
