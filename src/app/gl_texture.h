@@ -16,6 +16,9 @@ enum class TextureFilter { Linear, Nearest };
 
 class Texture {
  public:
+  // A handle to no GPU texture (id() is null); stands in for a picture where no GPU is needed.
+  Texture() = default;
+
   // Uploads 8-bit unpremultiplied RGBA with clamp-to-edge wrapping and no mipmaps.
   static std::optional<Texture> upload(const RgbaImage& image, TextureFilter filter);
 

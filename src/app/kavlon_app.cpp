@@ -62,6 +62,7 @@ void KavlonApp::maybe_hot_reload_config(std::chrono::steady_clock::time_point no
     return;
   }
   rebuild_runtime(std::move(loaded).value());
+  log::debug(kModule, "config reloaded");
   // The Owner Center state is created afresh here once it exists.
 }
 
@@ -69,8 +70,12 @@ void KavlonApp::refresh_display_data(data::UtcInstant effective) {
   const auto second = compute_effective_second(effective);
   if (display_data_ && data_second_ == second) return;
   if (!provider_) return;
+  std::string previous_date = display_data_ ? display_data_->gregorian_date : std::string();
   display_data_ = provider_->get(effective, config_.ticker_text);
   data_second_ = second;
+  if (display_data_->gregorian_date != previous_date) {
+    log::debug(kModule, "effective date changed", {{"date", display_data_->gregorian_date}});
+  }
 }
 
 void KavlonApp::report_payment_impression(double toolkit_time_s) {
@@ -131,9 +136,11 @@ void KavlonApp::update(const FrameInput& input) {
   }
 
   // 10. Keys.
+  const std::int32_t offset_before = day_offset_;
   for (int i = 0; i < input.page_up; ++i) day_offset_ = compute_day_step(day_offset_, +1);
   for (int i = 0; i < input.page_down; ++i) day_offset_ = compute_day_step(day_offset_, -1);
   if (input.home) day_offset_ = 0;
+  if (day_offset_ != offset_before) log::debug(kModule, "test day offset changed", {{"days", day_offset_}});
   // F1 / Ctrl+Comma toggle the Owner Center here once it exists.
   if (input.interaction) last_interaction_ = input.now_steady;
 

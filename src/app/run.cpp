@@ -1,0 +1,156 @@
+#include "app/run.h"
+
+#include <SDL.h>
+#include <imgui.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <iostream>
+
+#include "alarm/sdl_tone_output.h"
+#include "app/impressions.h"
+#include "app/kavlon_app.h"
+#include "app/platform_log.h"
+#include "app/startup.h"
+#include "app/status_report.h"
+#include "app/board_glue.h"
+#include "base/log.h"
+#include "gui/gl_window.h"
+
+namespace fs = std::filesystem;
+
+namespace kavlon::app {
+namespace {
+
+constexpr const char* kModule = "kavlon::app";
+constexpr std::chrono::milliseconds kFramePace{50};
+
+void read_keys(const std::vector<gui::InputEvent>& events, FrameInput& in, bool& quit) {
+  for (const auto& e : events) {
+    switch (e.kind) {
+      case gui::InputEvent::Kind::quit:
+        quit = true;
+        break;
+      case gui::InputEvent::Kind::key_down:
+        in.interaction = true;
+        if (e.scancode == SDL_SCANCODE_PAGEUP) ++in.page_up;
+        if (e.scancode == SDL_SCANCODE_PAGEDOWN) ++in.page_down;
+        if (e.scancode == SDL_SCANCODE_HOME) in.home = true;
+        if (e.scancode == SDL_SCANCODE_F1 || (e.scancode == SDL_SCANCODE_COMMA && e.ctrl)) {
+          in.owner_center_toggle = true;
+        }
+        if (e.scancode == SDL_SCANCODE_ESCAPE) in.escape = true;
+        break;
+      case gui::InputEvent::Kind::key_up:
+      case gui::InputEvent::Kind::text:
+      case gui::InputEvent::Kind::mouse:
+        in.interaction = true;
+        break;
+      case gui::InputEvent::Kind::other:
+        break;
+    }
+  }
+}
+
+bool draw_status_window(const config::AppConfig& config, const data::DisplayData* data, std::int32_t day_offset,
+                        std::optional<std::chrono::nanoseconds> time_override, bool* open) {
+  static const data::DisplayData empty;
+  const auto today = std::chrono::year_month_day{std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now())};
+  const auto report = compute_status_report(config, data ? *data : empty, day_offset, time_override, today);
+  ImGui::SetNextWindowSize(ImVec2(560, 0), ImGuiCond_FirstUseEver);
+  bool refresh = false;
+  if (ImGui::Begin("System Status", open)) refresh = draw_status_window_body(report);
+  ImGui::End();
+  return refresh;
+}
+
+}  // namespace
+
+Result<void> run(config::AppConfig config, fs::path config_path) {
+  gui::WindowOptions options;
+  options.title = config.window_title;
+  options.fullscreen = config.fullscreen;
+  // The loop paces itself; waiting for the display's refresh would only add blocking.
+  options.vsync = false;
+  auto opened = gui::GlWindow::open(options);
+  if (!opened) return make_error(opened.error());
+  auto window = std::move(opened).value();
+  gui::Context& ctx = window->context();
+
+  DecodeLimits limits;
+  limits.max_side = query_max_texture_side();
+
+  AppHooks hooks;
+  hooks.load_textures = [limits](const config::AppConfig& c, const fs::path& p) {
+    ImageLoadOptions o;
+    o.limits = limits;
+    return LoadedTextures::load(c, p, o);
+  };
+  attach_board(hooks, ctx);
+  hooks.post_impression = start_impression_post;
+  hooks.open_tone_output = alarm::open_default_tone_output;
+  hooks.draw_status_window = draw_status_window;
+
+  KavlonApp app(std::move(config), std::move(config_path), std::move(hooks));
+  const auto started = std::chrono::steady_clock::now();
+  bool first = true;
+  for (;;) {
+    const auto frame_start = std::chrono::steady_clock::now();
+    FrameInput input;
+    bool quit = false;
+    read_keys(window->poll_events(), input, quit);
+    if (quit) break;
+    window->begin_frame();
+    input.toolkit_time_s = ImGui::GetTime();
+    input.time_step_s = std::max(0.0f, ImGui::GetIO().DeltaTime);
+    input.now_steady = std::chrono::steady_clock::now();
+    app.update(input);
+    window->end_frame();
+    app.end_frame();
+    if (first) {
+      first = false;
+      log::debug(kModule, "first frame drawn",
+                 {{"ms", std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                                                started)
+                             .count()}});
+    }
+    // Sleep until the next frame is due, waking early for input.
+    const auto spent = std::chrono::steady_clock::now() - frame_start;
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(kFramePace - spent);
+    if (left.count() > 0) SDL_WaitEventTimeout(nullptr, static_cast<int>(left.count()));
+  }
+  return ok_result();
+}
+
+int run_main() {
+  log::install();
+  route_platform_logs();
+
+  const ConfigChoice choice = choose_config_path();
+  // The path is made absolute before the working directory moves, so that a relative path
+  // with a folder part still names the same file afterwards.
+  std::error_code ec;
+  fs::path config_path = fs::absolute(choice.path, ec);
+  if (ec) config_path = choice.path;
+  if (const fs::path dir = choice.path.parent_path(); !dir.empty()) {
+    if (::chdir(dir.c_str()) != 0) {
+      log::warn(kModule, "failed to set current dir to config dir " + dir.string() + ": " +
+                             std::error_code(errno, std::generic_category()).message());
+    }
+  }
+  log::info(kModule, "using config: " + choice.path.string());
+
+  auto config = config::AppConfig::load_or_default(config_path);
+  if (!config) {
+    std::cerr << "Error: " << config.error() << std::endl;
+    return 1;
+  }
+  auto result = run(std::move(config).value(), config_path);
+  if (!result) {
+    std::cerr << "Error: " << result.error() << std::endl;
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace kavlon::app
