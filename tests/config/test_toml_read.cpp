@@ -136,6 +136,11 @@ TEST(TomlRead, LenientFormsAndPerKeyDefaults) {
          c.remote_management.applied_revision = std::numeric_limits<std::uint64_t>::max();
          c.remote_management.poll_seconds = 9223372036854775808u;
        }},
+      {"remote_management = { display_name = \"שלום\", applied_revision = 18446744073709551614 }\n",
+       [](AppConfig& c) {
+         c.remote_management.display_name = "שלום";
+         c.remote_management.applied_revision = 18446744073709551614u;
+       }},
       {"[alerts]\nsof_zman_ksh_flash_hz = 0.000000000000000000000000000000000000000000000000000000000000000000000000000"
        "0000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000"
        "000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000"
