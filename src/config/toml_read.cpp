@@ -686,7 +686,7 @@ Result<AppConfig> read_toml_config(std::string_view text) {
       break;
     } catch (const toml::parse_error& e) {
       if (mark_big_number(work, e, big)) continue;
-      const Lines lines(work);
+      const Lines lines(text);  // marked numbers keep every position: quote what the owner wrote
       const Pos pos = pos_of(e.source().begin);
       const bool secret = in_spans(pos.line, secret_line_spans(lines));
       const std::string desc = secret ? redact_quoted(e.description()) : std::string(e.description());
@@ -701,7 +701,7 @@ Result<AppConfig> read_toml_config(std::string_view text) {
   try {
     reader.read_record(root, config);
   } catch (const Failure& f) {
-    const Lines lines(work);
+    const Lines lines(text);
     std::vector<std::pair<std::uint32_t, std::uint32_t>> spans;
     if (auto t = token_lines(root)) spans.push_back(*t);
     const bool secret = in_spans(f.pos.line, spans) || f.path.ends_with("board_token");

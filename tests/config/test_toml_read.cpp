@@ -245,6 +245,14 @@ TEST(TomlRead, ErrorQuotesTheLineWithACaret) {
             "  |            ^");
 }
 
+TEST(TomlRead, ErrorQuotesTheLineAsWritten) {
+  // The reader swaps numbers toml++ cannot hold for placeholders; the quoted line must not.
+  EXPECT_EQ(read_err("alerts = [18446744073709551615, 5]\n"),
+            "line 1, column 11, key `alerts[0]`: invalid type: integer `18446744073709551615`, expected a boolean\n"
+            "1 | alerts = [18446744073709551615, 5]\n"
+            "  |           ^");
+}
+
 TEST(TomlRead, FirstErrorInFileOrder) {
   // toml++ keeps keys sorted; the reader must still meet them as the file gives them.
   EXPECT_NE(read_err("[zmanim]\nalos_minutes_before_sunrise = \"a\"\n[location]\nlatitude = \"b\"\n")
