@@ -35,6 +35,11 @@ TEST(TomlRead, LenientFormsAndPerKeyDefaults) {
       {"Window_Title = \"x\"\n", [](AppConfig&) {}},
       {"\xEF\xBB\xBFwindow_title = \"bom\"\n", [](AppConfig& c) { c.window_title = "bom"; }},
       {"config_revision = 0\n", [](AppConfig& c) { c.config_revision = 0; }},
+      {"window_title = \"x\"\r\n[location]\r\nname = \"\"\"\r\ny\"\"\"\r\n",
+       [](AppConfig& c) {
+         c.window_title = "x";
+         c.location.name = "y";
+       }},
       {"timezone = \"\"\n", [](AppConfig& c) { c.timezone = ""; }},
       {"[location]\nlatitude = 41.5\n", [](AppConfig& c) { c.location.latitude = 41.5; }},
       {"[location]\nlatitude = 40\nLatitude = 1.0\nextra = \"x\"\n", [](AppConfig& c) { c.location.latitude = 40.0; }},

@@ -3,6 +3,8 @@
 #include <cfloat>
 #include <cmath>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 #include <limits>
 #include <random>
 
@@ -84,6 +86,15 @@ TEST(TomlRoundTrip, DefaultReadsBackEqual) {
     ASSERT_TRUE(back.ok()) << back.error();
     EXPECT_EQ(*back, AppConfig{});
   }
+}
+
+TEST(TomlRoundTrip, ReferenceDocumentReadsAsDefault) {
+  std::ifstream in(std::string(KAVLON_TEST_DATA) + "/config/default_pretty.toml", std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  auto c = AppConfig::from_toml_bytes(ss.str());
+  ASSERT_TRUE(c.ok()) << c.error();
+  EXPECT_EQ(*c, AppConfig{});
 }
 
 TEST(TomlRoundTrip, StressConfigurationIsByteStable) {
