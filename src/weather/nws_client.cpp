@@ -153,14 +153,14 @@ std::string nws_status_error(long status, std::string_view url, std::string_view
 }
 
 Result<std::string> fetch_nws_ticker(std::optional<tz::ZoneRef> zone, std::string_view user_agent,
-                                     std::uint32_t max_periods, double latitude, double longitude) {
+                                     std::uint64_t max_periods, double latitude, double longitude) {
   return fetch_nws_ticker(NwsClientOptions{}, zone, user_agent, max_periods, latitude, longitude);
 }
 
 Result<std::string> fetch_nws_ticker(const NwsClientOptions& options, std::optional<tz::ZoneRef> zone,
-                                     std::string_view user_agent, std::uint32_t max_periods, double latitude,
+                                     std::string_view user_agent, std::uint64_t max_periods, double latitude,
                                      double longitude) {
-  const std::size_t wanted = std::clamp<std::uint32_t>(max_periods, 2, 40);
+  const std::size_t wanted = static_cast<std::size_t>(std::clamp<std::uint64_t>(max_periods, 2, 40));
 
   const std::string points_url =
       options.origin + "/points/" + format_coordinate(latitude) + "," + format_coordinate(longitude);

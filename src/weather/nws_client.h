@@ -48,9 +48,9 @@ struct NwsClientOptions {
 // line: "NWS request failed for {url}: …", "NWS {status} for {url}: {body, at most 200 bytes}"
 // or "NWS JSON decode failed for {url}: …". Worker threads only.
 Result<std::string> fetch_nws_ticker(std::optional<tz::ZoneRef> zone, std::string_view user_agent,
-                                     std::uint32_t max_periods, double latitude, double longitude);
+                                     std::uint64_t max_periods, double latitude, double longitude);
 Result<std::string> fetch_nws_ticker(const NwsClientOptions& options, std::optional<tz::ZoneRef> zone,
-                                     std::string_view user_agent, std::uint32_t max_periods, double latitude,
+                                     std::string_view user_agent, std::uint64_t max_periods, double latitude,
                                      double longitude);
 
 // The weather symbol of a short forecast text (ASCII-lower-cased keyword match; ⛅ when none).

@@ -66,7 +66,7 @@ TEST(NwsClient, PeriodCountsAndSkippedPeriods) {
   for (int i = 0; i < 45; ++i) many.push_back(period("P" + std::to_string(i), "Sunny", "50"));
   FakeNws fake;
   fake.serve(forecast(many), kHourly);
-  auto items = [&](std::uint32_t max) {
+  auto items = [&](std::uint64_t max) {
     auto text = fetch_nws_ticker(options_for(fake), kNewYork, "ua", max, 40.7128, -74.006);
     EXPECT_TRUE(text.ok()) << text.error();
     std::size_t n = 1;

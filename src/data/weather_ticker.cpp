@@ -1,0 +1,134 @@
+#include "data/weather_ticker.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+
+#include "base/log.h"
+#include "base/worker.h"
+#include "data/dataset_files.h"
+#include "data/dataset_text.h"
+#include "weather/nws_client.h"
+
+namespace kavlon::data {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::string_view kModule = "kavlon::data";
+
+fs::path cache_path(const fs::path& dir) { return dir / std::string(kWeatherCacheName); }
+
+Result<void> write_all(const fs::path& path, std::string_view text) {
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return make_error(std::strerror(errno));
+  std::size_t done = 0;
+  while (done < text.size()) {
+    ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      int e = errno;
+      ::close(fd);
+      return make_error(std::strerror(e));
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  if (::close(fd) != 0) return make_error(std::strerror(errno));
+  return ok_result();
+}
+
+}  // namespace
+
+std::optional<std::string> load_weather_cache(const std::optional<fs::path>& config_dir) {
+  if (!config_dir) return std::nullopt;
+  FileReadError error;
+  auto bytes = load_file_bytes(cache_path(*config_dir), error, 1u << 20);
+  if (!bytes || !is_valid_utf8(*bytes)) return std::nullopt;
+  std::string_view trimmed = trim_unicode(*bytes);
+  if (trimmed.empty()) return std::nullopt;
+  return std::string(trimmed);
+}
+
+Result<void> save_weather_cache(const fs::path& config_dir, std::string_view text) {
+  if (!config_dir.empty()) {
+    std::error_code ec;
+    fs::create_directories(config_dir, ec);
+    if (ec) return make_error(ec.message());
+  }
+  const fs::path target = cache_path(config_dir);
+  fs::path tmp = target;
+  tmp += ".tmp";
+  if (auto w = write_all(tmp, text); !w) return w;
+  if (std::rename(tmp.c_str(), target.c_str()) != 0) return make_error(std::strerror(errno));
+  return ok_result();
+}
+
+std::chrono::nanoseconds weather_refresh_interval(std::uint64_t refresh_minutes) {
+  using std::chrono::nanoseconds;
+  constexpr std::uint64_t kNanosPerMinute = 60'000'000'000ull;
+  const std::uint64_t minutes = refresh_minutes == 0 ? 1 : refresh_minutes;
+  if (minutes > static_cast<std::uint64_t>(nanoseconds::max().count()) / kNanosPerMinute) return nanoseconds::max();
+  return nanoseconds(static_cast<nanoseconds::rep>(minutes * kNanosPerMinute));
+}
+
+WeatherTicker::WeatherTicker(std::optional<fs::path> config_dir, WeatherFetch fetch)
+    : config_dir_(std::move(config_dir)), fetch_(std::move(fetch)), text_(load_weather_cache(config_dir_)) {}
+
+void WeatherTicker::take_result() {
+  if (!rx_) return;
+  auto msg = rx_->try_recv();
+  if (!msg) {
+    if (msg.error() == RecvError::Empty) return;
+    in_flight_ = false;  // the worker ended without a word
+    rx_.reset();
+    return;
+  }
+  in_flight_ = false;
+  Result<std::string> result = std::move(*msg);
+  rx_.reset();
+  if (!result) {
+    // The body of a failed reply may carry anything; the logger escapes control characters.
+    log::warn(kModule, "weather fetch failed: " + result.error());
+    return;
+  }
+  text_ = std::move(result).value();
+  if (config_dir_) {
+    if (auto saved = save_weather_cache(*config_dir_, *text_); !saved) {
+      log::warn(kModule, "unable to save weather cache: " + saved.error());
+    }
+  }
+}
+
+void WeatherTicker::spawn_fetch(UtcInstant now, const config::AppConfig& config) {
+  last_fetch_ = now;
+  WeatherFetchRequest request;
+  if (config.timezone) request.zone = tz::find_zone(*config.timezone);
+  request.user_agent = config.weather.user_agent;
+  request.max_periods = config.weather.max_periods;
+  request.latitude = config.location.latitude;
+  request.longitude = config.location.longitude;
+  WeatherFetch fetch = fetch_;
+  rx_ = start_job("weather fetch", [request = std::move(request), fetch = std::move(fetch)]() -> Result<std::string> {
+    if (fetch) return fetch(request);
+    return weather::fetch_nws_ticker(request.zone, request.user_agent, request.max_periods, request.latitude,
+                                     request.longitude);
+  });
+  in_flight_ = true;
+}
+
+std::string WeatherTicker::tick(UtcInstant now, std::string ticker, const config::AppConfig& config) {
+  if (!config.weather.enabled) return ticker;
+  take_result();
+  if (!in_flight_ &&
+      (!last_fetch_ || now - *last_fetch_ >= weather_refresh_interval(config.weather.refresh_minutes))) {
+    spawn_fetch(now, config);
+  }
+  return text_ ? *text_ : std::string(kWeatherFallbackText);
+}
+
+}  // namespace kavlon::data

@@ -1,0 +1,80 @@
+#pragma once
+// The weather step of the per-second build: the forecast is fetched on a worker thread at
+// most once per refresh interval, the build never waits for it, and the last good text is
+// shown meanwhile and kept in ".weather-cache.txt" beside the configuration, so a restarted
+// board shows a forecast at once.
+//
+// Frame-loop only. The worker gets owned copies and a fresh channel; dropping the
+// WeatherTicker drops the channel, and a fetch still running finishes on its own and its
+// result is discarded.
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "base/channel.h"
+#include "base/result.h"
+#include "config/app_config.h"
+#include "data/display_data.h"
+#include "tz/tz.h"
+
+namespace kavlon::data {
+
+inline constexpr std::string_view kWeatherFallbackText = "Weather temporarily unavailable";
+inline constexpr std::string_view kWeatherCacheName = ".weather-cache.txt";
+
+// Owned copies handed to one fetch.
+struct WeatherFetchRequest {
+  std::optional<tz::ZoneRef> zone;  // none: the system's local zone
+  std::string user_agent;
+  std::uint64_t max_periods = 14;
+  double latitude = 0;
+  double longitude = 0;
+};
+// Runs on the worker thread; the default calls weather::fetch_nws_ticker.
+using WeatherFetch = std::function<Result<std::string>(const WeatherFetchRequest&)>;
+
+// The cached text in `config_dir`, trimmed; none when there is no folder, the file is missing
+// or unreadable, or the text is blank. Logs nothing.
+std::optional<std::string> load_weather_cache(const std::optional<std::filesystem::path>& config_dir);
+// Writes `text` exactly (no line end added) through "{cache}.tmp" and a rename; creates the
+// folder first. The error is the operating system's text.
+Result<void> save_weather_cache(const std::filesystem::path& config_dir, std::string_view text);
+
+// The refresh interval: whole minutes to a span, at least one minute (a zero would hammer the
+// service) and saturating instead of overflowing (a huge value means "practically never").
+std::chrono::nanoseconds weather_refresh_interval(std::uint64_t refresh_minutes);
+
+class WeatherTicker {
+ public:
+  // Reads the cache file of `config_dir`. `fetch` replaces the real client (tests).
+  explicit WeatherTicker(std::optional<std::filesystem::path> config_dir, WeatherFetch fetch = {});
+
+  // Step 1 of get(): with weather off, `ticker` comes back unchanged and nothing happens.
+  // Otherwise takes a finished result (a text is kept and cached; an error is logged as the
+  // warning "weather fetch failed: {error}"), starts a fetch when none is running and the
+  // interval has passed since the last start (in effective time), and returns the last good
+  // text or "Weather temporarily unavailable". Never blocks.
+  std::string tick(UtcInstant now, std::string ticker, const config::AppConfig& config);
+
+  const std::optional<std::string>& text() const { return text_; }
+  const std::optional<UtcInstant>& last_fetch() const { return last_fetch_; }
+  bool in_flight() const { return in_flight_; }
+
+ private:
+  void take_result();
+  void spawn_fetch(UtcInstant now, const config::AppConfig& config);
+
+  std::optional<std::filesystem::path> config_dir_;
+  WeatherFetch fetch_;
+  std::optional<Receiver<Result<std::string>>> rx_;
+  std::optional<std::string> text_;
+  std::optional<UtcInstant> last_fetch_;
+  bool in_flight_ = false;
+};
+
+}  // namespace kavlon::data

@@ -1,0 +1,258 @@
+#include "data/weather_ticker.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <atomic>
+#include <memory>
+#include <deque>
+#include <fstream>
+#include <future>
+#include <mutex>
+#include <sstream>
+#include <thread>
+
+namespace kavlon::data {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono;
+
+// Scripted replies for the worker; a reply may be held back until the test opens its gate.
+struct Script : std::enable_shared_from_this<Script> {
+  std::mutex mutex;
+  std::deque<std::pair<Result<std::string>, std::shared_future<void>>> replies;
+  std::atomic<int> calls{0};
+  WeatherFetchRequest last;
+
+  void push(Result<std::string> r, std::shared_future<void> gate = {}) {
+    std::lock_guard lock(mutex);
+    replies.emplace_back(std::move(r), std::move(gate));
+  }
+  WeatherFetch fetch() {
+    // Workers are detached: the script lives as long as the last of them.
+    return [self = shared_from_this()](const WeatherFetchRequest& req) -> Result<std::string> {
+      std::pair<Result<std::string>, std::shared_future<void>> next{make_error("no reply scripted"), {}};
+      {
+        std::lock_guard lock(self->mutex);
+        self->last = req;
+        if (!self->replies.empty()) {
+          next = std::move(self->replies.front());
+          self->replies.pop_front();
+        }
+      }
+      ++self->calls;
+      if (next.second.valid()) next.second.wait();
+      return std::move(next.first);
+    };
+  }
+};
+
+class TempDir {
+ public:
+  TempDir() {
+    std::string tmpl = (fs::temp_directory_path() / "kavlon-wx-XXXXXX").string();
+    path_ = mkdtemp(tmpl.data());
+  }
+  ~TempDir() { fs::remove_all(path_); }
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+std::string slurp(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+config::AppConfig weather_on() {
+  config::AppConfig c;
+  c.weather.enabled = true;
+  c.weather.refresh_minutes = 30;
+  c.weather.max_periods = 7;
+  c.weather.user_agent = "ua";
+  c.location.latitude = 31.5;
+  c.location.longitude = 35.25;
+  c.timezone = "America/Chicago";
+  return c;
+}
+
+const UtcInstant t0 = sys_days{year{2026} / March / 1} + hours{15};
+
+// Calls tick at the same instant until the fetch in flight has delivered (or a bound passes).
+std::string settle(WeatherTicker& w, UtcInstant now, const config::AppConfig& c) {
+  std::string out = w.tick(now, "cfg", c);
+  for (int i = 0; i < 500 && w.in_flight(); ++i) {
+    std::this_thread::sleep_for(milliseconds(10));
+    out = w.tick(now, "cfg", c);
+  }
+  EXPECT_FALSE(w.in_flight());
+  return out;
+}
+
+TEST(WeatherTicker, DisabledPassesTheTickerThrough) {
+  TempDir dir;
+  auto script = std::make_shared<Script>();
+  WeatherTicker w(dir.path(), script->fetch());
+  config::AppConfig c;
+  EXPECT_EQ(w.tick(t0, "configured", c), "configured");
+  EXPECT_FALSE(w.in_flight());
+  std::this_thread::sleep_for(milliseconds(20));
+  EXPECT_EQ(script->calls, 0);
+  EXPECT_FALSE(fs::exists(dir.path() / ".weather-cache.txt"));
+}
+
+TEST(WeatherTicker, FirstCallFallsBackThenShowsAndCachesTheForecast) {
+  TempDir dir;
+  auto script = std::make_shared<Script>();
+  script->push(std::string("Sunny | 70°F"));
+  WeatherTicker w(dir.path(), script->fetch());
+  const auto c = weather_on();
+  EXPECT_EQ(w.tick(t0, "cfg", c), "Weather temporarily unavailable");
+  EXPECT_TRUE(w.in_flight());
+  EXPECT_EQ(settle(w, t0 + seconds(1), c), "Sunny | 70°F");
+  EXPECT_EQ(slurp(dir.path() / ".weather-cache.txt"), "Sunny | 70°F");
+  EXPECT_FALSE(fs::exists(dir.path() / ".weather-cache.txt.tmp"));
+  EXPECT_EQ(script->last.user_agent, "ua");
+  EXPECT_EQ(script->last.max_periods, 7u);
+  EXPECT_EQ(script->last.latitude, 31.5);
+  EXPECT_EQ(script->last.longitude, 35.25);
+  ASSERT_TRUE(script->last.zone);
+  EXPECT_EQ(script->last.zone->name(), "America/Chicago");
+}
+
+TEST(WeatherTicker, RefreshIntervalAndFailures) {
+  TempDir dir;
+  auto script = std::make_shared<Script>();
+  script->push(std::string("first"));
+  script->push(make_error("NWS 503 for u: bad\ngateway\x1b[31m"));
+  script->push(std::string("third"));
+  WeatherTicker w(dir.path(), script->fetch());
+  const auto c = weather_on();
+  EXPECT_EQ(settle(w, t0, c), "first");
+  EXPECT_EQ(w.tick(t0 + minutes(29) + seconds(59), "cfg", c), "first");
+  EXPECT_EQ(script->calls, 1);
+
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(settle(w, t0 + minutes(30), c), "first");  // the failed fetch keeps the last good text
+  std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(script->calls, 2);
+  // One log line, with the body's control characters escaped.
+  EXPECT_NE(out.find("weather fetch failed: NWS 503 for u: bad\\ngateway\\x1b[31m"), std::string::npos) << out;
+  EXPECT_EQ(out.find('\x1b' + std::string("[31m")), std::string::npos);
+
+  // Retried only a full interval after the failed one started.
+  EXPECT_EQ(w.tick(t0 + minutes(59), "cfg", c), "first");
+  EXPECT_EQ(script->calls, 2);
+  EXPECT_EQ(settle(w, t0 + minutes(60), c), "third");
+  EXPECT_EQ(script->calls, 3);
+
+  // A jump back in effective time delays the next fetch; a jump forward makes it due at once.
+  EXPECT_EQ(w.tick(t0 - hours(24), "cfg", c), "third");
+  EXPECT_EQ(script->calls, 3);
+  script->push(std::string("fourth"));
+  EXPECT_EQ(settle(w, t0 + hours(48), c), "fourth");
+}
+
+TEST(WeatherTicker, SlowFetchStartsTheNextInTheCallThatTakesItsResult) {
+  TempDir dir;
+  auto script = std::make_shared<Script>();
+  std::promise<void> gate;
+  script->push(std::string("slow"), gate.get_future().share());
+  script->push(std::string("next"));
+  WeatherTicker w(dir.path(), script->fetch());
+  const auto c = weather_on();
+  w.tick(t0, "cfg", c);
+  EXPECT_EQ(w.tick(t0 + hours(2), "cfg", c), "Weather temporarily unavailable");
+  EXPECT_EQ(script->calls.load() <= 1, true);
+  gate.set_value();
+  for (int i = 0; i < 500 && w.text() != std::optional<std::string>("slow"); ++i) {
+    std::this_thread::sleep_for(milliseconds(10));
+    w.tick(t0 + hours(2), "cfg", c);
+  }
+  EXPECT_EQ(w.text(), "slow");
+  EXPECT_TRUE(w.in_flight());  // started in the same call
+  EXPECT_EQ(w.last_fetch(), t0 + hours(2));
+}
+
+TEST(WeatherTicker, StalledFetchNeverHoldsTheBuild) {
+  TempDir dir;
+  auto script = std::make_shared<Script>();
+  std::promise<void> gate;
+  script->push(std::string("late"), gate.get_future().share());
+  WeatherTicker w(dir.path(), script->fetch());
+  const auto c = weather_on();
+  // Every call returns while the worker is still blocked: were tick to wait, it would never
+  // come back, since the gate opens only after these calls.
+  for (int s = 0; s < 5; ++s) EXPECT_EQ(w.tick(t0 + seconds(s), "cfg", c), "Weather temporarily unavailable");
+  EXPECT_TRUE(w.in_flight());
+  gate.set_value();
+  EXPECT_EQ(settle(w, t0 + seconds(6), c), "late");
+}
+
+TEST(WeatherTicker, EmptyForecastIsShownAndCachedEmpty) {
+  TempDir dir;
+  auto script = std::make_shared<Script>();
+  script->push(std::string(""));
+  {
+    WeatherTicker w(dir.path(), script->fetch());
+    EXPECT_EQ(settle(w, t0, weather_on()), "");
+  }
+  EXPECT_TRUE(fs::exists(dir.path() / ".weather-cache.txt"));
+  EXPECT_EQ(slurp(dir.path() / ".weather-cache.txt"), "");
+  WeatherTicker restarted(dir.path(), script->fetch());
+  EXPECT_EQ(restarted.text(), std::nullopt);
+  EXPECT_EQ(restarted.tick(t0, "cfg", weather_on()), "Weather temporarily unavailable");
+}
+
+TEST(WeatherTicker, CacheReadTrimmedAndIgnoredWhenUnusable) {
+  TempDir dir;
+  std::ofstream(dir.path() / ".weather-cache.txt", std::ios::binary) << "\n\n  Cloudy | 40°F \n";
+  EXPECT_EQ(load_weather_cache(dir.path()), "Cloudy | 40°F");
+  EXPECT_EQ(load_weather_cache(std::nullopt), std::nullopt);
+  EXPECT_EQ(load_weather_cache(dir.path() / "missing"), std::nullopt);
+  std::ofstream(dir.path() / ".weather-cache.txt", std::ios::binary | std::ios::trunc) << " \n\t";
+  EXPECT_EQ(load_weather_cache(dir.path()), std::nullopt);
+}
+
+TEST(WeatherTicker, NoFolderNoCacheAndSaveFailureIsAWarning) {
+  auto script = std::make_shared<Script>();
+  script->push(std::string("text"));
+  WeatherTicker no_dir(std::nullopt, script->fetch());
+  EXPECT_EQ(settle(no_dir, t0, weather_on()), "text");
+
+  TempDir dir;
+  const fs::path file_not_folder = dir.path() / "plain";
+  std::ofstream(file_not_folder) << "x";
+  script->push(std::string("kept in memory"));
+  WeatherTicker w(file_not_folder / "sub", script->fetch());
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(settle(w, t0, weather_on()), "kept in memory");
+  std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_NE(out.find("unable to save weather cache: "), std::string::npos) << out;
+}
+
+TEST(WeatherTicker, RefreshIntervalSaturates) {
+  EXPECT_EQ(weather_refresh_interval(30), minutes(30));
+  EXPECT_EQ(weather_refresh_interval(0), minutes(1));
+  EXPECT_EQ(weather_refresh_interval(UINT64_MAX), nanoseconds::max());
+  EXPECT_EQ(weather_refresh_interval(153'722'868), nanoseconds::max());
+  EXPECT_EQ(weather_refresh_interval(153'722'867), minutes(153'722'867));
+  // A huge interval never wraps into "due every second".
+  TempDir dir;
+  auto script = std::make_shared<Script>();
+  script->push(std::string("once"));
+  WeatherTicker w(dir.path(), script->fetch());
+  auto c = weather_on();
+  c.weather.refresh_minutes = (1ull << 62) + 7;
+  settle(w, t0, c);
+  for (int s = 1; s < 5; ++s) w.tick(t0 + hours(24 * 365 * 200) + seconds(s), "cfg", c);
+  EXPECT_FALSE(w.in_flight());
+  EXPECT_EQ(script->calls, 1);
+}
+
+}  // namespace
+}  // namespace kavlon::data
