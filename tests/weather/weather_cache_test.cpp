@@ -1,0 +1,108 @@
+// The weather step of the display data engine against the fake service: the forecast reaches
+// the ticker and the cache file, a restarted board shows it at once, and a stalled service
+// never holds up the per-second build.
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "data/weather_ticker.h"
+#include "weather/fake_nws.h"
+#include "weather/nws_client.h"
+
+namespace kavlon::weather {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono;
+using testing_support::FakeNws;
+
+const std::string kForecast =
+    R"({"properties":{"updateTime":"2026-07-04T16:30:00+00:00","periods":[)"
+    R"({"name":"This Afternoon","shortForecast":"Mostly Sunny","temperature":88,"temperatureUnit":"F",)"
+    R"("detailedForecast":"Mostly sunny, with a high near 88."},)"
+    R"({"name":"Tonight","shortForecast":"Showers Likely","temperature":70,"temperatureUnit":"F",)"
+    R"("detailedForecast":"Showers likely after 2am."}]}})";
+const std::string kHourly =
+    R"({"properties":{"periods":[{"temperature":86,"temperatureUnit":"F","shortForecast":"Sunny"}]}})";
+const std::string kExpected =
+    "Weather updated: Jul 4, 2026, 12:30 PM -04:00 | \u2600 86°F Sunny | "
+    "\u2600 This Afternoon: Mostly sunny, with a high near 88. | \u2614 Tonight: Showers likely after 2am.";
+
+data::WeatherFetch through(const FakeNws& fake) {
+  NwsClientOptions options;
+  options.origin = fake.origin();
+  options.connect_timeout = seconds(2);
+  options.total_timeout = seconds(4);
+  return [options](const data::WeatherFetchRequest& r) {
+    return fetch_nws_ticker(options, r.zone, r.user_agent, r.max_periods, r.latitude, r.longitude);
+  };
+}
+
+config::AppConfig weather_on() {
+  config::AppConfig c;
+  c.weather.enabled = true;
+  c.timezone = "America/New_York";
+  return c;
+}
+
+std::string settle(data::WeatherTicker& w, data::UtcInstant now, const config::AppConfig& c) {
+  std::string out = w.tick(now, "cfg", c);
+  for (int i = 0; i < 800 && w.in_flight(); ++i) {
+    std::this_thread::sleep_for(milliseconds(10));
+    out = w.tick(now, "cfg", c);
+  }
+  EXPECT_FALSE(w.in_flight());
+  return out;
+}
+
+TEST(WeatherCache, ForecastSurvivesARestartAndAStalledService) {
+  std::string tmpl = (fs::temp_directory_path() / "kavlon-wxc-XXXXXX").string();
+  const fs::path dir = mkdtemp(tmpl.data());
+  const auto now = sys_days{year{2026} / July / 4} + hours{17};
+  const auto c = weather_on();
+  {
+    FakeNws fake;
+    fake.serve(kForecast, kHourly);
+    data::WeatherTicker first(dir, through(fake));
+    EXPECT_EQ(first.tick(now, "cfg", c), "Weather temporarily unavailable");
+    EXPECT_EQ(settle(first, now, c), kExpected);
+  }
+  std::ifstream in(dir / ".weather-cache.txt", std::ios::binary);
+  std::stringstream cached;
+  cached << in.rdbuf();
+  EXPECT_EQ(cached.str(), kExpected);
+
+  FakeNws stalled;
+  stalled.serve(kForecast, kHourly);
+  stalled.stall(seconds(3));
+  {
+    data::WeatherTicker restarted(dir, through(stalled));
+    // Shown from the cache at once; every call returns while the service has not answered.
+    for (int s = 0; s < 3; ++s) EXPECT_EQ(restarted.tick(now + seconds(s), "cfg", c), kExpected);
+    EXPECT_TRUE(restarted.in_flight());
+  }  // dropped with the fetch still running: its result is discarded
+  fs::remove_all(dir);
+}
+
+TEST(WeatherCache, StatusErrorIsLoggedAndTheLastTextStays) {
+  std::string tmpl = (fs::temp_directory_path() / "kavlon-wxc-XXXXXX").string();
+  const fs::path dir = mkdtemp(tmpl.data());
+  std::ofstream(dir / ".weather-cache.txt") << "Old forecast\n";
+  FakeNws fake;
+  fake.set("/points/40.7128,-74.006", {500, "upstream\r\nbroken"});
+  data::WeatherTicker w(dir, through(fake));
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(settle(w, sys_days{year{2026} / July / 4} + hours{17}, weather_on()), "Old forecast");
+  std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_NE(out.find("weather fetch failed: NWS 500 for " + fake.origin() + "/points/40.7128,-74.006: upstream\\r\\nbroken"),
+            std::string::npos)
+      << out;
+  fs::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace kavlon::weather
