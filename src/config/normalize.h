@@ -16,6 +16,13 @@
 
 namespace kavlon::config {
 
+struct AppConfig;
+
+// The four steps without the log event; true when step 3 switched the forecast off (the
+// caller decides whether to report it). normalize_runtime is this plus the WARN. Storage uses
+// it to judge whether a file on disk loads cleanly without logging on the way.
+bool normalize_quietly(AppConfig& config);
+
 inline constexpr std::string_view weather_disabled_message =
     "disabling weather until a real operator contact is configured in its User-Agent";
 

@@ -6,6 +6,11 @@
 
 #include <cerrno>
 #include <cstring>
+#include <vector>
+
+#include "base/log.h"
+#include "config/app_config.h"
+#include "config/normalize.h"
 
 namespace kavlon::config {
 namespace fs = std::filesystem;
@@ -71,6 +76,27 @@ int sync_folder(const fs::path& folder) {
   return 0;
 }
 
+std::string join_lines(const std::vector<std::string>& lines) {
+  std::string out;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (i) out += '\n';
+    out += lines[i];
+  }
+  return out;
+}
+
+// Replaces the last-good copy with `bytes` (a configuration file that loads cleanly) through
+// its own temporary file, so a crash never leaves a torn fallback. Unchanged contents are not
+// rewritten, sparing the board's flash storage at every hot reload.
+void keep_as_last_good(const fs::path& config_path, std::string_view bytes) {
+  const fs::path last_good = last_good_config_path(config_path);
+  const FileRead current = read_whole_file(last_good);
+  if (current.status == FileRead::Status::Ok && current.bytes == bytes) return;
+  const fs::path temp = sibling(config_path, "." + config_file_name(config_path) + ".last-good.tmp");
+  // A failure leaves the previous copy in place; loading and saving go on without it.
+  (void)write_file_atomically(last_good, temp, bytes);
+}
+
 }  // namespace
 
 fs::path last_good_config_path(const fs::path& config_path) {
@@ -128,6 +154,58 @@ Result<void> write_file_atomically(const fs::path& target, const fs::path& temp,
   if (::rename(temp.c_str(), target.c_str()) != 0) return fail(errno);
   if (int err = sync_folder(target.parent_path())) return make_error(system_message(err));
   return ok_result();
+}
+
+bool loads_cleanly(std::string_view bytes) {
+  auto config = AppConfig::from_toml_bytes(bytes);
+  if (!config) return false;
+  normalize_quietly(*config);
+  return config->validation_errors().empty();
+}
+
+Result<AppConfig> AppConfig::from_validated_toml(std::string_view bytes) {
+  auto config = from_toml_bytes(bytes);
+  if (!config) return config;
+  config->normalize_runtime();
+  const auto messages = config->validation_errors();
+  if (!messages.empty()) {
+    return make_error("configuration validation failed:\n" + join_lines(messages));
+  }
+  return config;
+}
+
+Result<AppConfig> AppConfig::load_or_default(const fs::path& path) {
+  const FileRead file = read_whole_file(path);
+  if (file.status == FileRead::Status::Missing) return AppConfig{};
+  if (file.status == FileRead::Status::Failed) return make_error(file.error);
+
+  auto loaded = from_validated_toml(file.bytes);
+  if (loaded) {
+    keep_as_last_good(path, file.bytes);
+    return loaded;
+  }
+
+  const fs::path last_good_path = last_good_config_path(path);
+  const FileRead last_good = read_whole_file(last_good_path);
+  if (last_good.status != FileRead::Status::Ok) return loaded;
+  auto rescued = from_validated_toml(last_good.bytes);
+  if (!rescued) return loaded;
+  log::error("kavlon::config", "configuration " + path.string() + " is invalid (" + loaded.error() +
+                                   "); using last-known-good " + last_good_path.string());
+  return rescued;
+}
+
+Result<void> AppConfig::save(const fs::path& path) const {
+  const auto messages = validation_errors();
+  if (!messages.empty()) return make_error("configuration is invalid:\n" + join_lines(messages));
+  auto text = to_toml_pretty();
+  if (!text) return make_error(text.error());
+
+  const FileRead previous = read_whole_file(path);
+  if (previous.status == FileRead::Status::Ok && loads_cleanly(previous.bytes)) {
+    keep_as_last_good(path, previous.bytes);
+  }
+  return write_file_atomically(path, temp_config_path(path), *text);
 }
 
 }  // namespace kavlon::config

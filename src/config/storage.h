@@ -14,10 +14,26 @@
 // by a rename followed by a flush of the folder: a crash or power loss leaves the old or the new
 // file, never a mix, and no other user can read the credential at any moment.
 //
+// The operations on AppConfig (declared in config/app_config.h, defined in storage.cpp):
+//   AppConfig::from_validated_toml(bytes): read, normalise, validate; a configuration with
+//     validation messages is the error "configuration validation failed:\n" + messages, one per
+//     line.
+//   AppConfig::load_or_default(path): a missing file gives the defaults (nothing written); a
+//     file that loads cleanly is copied to the last-good copy; one that does not is replaced in
+//     memory by the last-good copy when that loads cleanly, with one ERROR on kavlon::config
+//     ("configuration P is invalid (E); using last-known-good L") and the broken file left
+//     untouched; otherwise the file's own error. Another read failure (permissions, a folder in
+//     its place) is returned as the system's message, without fallback.
+//   AppConfig::save(path): refuses a configuration with validation messages ("configuration is
+//     invalid:\n" + messages), keeps the file it replaces as the last-good copy only when that
+//     file itself loads cleanly (a hand-broken file never displaces the one good fallback),
+//     then writes the pretty TOML text atomically (write_file_atomically).
+//
 // Main thread only; these calls block on the disk. No lock guards against a second process
 // writing the same files.
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -47,5 +63,8 @@ FileRead read_whole_file(const std::filesystem::path& path);
 // The error is the failing step's system message.
 Result<void> write_file_atomically(const std::filesystem::path& target,
                                    const std::filesystem::path& temp, std::string_view bytes);
+
+// True when `bytes` read, normalise and validate without a message. Logs nothing.
+bool loads_cleanly(std::string_view bytes);
 
 }  // namespace kavlon::config
