@@ -45,7 +45,9 @@ ServiceLabel service_label(config::ServiceKind kind) {
 }  // namespace
 
 ConfigProvider::ConfigProvider(config::AppConfig config, std::optional<std::filesystem::path> config_path)
-    : config_(std::move(config)), time_zone_(LocalZone::from_config(config_.timezone)) {
+    : config_(std::move(config)) {
+  // The name exactly as configured; an unknown one was reported by validation already.
+  if (config_.timezone) time_zone_ = tz::find_zone(*config_.timezone);
   for (const auto& message : config_.validation_errors()) {
     log::warn(kModule, "configuration validation: " + message);
   }
@@ -60,6 +62,7 @@ std::unique_ptr<ConfigProvider> ConfigProvider::create(config::AppConfig config,
 DisplayData ConfigProvider::get(UtcInstant now_utc, std::string ticker) {
   Build b;
   b.now_utc = now_utc;
+  b.zone = time_zone_ ? *time_zone_ : tz::local_zone();
   b.ticker = std::move(ticker);
 
   maybe_weather_ticker(b);
@@ -99,7 +102,7 @@ void ConfigProvider::maybe_weather_ticker(Build&) {
 // --- 2-10: time, sun and the timed lists --------------------------------------------------------
 
 void ConfigProvider::step_local_now(Build& b) const {
-  const auto offset = time_zone_.offset_at(floor<seconds>(b.now_utc));
+  const auto offset = compute_utc_offset(b.zone, floor<seconds>(b.now_utc));
   b.local_now = local_time<nanoseconds>(b.now_utc.time_since_epoch() + offset);
   const auto local_day = floor<days>(b.local_now);
   b.today = year_month_day(local_day);
@@ -109,7 +112,7 @@ void ConfigProvider::step_local_now(Build& b) const {
 
 void ConfigProvider::step_clock(Build& b) const { b.out.clock = format_clock(b.time_of_day); }
 
-void ConfigProvider::step_sun(Build& b) const { b.sun = compute_sun_day(config_.location, b.today, time_zone_); }
+void ConfigProvider::step_sun(Build& b) const { b.sun = compute_sun_day(config_.location, b.today, b.zone); }
 
 void ConfigProvider::step_countdown(Build& b) const {
   b.out.sof_zman_shema_countdown = compute_shema_countdown(b.sun_day(), b.now_utc, config_.alerts);

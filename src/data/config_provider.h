@@ -18,8 +18,8 @@
 #include "config/app_config.h"
 #include "data/dataset_log_once.h"
 #include "data/display_data.h"
-#include "data/local_zone.h"
 #include "data/zmanim.h"
+#include "tz/tz.h"
 
 namespace kavlon::data {
 
@@ -38,8 +38,9 @@ class ConfigProvider final : public DataProvider {
   DisplayData get(UtcInstant now_utc, std::string ticker) override;
 
   const config::AppConfig& config() const { return config_; }
-  // The zone of every local computation (the system's local zone when none was usable).
-  const LocalZone& time_zone() const { return time_zone_; }
+  // The configured zone when it names one; none means the system's local zone, looked up anew
+  // on every call so that a changed system zone (or TZ) is followed.
+  const std::optional<tz::ZoneRef>& time_zone() const { return time_zone_; }
   // The configuration file's folder; none without a path or parent (empty = working directory).
   const std::optional<std::filesystem::path>& config_dir() const { return config_dir_; }
 
@@ -47,6 +48,7 @@ class ConfigProvider final : public DataProvider {
   // Values shared by the steps of one get() call; nothing here outlives it.
   struct Build {
     UtcInstant now_utc;
+    tz::ZoneRef zone;                      // the configured zone, else the system's, for this call
     std::string ticker;                    // the text before the notices
     std::chrono::local_time<std::chrono::nanoseconds> local_now;
     std::chrono::year_month_day today;
@@ -93,7 +95,7 @@ class ConfigProvider final : public DataProvider {
   const HayomYomDataset* hayom_yom_dataset() const;
 
   config::AppConfig config_;
-  LocalZone time_zone_;
+  std::optional<tz::ZoneRef> time_zone_;
   std::optional<std::filesystem::path> config_dir_;
   LogOnce history_warning_;  // the refused Jewish-history text is reported once, not each second
 };

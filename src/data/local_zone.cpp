@@ -1,22 +1,13 @@
 #include "data/local_zone.h"
 
-#include <date/tz.h>
-
-#include <ctime>
-#include <exception>
-
 namespace kavlon::data {
 
 using std::chrono::seconds;
 using std::chrono::sys_seconds;
 
 std::optional<LocalZone> LocalZone::locate(std::string_view iana_name) {
-  if (iana_name.empty()) return std::nullopt;
-  try {
-    return LocalZone(date::locate_zone(iana_name));
-  } catch (const std::exception&) {
-    return std::nullopt;
-  }
+  if (auto zone = tz::find_zone(iana_name)) return LocalZone(*zone);
+  return std::nullopt;
 }
 
 LocalZone LocalZone::from_config(const std::optional<std::string>& iana_name) {
@@ -26,19 +17,16 @@ LocalZone LocalZone::from_config(const std::optional<std::string>& iana_name) {
 }
 
 seconds LocalZone::offset_at(sys_seconds instant_utc) const {
-  if (zone_) return zone_->get_info(instant_utc).offset;
-  const std::time_t t = static_cast<std::time_t>(instant_utc.time_since_epoch().count());
-  std::tm tm{};
-  if (!localtime_r(&t, &tm)) return seconds(0);
-  return seconds(tm.tm_gmtoff);
+  return tz::to_local(resolve(), instant_utc).utc_offset;
 }
 
 seconds LocalZone::offset_at_local_noon(std::chrono::year_month_day date) const {
   // Two passes: the first guess of the offset comes from 12:00 UTC, the second from the UTC
   // instant that guess puts at local noon, which is right except within hours of a change.
+  const tz::ZoneRef zone = resolve();
   const auto noon_as_utc = sys_seconds(std::chrono::sys_days(date)) + std::chrono::hours(12);
-  const seconds first = offset_at(noon_as_utc);
-  return offset_at(noon_as_utc - first);
+  const seconds first = tz::to_local(zone, noon_as_utc).utc_offset;
+  return tz::to_local(zone, noon_as_utc - first).utc_offset;
 }
 
 }  // namespace kavlon::data

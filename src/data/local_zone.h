@@ -1,17 +1,14 @@
 #pragma once
-// The board's zone: the configured IANA zone, or the system's local zone when none is set or
-// the name is unknown. The system zone is asked through the C library so that it follows TZ
-// (POSIX rule strings included) exactly as every other program on the machine does.
-// FIXME: private stand-in for the shared tz helpers; move to them once they land.
+// The board's zone as the display steps hold it: a fixed zone of the database, or "the
+// system's local zone", which is looked up anew at each question so that a changed system
+// zone (or TZ) is followed. A thin layer over tz/tz.h.
 
 #include <chrono>
 #include <optional>
 #include <string>
 #include <string_view>
 
-namespace date {
-class time_zone;
-}
+#include "tz/tz.h"
 
 namespace kavlon::data {
 
@@ -19,23 +16,27 @@ class LocalZone {
  public:
   // The system's local zone.
   LocalZone() = default;
+  // A fixed zone.
+  LocalZone(tz::ZoneRef zone) : zone_(zone) {}  // NOLINT: implicit on purpose
 
   // The zone of that exact IANA name (nothing trimmed), or nullopt when there is none.
   static std::optional<LocalZone> locate(std::string_view iana_name);
   // The configured zone, else the system's local zone; never fails and logs nothing.
   static LocalZone from_config(const std::optional<std::string>& iana_name);
 
-  bool is_system() const { return zone_ == nullptr; }
+  bool is_system() const { return !zone_; }
+  // The zone to use now.
+  tz::ZoneRef resolve() const { return zone_ ? *zone_ : tz::local_zone(); }
 
   // UTC offset in force at the instant (local = utc + offset).
   std::chrono::seconds offset_at(std::chrono::sys_seconds instant_utc) const;
 
-  // The offset of the wall clock at 12:00 local on `date`: the zone's notion of "this date".
+  // The offset of the wall clock at 12:00 local on `date`: the zone's notion of which solar day
+  // "this date" is.
   std::chrono::seconds offset_at_local_noon(std::chrono::year_month_day date) const;
 
  private:
-  explicit LocalZone(const date::time_zone* zone) : zone_(zone) {}
-  const date::time_zone* zone_ = nullptr;
+  std::optional<tz::ZoneRef> zone_;
 };
 
 }  // namespace kavlon::data

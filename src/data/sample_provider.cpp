@@ -1,7 +1,8 @@
 #include "data/sample_provider.h"
 
 #include "data/civil_date.h"
-#include "data/local_zone.h"
+#include "data/zmanim.h"
+#include "tz/tz.h"
 
 namespace kavlon::data {
 
@@ -67,8 +68,9 @@ constexpr const char* kShiureiLimud =
 }  // namespace
 
 DisplayData SampleProvider::get(UtcInstant now_utc, std::string ticker) {
-  const LocalZone zone;  // the system's local zone
-  const auto local_now = local_time<nanoseconds>(now_utc.time_since_epoch() + zone.offset_at(floor<seconds>(now_utc)));
+  const tz::ZoneRef zone = tz::local_zone();  // the configured zone is not consulted here
+  const auto local_now =
+      local_time<nanoseconds>(now_utc.time_since_epoch() + compute_utc_offset(zone, floor<seconds>(now_utc)));
   const auto local_day = floor<days>(local_now);
   const LocalTimeOfDay time_of_day = local_now - local_day;
   const weekday day{local_day};

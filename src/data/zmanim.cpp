@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "data/local_zone.h"
 #include "solar/sun.h"
 
 namespace kavlon::data {
@@ -68,19 +69,23 @@ std::string format_coordinate(double value) {
 
 std::int64_t round_half_away(double value) { return static_cast<std::int64_t>(std::round(value)); }
 
-Result<SunDay> compute_sun_day(const config::LocationConfig& location, year_month_day today, const LocalZone& zone) {
+seconds compute_utc_offset(tz::ZoneRef zone, sys_seconds instant_utc) {
+  return tz::to_local(zone, instant_utc).utc_offset;
+}
+
+Result<SunDay> compute_sun_day(const config::LocationConfig& location, year_month_day today, tz::ZoneRef zone) {
   const double lat = location.latitude;
   const double lon = location.longitude;
   if (std::isnan(lat) || std::isnan(lon) || std::fabs(lat) > 90.0 || std::fabs(lon) > 180.0) {
     return make_error("invalid coordinates (" + format_coordinate(lat) + ", " + format_coordinate(lon) + ")");
   }
   const solar::Site site{lat, lon, location.elevation_meters};
-  const auto noon_offset = zone.offset_at_local_noon(today);
+  const auto noon_offset = LocalZone(zone).offset_at_local_noon(today);
   const auto rise = solar::compute_sunrise_sunset(today, site, solar::SunEvent::morning, noon_offset);
   if (!rise) return make_error("sunrise is unavailable for " + iso_date(today) + " at this location");
   const auto set = solar::compute_sunrise_sunset(today, site, solar::SunEvent::evening, noon_offset);
   if (!set) return make_error("sunset is unavailable for " + iso_date(today) + " at this location");
-  return SunDay{{*rise, zone.offset_at(*rise)}, {*set, zone.offset_at(*set)}};
+  return SunDay{{*rise, compute_utc_offset(zone, *rise)}, {*set, compute_utc_offset(zone, *set)}};
 }
 
 std::optional<seconds> compute_shema_countdown(const SunDay* sun, UtcInstant now_utc,

@@ -16,7 +16,7 @@
 #include "base/result.h"
 #include "config/app_config.h"
 #include "data/display_data.h"
-#include "data/local_zone.h"
+#include "tz/tz.h"
 
 namespace kavlon::data {
 
@@ -47,9 +47,13 @@ struct SunDay {
 //   "invalid coordinates ({latitude}, {longitude})"
 //   "sunrise is unavailable for {YYYY-MM-DD} at this location"
 //   "sunset is unavailable for {YYYY-MM-DD} at this location"
-// `today` is the local date; the solar day is the one around local noon of it in `zone`.
+// `today` is the local date; the solar day is the one around local noon of it in `zone`, and
+// each instant carries `zone`'s offset in force at it.
 Result<SunDay> compute_sun_day(const config::LocationConfig& location, std::chrono::year_month_day today,
-                               const LocalZone& zone);
+                               tz::ZoneRef zone);
+
+// The offset of `zone` in force at the instant.
+std::chrono::seconds compute_utc_offset(tz::ZoneRef zone, std::chrono::sys_seconds instant_utc);
 
 // Shortest decimal text that reads back as the same double, never with an exponent, and
 // without a fractional part for whole numbers: 91 -> "91", -74.006 -> "-74.006".

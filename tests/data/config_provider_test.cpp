@@ -183,35 +183,43 @@ TEST(ConfigProvider, MidnightAtUtcPlus14AndMinus12) {
   }
 }
 
-// Without a usable configured zone the system zone (TZ) rules: here a POSIX rule that moves the
-// clocks forward at noon, so sunrise and sunset of 8 March 2026 fall on different offsets.
-TEST(ConfigProvider, NoZoneFollowsTzAcrossAMiddayClockChange) {
-  ScopedTz tz("XST5XDT,M3.2.0/12,M11.1.0/12");
-  for (const std::optional<std::string>& zone : {std::optional<std::string>(), std::optional<std::string>("No/Such_Zone")}) {
+// Without a usable configured zone the system zone rules, as TZ names it.
+TEST(ConfigProvider, NoZoneFollowsTz) {
+  ScopedTz tz("Asia/Tokyo");
+  for (const auto& zone : {std::optional<std::string>(), std::optional<std::string>("No/Such_Zone")}) {
     config::AppConfig c;
     c.timezone = zone;
-    config::ServiceRule chatzos;
-    chatzos.anchor = config::ScheduleAnchor::chatzos;
-    chatzos.offset_minutes = 0;
-    chatzos.rounding = config::ScheduleRounding::none;
-    chatzos.service = config::ServiceKind::shacharis;
-    c.services = {};
-    c.services.shacharis = {};
-    c.services.mincha = {};
-    c.services.maariv = {};
-    c.services.rules = {chatzos};
     ConfigProvider provider(c, std::nullopt);
-    const auto d = provider.get(utc(2026y / March / 8, 14h), "");  // 09:00 XST
-    EXPECT_EQ(d.clock, "9:00:00 am");
-    ASSERT_EQ(d.zmanim.size(), 10u);
-    expect_near(d.zmanim[2].at, kRise0308 - 5h, "sunrise at the morning offset");
-    expect_near(d.zmanim[8].at, kSet0308 - 4h, "sunset at the evening offset");
-    // Rules use the wall clock: chatzos halfway between 06:18 and 18:55 wall time.
-    ASSERT_EQ(d.services.size(), 1u);
-    expect_near(d.services[0].at, ((kRise0308 - 5h) + (kSet0308 - 4h)) / 2, "wall-clock chatzos");
-    // Zmanim chatzos is halfway between the instants, shown at the morning offset.
-    expect_near(d.zmanim[4].at, (kRise0308 + kSet0308) / 2 - 5h, "chatzos between instants");
+    const auto d = provider.get(utc(2026y / March / 6, 15h + 30min), "");  // 00:30 on the 7th in Tokyo
+    EXPECT_EQ(d.clock, "12:30:00 am");
+    EXPECT_EQ(d.gregorian_date, "March 7, 2026");
+    EXPECT_EQ(d.weekday_en, "Saturday");
   }
+}
+
+// On a day whose offset changes between sunrise and sunset (New York took Eastern time at noon
+// on 18 November 1883), rules see the wall clock, whose span differs from the instants' by the
+// size of the change.
+TEST(ConfigProvider, RulesUseTheWallClockOnAnOffsetChangeDay) {
+  auto c = new_york();
+  config::ServiceRule chatzos;
+  chatzos.anchor = config::ScheduleAnchor::chatzos;
+  chatzos.offset_minutes = 0;
+  chatzos.rounding = config::ScheduleRounding::none;
+  chatzos.service = config::ServiceKind::shacharis;
+  c.services.shacharis = {};
+  c.services.mincha = {};
+  c.services.maariv = {};
+  c.services.rules = {chatzos};
+  ConfigProvider provider(c, std::nullopt);
+  const auto d = provider.get(utc(1883y / November / 18, 20h), "");
+  ASSERT_EQ(d.zmanim.size(), 10u);
+  ASSERT_EQ(d.services.size(), 1u);
+  const nanoseconds rise_wall = d.zmanim[2].at;  // at the morning offset
+  const nanoseconds set_wall = d.zmanim[8].at;   // at the evening offset
+  EXPECT_EQ(d.services[0].at, rise_wall + duration_cast<seconds>(set_wall - rise_wall) / 2);
+  // The zmanim's chatzos is halfway between the instants: 3 min 58 s / 2 later on the wall.
+  EXPECT_LE(abs(duration_cast<seconds>(d.zmanim[4].at - d.services[0].at) - 119s), 1s);
 }
 
 TEST(ConfigProvider, ClassesSortedStableAndParsedLikeValidation) {

@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <ctime>
 
 namespace kavlon::data {
 namespace {
@@ -51,13 +49,12 @@ TEST(SunDayErrors, Texts) {
       {-90, -180, 2026y / March / 1, "sunrise is unavailable for 2026-03-01 at this location"},
       {40.7128, -74.006, kDay, nullptr},
   };
-  const auto zone = LocalZone::locate("UTC");
-  ASSERT_TRUE(zone);
+  const auto zone = tz::ZoneRef::utc();
   for (const auto& c : cases) {
     config::LocationConfig loc;
     loc.latitude = c.lat;
     loc.longitude = c.lon;
-    const auto sun = compute_sun_day(loc, c.date, *zone);
+    const auto sun = compute_sun_day(loc, c.date, zone);
     if (c.error) {
       ASSERT_FALSE(sun.ok());
       EXPECT_EQ(sun.error(), c.error);
@@ -67,7 +64,7 @@ TEST(SunDayErrors, Texts) {
   }
   config::LocationConfig nan_loc;
   nan_loc.latitude = std::numeric_limits<double>::quiet_NaN();
-  EXPECT_FALSE(compute_sun_day(nan_loc, kDay, *zone).ok());
+  EXPECT_FALSE(compute_sun_day(nan_loc, kDay, zone).ok());
 }
 
 // Zones far from their longitude's solar time, and a clock change: the sun day must be the
@@ -89,7 +86,7 @@ TEST(SunDayZones, LocalDateAndOffsets) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.zone);
-    const auto zone = LocalZone::locate(c.zone);
+    const auto zone = tz::find_zone(c.zone);
     ASSERT_TRUE(zone);
     config::LocationConfig loc;
     loc.latitude = c.lat;
@@ -218,45 +215,22 @@ TEST(ShabbatLines, FridayAndSaturdayOnly) {
   EXPECT_EQ(none.candle_lighting, "");
 }
 
-// The system zone is read through the C library, so TZ (zone names and POSIX rules alike) is
-// honoured without any configured zone.
-TEST(LocalZoneTest, SystemZoneFollowsTz) {
-  const char* saved = std::getenv("TZ");
-  const std::string saved_tz = saved ? saved : "";
-  struct Case {
-    const char* tz;
-    sys_seconds at;
-    seconds offset;
-  };
-  const Case cases[] = {
-      {"Asia/Tokyo", utc(kDay, 12h), 9h},
-      {"America/New_York", utc(2026y / January / 15, 12h), -5h},
-      {"America/New_York", utc(2026y / July / 15, 12h), -4h},
-      {"XST5XDT,M3.2.0/12,M11.1.0/12", utc(2026y / March / 8, 16h + 59min), -5h},
-      {"XST5XDT,M3.2.0/12,M11.1.0/12", utc(2026y / March / 8, 17h), -4h},
-      {"Etc/GMT-14", utc(kDay, 0h), 14h},
-      {"Etc/GMT+12", utc(kDay, 0h), -12h},
-  };
-  for (const auto& c : cases) {
-    setenv("TZ", c.tz, 1);
-    tzset();
-    EXPECT_EQ(LocalZone().offset_at(c.at), c.offset) << c.tz;
-    EXPECT_EQ(LocalZone::from_config(std::nullopt).offset_at(c.at), c.offset) << c.tz;
-    EXPECT_EQ(LocalZone::from_config(std::string("Not/AZone")).offset_at(c.at), c.offset) << c.tz;
-  }
-  if (saved) setenv("TZ", saved_tz.c_str(), 1); else unsetenv("TZ");
-  tzset();
-}
-
-TEST(LocalZoneTest, ConfiguredNameIsTakenExactly) {
-  EXPECT_TRUE(LocalZone::locate("America/New_York"));
-  EXPECT_FALSE(LocalZone::locate(" America/New_York"));
-  EXPECT_FALSE(LocalZone::locate(""));
-  EXPECT_FALSE(LocalZone::locate("america/new_york"));
-  const auto ny = LocalZone::from_config(std::string("America/New_York"));
-  EXPECT_FALSE(ny.is_system());
-  EXPECT_EQ(ny.offset_at(utc(2026y / March / 8, 6h + 59min)), -5h);
-  EXPECT_EQ(ny.offset_at(utc(2026y / March / 8, 7h)), -4h);
+// New York left local mean time for Eastern time at noon on 18 November 1883: sunrise and
+// sunset of that day carry different offsets, and each half of the zmanim keeps its own.
+TEST(SunDayZones, OffsetChangeBetweenSunriseAndSunset) {
+  const auto zone = tz::find_zone("America/New_York");
+  ASSERT_TRUE(zone);
+  const auto sun = compute_sun_day(config::LocationConfig{}, 1883y / November / 18, *zone);
+  ASSERT_TRUE(sun.ok()) << sun.error();
+  EXPECT_EQ(sun->sunrise.offset, -(4h + 56min + 2s));
+  EXPECT_EQ(sun->sunset.offset, -5h);
+  const auto rows = compute_zmanim_rows(*sun, config::ZmanimConfig{}, DisplayLanguage::english);
+  EXPECT_EQ(rows[2].at, sun->sunrise.time_of_day());
+  const ZonedInstant chatzos{sun->sunrise.utc + seconds(round_half_away(sun->day_span().count() * 0.5)),
+                             sun->sunrise.offset};
+  EXPECT_EQ(rows[4].at, chatzos.time_of_day());
+  EXPECT_EQ(rows[8].at, sun->sunset.time_of_day());
+  EXPECT_EQ(rows[9].at, sun->sunset.time_of_day() + 30min);
 }
 
 }  // namespace
