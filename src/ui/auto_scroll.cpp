@@ -1,0 +1,52 @@
+#include "ui/auto_scroll.h"
+
+#include <algorithm>
+
+#include "gui/layout.h"
+#include "text/unicode.h"
+#include "text/visual.h"
+#include "ui/scale.h"
+
+namespace kavlon::ui {
+
+void advance_scroll(AutoScrollState& state, float content_height, float visible_height, float time_step,
+                    float scroll_speed) {
+  const float max = std::max(content_height - visible_height, 0.0f);
+  const float o = std::clamp(state.offset, 0.0f, max);
+  if (max <= 1.0f) {
+    state = {0.0f, kScrollPause, false};
+    return;
+  }
+  state.offset = o;
+  if (state.pause_left > 0) {
+    state.pause_left = std::max(state.pause_left - time_step, 0.0f);
+    if (state.pause_left == 0 && state.at_bottom) state = {0.0f, kScrollPause, false};
+    return;
+  }
+  state.offset = o + time_step * kScrollBaseSpeed * clamp_scroll_speed(scroll_speed);
+  if (state.offset >= max) {
+    state.offset = max;
+    state.pause_left = kScrollPause;
+    state.at_bottom = true;
+  }
+}
+
+void auto_scrolling_text(const gui::Ui& cell, std::string_view area_name, const ThemePalette& palette,
+                         std::string_view text, gui::Align alignment, AutoScrollState& state, float size,
+                         float time_step, float scroll_speed, TextOrder order) {
+  (void)area_name;  // our scroll regions keep no toolkit state; the name documents the caller
+  const std::string_view trimmed = text::trim(text);
+  if (trimmed.empty()) return;
+  const gui::TextStyle style{gui::kProportional, size, palette.colors[7]};
+  const gui::Rect view = cell.rect();
+  const gui::TextBlock block =
+      gui::layout_text(trimmed, view.width(), alignment, gui::FontLibrary::line_height(size), cell.measurer(style),
+                       order == TextOrder::visual_per_line ? &text::visual : nullptr);
+  const float max = std::max(block.height - view.height(), 0.0f);
+  const float shown = std::clamp(state.offset, 0.0f, max);
+  const gui::Ui content = cell.scrolled(view, shown);
+  content.text_block(content.rect().min, block, style);
+  advance_scroll(state, block.height, view.height(), time_step, scroll_speed);
+}
+
+}  // namespace kavlon::ui

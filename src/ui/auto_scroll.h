@@ -1,0 +1,33 @@
+#pragma once
+// Texts that scroll by themselves: wait at the top, move down at a steady speed until the end
+// shows, wait at the bottom, jump back to the top.
+
+#include <string_view>
+
+#include "gui/paint.h"
+#include "ui/state.h"
+#include "ui/theme.h"
+
+namespace kavlon::ui {
+
+inline constexpr float kScrollBaseSpeed = 22.0f;  // points per second at speed 1
+inline constexpr float kScrollPause = 4.0f;       // seconds at each end
+
+// How the given text is ordered. Hebrew callers pass their logical text with
+// visual_per_line: it is wrapped in logical order and each line reordered afterwards, so a
+// paragraph reads top-down.
+enum class TextOrder { as_given, visual_per_line };
+
+// One frame of the scroll state machine for content of height `content_height` in a view of
+// `visible_height` (points), after the frame was drawn at state.offset. Pure.
+void advance_scroll(AutoScrollState& state, float content_height, float visible_height, float time_step,
+                    float scroll_speed);
+
+// Draws `text` (trimmed; nothing when empty) into `cell` at `size` in colour 7, wrapped to the
+// cell's width, each line aligned by `alignment`, scrolled by state.offset; then advances the
+// state. `area_name` names the scroll region (unique on screen).
+void auto_scrolling_text(const gui::Ui& cell, std::string_view area_name, const ThemePalette& palette,
+                         std::string_view text, gui::Align alignment, AutoScrollState& state, float size,
+                         float time_step, float scroll_speed, TextOrder order = TextOrder::as_given);
+
+}  // namespace kavlon::ui

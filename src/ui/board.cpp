@@ -1,0 +1,173 @@
+#include "ui/board.h"
+
+#include <imgui.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "gui/area.h"
+#include "gui/layout.h"
+#include "text/unicode.h"
+#include "text/visual.h"
+#include "ui/optional_row.h"
+#include "ui/rows.h"
+#include "ui/scale.h"
+#include "ui/status_ticker.h"
+
+namespace kavlon::ui {
+
+namespace {
+
+struct Fractions {
+  float header, middle, optional;
+};
+
+Fractions row_fractions(bool optional_row, float s) {
+  if (optional_row) {
+    if (s <= 0.6f) return {0.25f, 0.35f, 0.15f};
+    if (s < 1.0f) return {0.25f, 0.34f, 0.16f};
+    return {0.25f, 0.36f, 0.16f};
+  }
+  if (s <= 0.6f) return {0.27f, 0.38f, 0.0f};
+  if (s < 1.0f) return {0.27f, 0.40f, 0.0f};
+  return {0.27f, 0.43f, 0.0f};
+}
+
+const gui::Color kWhite{255, 255, 255, 255};
+
+void countdown_overlay(gui::Context& ctx, const std::string& text, gui::Vec2 window) {
+  const gui::TextStyle style{gui::kProportional, 28, kWhite};
+  const gui::Vec2 size = ctx.fonts().measure(style.family, style.size, text);
+  const float w = size.x + 28, h = size.y + 20;
+  const gui::Rect box = gui::rect_xywh(window.x / 2 - w / 2, 18, w, h);
+  gui::Area area(ctx, "##kavlon_countdown", box.shrunk(-2));
+  const gui::Ui& ui = area.ui();
+  ui.fill(box, gui::from_premultiplied(148, 0, 0, 210), 10);
+  ui.stroke(box, kWhite, 2, 10);
+  ui.text({box.min.x + 14, box.min.y + 10}, text, style);
+}
+
+void test_banner(gui::Context& ctx, const std::string& text, const ThemePalette& palette) {
+  constexpr std::string_view kHint = "Settings -> Testing can change day/time";
+  const gui::TextStyle first{gui::kProportional, 16, palette.colors[9]};
+  const gui::TextStyle second{gui::kProportional, 12, palette.colors[8]};
+  const gui::Vec2 a = ctx.fonts().measure(first.family, first.size, text);
+  const gui::Vec2 b = ctx.fonts().measure(second.family, second.size, kHint);
+  const float w = std::max(a.x, b.x) + 20;
+  const float h = a.y + kItemSpacing.y + b.y + 12;
+  const gui::Rect box = gui::rect_xywh(10, 10, w, h);
+  gui::Area area(ctx, "##kavlon_test_banner", box.shrunk(-1));
+  const gui::Ui& ui = area.ui();
+  ui.fill(box, gui::scale_premultiplied(palette.colors[1], 0.85f));
+  ui.stroke(box, palette.colors[2], 1);
+  ui.text({box.min.x + 10, box.min.y + 6}, text, first);
+  ui.text({box.min.x + 10, box.min.y + 6 + a.y + kItemSpacing.y}, kHint, second);
+}
+
+}  // namespace
+
+BoardLayout compute_board_layout(gui::Vec2 window, const data::DisplayData& data) {
+  BoardLayout l;
+  l.scale = compute_scale(window);
+  const float s = l.scale;
+  l.board = gui::Rect{{0, 0}, window}.shrunk(kBoardMargin);
+  l.board.max.x = std::max(l.board.max.x, l.board.min.x);
+  l.board.max.y = std::max(l.board.max.y, l.board.min.y);
+  const float L = l.board.height();
+  l.row_base = std::max(L - 42 * s - 26 * s, 1.0f);
+  l.show_laws = data.show_laws_and_customs_panel && !text::trim(data.laws_and_customs).empty();
+  l.optional_row = data.show_daily_thought_panel || l.show_laws;
+  const Fractions f = row_fractions(l.optional_row, s);
+  const float H = l.row_base;
+  std::vector<gui::StripSize> sizes = {gui::StripSize::fixed(H * f.header), gui::StripSize::fixed(H * f.middle)};
+  if (l.optional_row) sizes.push_back(gui::StripSize::fixed(H * f.optional));
+  sizes.push_back(gui::StripSize::remainder());
+  sizes.push_back(gui::StripSize::fixed(42 * s));
+  sizes.push_back(gui::StripSize::fixed(26 * s));
+  const auto cells = gui::compute_strip(l.board, gui::Axis::vertical, sizes, kItemSpacing.y);
+  std::size_t i = 0;
+  l.header = cells[i++];
+  l.middle = cells[i++];
+  if (l.optional_row) l.optional = cells[i++];
+  l.bottom = cells[i++];
+  l.status = cells[i++];
+  l.ticker = cells[i++];
+  return l;
+}
+
+std::string compute_countdown_text(std::chrono::seconds countdown, config::DisplayLanguage language) {
+  const long long c = countdown.count();
+  const long long m = std::max(c / 60, 0LL);
+  const long long r = std::max(c % 60, 0LL);
+  char buf[64];
+  if (language == config::DisplayLanguage::english) {
+    std::snprintf(buf, sizeof buf, "Sof Zman Krias Shema in %02lld:%02lld", m, r);
+    return buf;
+  }
+  std::snprintf(buf, sizeof buf, "סוף זמן ק\"ש בעוד %02lld:%02lld", m, r);
+  return text::visual(buf);
+}
+
+std::optional<std::string> compute_test_banner_text(std::int32_t day_offset,
+                                                    std::optional<std::chrono::seconds> time_override) {
+  if (day_offset == 0 && !time_override) return std::nullopt;
+  std::string parts;
+  if (day_offset > 0) parts = "+" + std::to_string(day_offset) + "d";
+  if (day_offset < 0) parts = std::to_string(day_offset) + "d";
+  if (time_override) {
+    const long long secs = time_override->count();
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%02lld:%02lld:%02lld", secs / 3600, secs / 60 % 60, secs % 60);
+    if (!parts.empty()) parts += ' ';
+    parts += buf;
+  }
+  return "TEST: " + parts;
+}
+
+gui::Color compute_flash_color(double t, float hz) {
+  const double f = std::max(static_cast<double>(hz), 0.2);
+  const auto k = static_cast<long long>(t * f);
+  if (k % 2 != 0) return {255, 255, 255, 35};
+  return {220, 0, 0, 55};
+}
+
+void render(gui::Context& ctx, const data::DisplayData& data, UiState& state, const BoardTextures& textures,
+            const RenderSettings& settings, float time_step) {
+  const ThemePalette palette = compute_palette(settings.theme);
+  const float scroll_speed = clamp_scroll_speed(settings.scroll_speed_multiplier);
+  const gui::Vec2 window = ctx.display_size();
+  const BoardLayout layout = compute_board_layout(window, data);
+  {
+    gui::Area area(ctx, "##kavlon_board", gui::Rect{{0, 0}, window});
+    const gui::Ui& ui = area.ui();
+    ui.fill(ui.rect(), palette.colors[0]);
+    const gui::Ui board = ui.child(layout.board);
+    if (textures.background) {
+      board.image(layout.board, textures.background->id, compute_white_tint(settings.branding.background_opacity));
+    }
+    if (settings.alerts.sof_zman_ksh_enabled && data.sof_zman_shema_countdown) {
+      board.fill(layout.board, compute_flash_color(ImGui::GetTime(), settings.alerts.sof_zman_ksh_flash_hz));
+    }
+    header_row(board.child(layout.header), palette, data, state, settings.language, settings.experimental,
+               settings.payments, textures, time_step, scroll_speed);
+    middle_row(board.child(layout.middle), palette, data, state, settings.language, settings.experimental,
+               settings.payments, textures, time_step, scroll_speed);
+    if (layout.optional) {
+      optional_panels_row(board.child(*layout.optional), palette, data, state, settings.language,
+                          data.show_daily_thought_panel, layout.show_laws, time_step, scroll_speed);
+    }
+    bottom_row(board.child(layout.bottom), palette, data, state, settings.language, settings.payments, textures,
+               time_step, scroll_speed);
+    status_bar(board.child(layout.status), palette, data);
+    ticker(board.child(layout.ticker), palette, state, data.ticker, textures.logo, settings.branding, time_step);
+  }
+  if (data.sof_zman_shema_countdown) {
+    countdown_overlay(ctx, compute_countdown_text(*data.sof_zman_shema_countdown, settings.language), window);
+  }
+  if (auto banner = compute_test_banner_text(settings.day_offset, settings.time_override)) {
+    test_banner(ctx, *banner, palette);
+  }
+}
+
+}  // namespace kavlon::ui

@@ -1,0 +1,20 @@
+#pragma once
+// The board scale s and the sizes derived from it.
+
+#include "gui/context.h"
+#include "gui/geometry.h"
+
+namespace kavlon::ui {
+
+// s = min(w / 1280, h / 720) limited to 0.5 .. 1.45, for a window of w × h points.
+float compute_scale(gui::Vec2 window);
+// The same for the context's display this frame.
+float board_scale(const gui::Context& ctx);
+
+// A frame margin of v × s: rounded half away from zero, limited to -128 .. 127 points.
+float scaled_margin(float v, float s);
+
+// The scroll speed multiplier limited to 0.1 .. 3.0.
+float clamp_scroll_speed(float multiplier);
+
+}  // namespace kavlon::ui

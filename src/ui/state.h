@@ -1,0 +1,48 @@
+#pragma once
+// The board's own state kept by the frame loop between frames (KavlonApp::ui_state). Created
+// with every field empty or zero at start-up and never reset; a runtime rebuild leaves it.
+// It holds only caches keyed by their inputs and the motion of scrolling texts.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "ui/justify_block.h"
+#include "ui/web_embed.h"
+
+namespace kavlon::ui {
+
+// One scrolling text's motion; see advance_scroll.
+struct AutoScrollState {
+  float offset = 0;      // points scrolled down
+  float pause_left = 0;  // seconds still to wait before moving
+  bool at_bottom = false;  // the pause under way is the one at the bottom
+  bool operator==(const AutoScrollState&) const = default;
+};
+
+// Prepared rich text of the Jewish history card and what it was prepared for; its contents
+// belong to that card.
+struct RichTextCache {
+  std::uint64_t key_hash = 0;
+  std::int32_t width_tenths = 0;
+  std::int32_t size_tenths = 0;
+};
+
+struct UiState {
+  NativeInlineVideoState inline_video;
+  JustifyCache hayom_yom_en_justify;
+  JustifyCache jewish_history_justify;
+  std::optional<RichTextCache> jewish_history_html_cache;
+  std::uint64_t ticker_text_hash = 0;
+  float ticker_offset = 0;  // points from the band's left edge to the text's left edge
+  AutoScrollState hayom_yom_he_scroll;
+  AutoScrollState hayom_yom_en_scroll;
+  AutoScrollState tehillim_scroll;
+  AutoScrollState daily_thought_scroll;
+  AutoScrollState jewish_history_scroll;
+  AutoScrollState laws_and_customs_scroll;
+  AutoScrollState mispalelim_left_scroll;
+  AutoScrollState mispalelim_right_scroll;
+};
+
+}  // namespace kavlon::ui

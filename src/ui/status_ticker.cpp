@@ -1,0 +1,73 @@
+#include "ui/status_ticker.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "text/visual.h"
+#include "ui/scale.h"
+#include "ui/text_hash.h"
+
+namespace kavlon::ui {
+
+gui::Color compute_white_tint(float a) {
+  const float clamped = std::clamp(std::isnan(a) ? 0.0f : a, 0.0f, 1.0f);
+  const auto v = static_cast<std::uint8_t>(std::min(static_cast<int>(clamped * 255.0f), 255));
+  return gui::from_premultiplied(v, v, v, v);
+}
+
+void status_bar(const gui::Ui& cell, const ThemePalette& palette, const data::DisplayData& data) {
+  const float s = board_scale(cell.context());
+  const gui::Rect frame = cell.rect().shrunk(3, 2, 3, 2);
+  const float rounding = palette.is_heritage ? 0.0f : 8.0f;
+  cell.fill(frame, palette.colors[1], rounding);
+  cell.stroke(frame, palette.colors[2], 1.25f, rounding);
+  const gui::Ui inner = cell.child(frame.shrunk(12, 6, 12, 6));
+  inner.centered_label(data.status_line, {gui::kProportional, 24 * s, palette.colors[7]}, &text::visual);
+}
+
+float advance_ticker(UiState& state, std::uint64_t text_hash, float band_width, float text_width, float time_step) {
+  if (text_hash != state.ticker_text_hash) {
+    state.ticker_text_hash = text_hash;
+    state.ticker_offset = band_width;
+  }
+  float o = state.ticker_offset;
+  if (o == 0.0f) o = band_width;
+  o -= kTickerSpeed * time_step;
+  if (text_width + o < 0) o = band_width;
+  state.ticker_offset = o;
+  return o;
+}
+
+std::optional<gui::Rect> compute_logo_rect(gui::Rect band, const Texture& logo, const config::BrandingConfig& branding) {
+  const float h = std::clamp(branding.logo_height, 0.0f, std::max(band.height() - 4.0f, 0.0f));
+  if (!(h > 0) || !(branding.logo_opacity > 0)) return std::nullopt;
+  const float w = logo.height == 0 ? h : logo.width * h / logo.height;
+  float cx = band.center().x;
+  if (branding.logo_position == config::LogoPosition::left) cx = band.min.x + 2 + w / 2;
+  if (branding.logo_position == config::LogoPosition::right) cx = band.max.x - 2 - w / 2;
+  const float cy = band.center().y;
+  return gui::Rect{{cx - w / 2, cy - h / 2}, {cx + w / 2, cy + h / 2}};
+}
+
+void ticker(const gui::Ui& cell, const ThemePalette& palette, UiState& state, std::string_view text,
+            const std::optional<Texture>& logo, const config::BrandingConfig& branding, float time_step) {
+  const float s = board_scale(cell.context());
+  const gui::Rect band = cell.rect();
+  cell.fill(band, palette.colors[12], palette.is_heritage ? 0.0f : 6.0f);
+  const std::uint64_t hash = compute_text_hash(text);
+  if (logo) {
+    if (auto r = compute_logo_rect(band, *logo, branding)) {
+      cell.image(*r, logo->id, compute_white_tint(std::min(branding.logo_opacity, 1.0f)));
+    }
+  }
+  // One line: line breaks become spaces; a Hebrew ticker is drawn in visual order.
+  std::string line(text);
+  std::replace(line.begin(), line.end(), '\n', ' ');
+  line = text::visual(line);
+  const gui::TextStyle style{gui::kProportional, 15 * s, palette.dark ? palette.colors[8] : palette.colors[4]};
+  const gui::Vec2 size = cell.measure(line, style);
+  const float o = advance_ticker(state, hash, band.width(), size.x, time_step);
+  if (!line.empty()) cell.text({band.min.x + o, band.center().y - size.y / 2}, line, style);
+}
+
+}  // namespace kavlon::ui
