@@ -1,0 +1,68 @@
+#pragma once
+// The donations card's logic: which payment method shows at toolkit time t, its band text and
+// colour, and where the QR image, the white mat and the band go in the card's body. Pure.
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "config/app_config.h"
+#include "config/payment_links.h"
+#include "gui/geometry.h"
+#include "ui/header_fit.h"
+
+namespace kavlon::ui {
+
+// What the app hands the card for one payment QR texture: the toolkit's identifier and the
+// image size in pixels. The app fills it from its loaded textures; tests use fake ids.
+struct PaymentTextureView {
+  void* id = nullptr;
+  float width = 0;
+  float height = 0;
+};
+// The five payment textures in the fixed method order (Zelle, Cash App, Venmo, PayPal, custom);
+// an absent entry has no texture.
+using PaymentTextureViews = std::array<std::optional<PaymentTextureView>, 5>;
+
+// "ZELLE", "CASH APP", "VENMO", "PAYPAL", "DONATE".
+std::string_view donation_method_name(config::PaymentMethod method);
+// The band colour of the method (opaque).
+gui::Color donation_method_color(config::PaymentMethod method);
+
+// "DONATIONS" / "תרומות" (logical order).
+std::string_view donations_heading(bool english);
+// "No payment method configured" / "לא הוגדר אמצעי תשלום" (logical order).
+std::string_view donations_empty_message(bool english);
+
+// The method shown at time t (seconds of the toolkit's clock): the enabled accounts that have
+// a texture take turns every payments.rotation_seconds; none when no account qualifies.
+std::optional<config::PaymentMethod> compute_donation_method(const config::PaymentsConfig& payments,
+                                                             const PaymentTextureViews& textures, double t);
+
+// True when two or more payment textures exist, so the rotation needs a repaint soon.
+bool donations_need_repaint(const PaymentTextureViews& textures);
+
+// "{name}" or "{name}  •  {trimmed label}".
+std::string compute_donation_band_text(config::PaymentMethod method, const config::PaymentsConfig& payments);
+
+struct DonationBodyLayout {
+  gui::Rect image;      // the QR image; the white mat lies exactly under it
+  gui::Rect band;       // full body width at the bottom
+  gui::Color band_color;
+  std::string band_text;
+  float text_size = 0;  // points
+  gui::Vec2 text_center;
+};
+
+// Body layout for a method shown in `body` at scale s, the texture `width` × `height` pixels.
+// `measure` measures the band text in the proportional family.
+DonationBodyLayout compute_donation_body(gui::Rect body, float s, config::PaymentMethod method,
+                                         const config::PaymentsConfig& payments, float texture_width,
+                                         float texture_height, const SizedMeasureFn& measure);
+
+// Band height: max(36 s, 32) but never above 0.24 of the body height.
+float compute_donation_band_height(float body_height, float s);
+
+}  // namespace kavlon::ui
