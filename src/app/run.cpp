@@ -4,6 +4,8 @@
 #include <imgui.h>
 #include <unistd.h>
 
+#include <time.h>
+
 #include <cstdio>
 #include <iostream>
 
@@ -24,6 +26,12 @@ namespace {
 
 constexpr const char* kModule = "kavlon::app";
 constexpr std::chrono::milliseconds kFramePace{50};
+
+std::chrono::microseconds process_cpu_time() {
+  timespec ts{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+  return std::chrono::seconds(ts.tv_sec) + std::chrono::microseconds(ts.tv_nsec / 1000);
+}
 
 void read_keys(const std::vector<gui::InputEvent>& events, FrameInput& in, bool& quit) {
   for (const auto& e : events) {
@@ -70,6 +78,15 @@ Result<void> run(config::AppConfig config, fs::path config_path) {
   gui::WindowOptions options;
   options.title = config.window_title;
   options.fullscreen = config.fullscreen;
+  if (config.fullscreen && SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+    // Without a window manager (a kiosk session) a desktop-fullscreen window keeps its
+    // requested size, so it is asked for at the screen's size from the start.
+    SDL_DisplayMode mode{};
+    if (SDL_GetDesktopDisplayMode(0, &mode) == 0 && mode.w > 0 && mode.h > 0) {
+      options.width = mode.w;
+      options.height = mode.h;
+    }
+  }
   // The loop paces itself; waiting for the display's refresh would only add blocking.
   options.vsync = false;
   auto opened = gui::GlWindow::open(options);
@@ -94,8 +111,17 @@ Result<void> run(config::AppConfig config, fs::path config_path) {
   KavlonApp app(std::move(config), std::move(config_path), std::move(hooks));
   const auto started = std::chrono::steady_clock::now();
   bool first = true;
+  const bool trace_frames = log::enabled(kModule, log::Level::Trace);
+  auto cpu_mark = process_cpu_time();
   for (;;) {
     const auto frame_start = std::chrono::steady_clock::now();
+    if (trace_frames) {
+      // CPU of the whole process (audio, GL driver threads and workers included) since the
+      // previous frame began: the cost of one paced frame.
+      const auto cpu_now = process_cpu_time();
+      log::trace(kModule, "frame", {{"cpu_us", (cpu_now - cpu_mark).count()}});
+      cpu_mark = cpu_now;
+    }
     FrameInput input;
     bool quit = false;
     read_keys(window->poll_events(), input, quit);
