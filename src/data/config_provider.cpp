@@ -1,8 +1,11 @@
 #include "data/config_provider.h"
 
 #include <algorithm>
+#include <fstream>
+#include <sstream>
 
 #include "base/log.h"
+#include "base/utf8.h"
 #include "config/time_of_day.h"
 #include "data/civil_date.h"
 #include "data/hayomyom_dataset.h"
@@ -42,6 +45,19 @@ ServiceLabel service_label(config::ServiceKind kind) {
   return {RowKind::other, "", ""};
 }
 
+// The cached forecast from before a restart, so the ticker has a forecast at once. Missing or
+// unreadable (or not UTF-8) means none, without a message.
+std::optional<std::string> load_weather_cache(const std::filesystem::path& dir) {
+  std::ifstream in(dir / ".weather-cache.txt", std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream text;
+  text << in.rdbuf();
+  if (in.bad() || !is_valid_utf8(text.view())) return std::nullopt;
+  const std::string_view trimmed = config::trim_white_space(text.view());
+  if (trimmed.empty()) return std::nullopt;
+  return std::string(trimmed);
+}
+
 }  // namespace
 
 ConfigProvider::ConfigProvider(config::AppConfig config, std::optional<std::filesystem::path> config_path)
@@ -52,6 +68,7 @@ ConfigProvider::ConfigProvider(config::AppConfig config, std::optional<std::file
     log::warn(kModule, "configuration validation: " + message);
   }
   if (config_path && config_path->has_filename()) config_dir_ = config_path->parent_path();
+  if (config_dir_) weather_text_ = load_weather_cache(*config_dir_);
 }
 
 std::unique_ptr<ConfigProvider> ConfigProvider::create(config::AppConfig config,

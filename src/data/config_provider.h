@@ -43,6 +43,9 @@ class ConfigProvider final : public DataProvider {
   const std::optional<tz::ZoneRef>& time_zone() const { return time_zone_; }
   // The configuration file's folder; none without a path or parent (empty = working directory).
   const std::optional<std::filesystem::path>& config_dir() const { return config_dir_; }
+  // The last good weather ticker text; at creation, the trimmed ".weather-cache.txt" of the
+  // configuration folder when it is readable and not blank.
+  const std::optional<std::string>& weather_text() const { return weather_text_; }
 
  private:
   // Values shared by the steps of one get() call; nothing here outlives it.
@@ -97,6 +100,7 @@ class ConfigProvider final : public DataProvider {
   config::AppConfig config_;
   std::optional<tz::ZoneRef> time_zone_;
   std::optional<std::filesystem::path> config_dir_;
+  std::optional<std::string> weather_text_;
   LogOnce history_warning_;  // the refused Jewish-history text is reported once, not each second
 };
 

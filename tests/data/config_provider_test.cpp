@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
+#include <fstream>
 
 namespace kavlon::data {
 namespace {
@@ -265,6 +267,40 @@ TEST(ConfigProvider, ConfigFolder) {
   EXPECT_EQ(dir(std::filesystem::path("/etc/kavlon/config.toml")), std::filesystem::path("/etc/kavlon"));
   EXPECT_EQ(dir(std::filesystem::path("config.toml")), std::filesystem::path(""));
   EXPECT_EQ(dir(std::filesystem::path("/")), std::nullopt);
+}
+
+}  // namespace
+}  // namespace kavlon::data
+
+namespace kavlon::data {
+namespace {
+
+TEST(ConfigProvider, WeatherCacheReadAtCreation) {
+  const auto dir = std::filesystem::path(KAVLON_BINARY_DIR) / "tmp" / "config_provider_weather_cache";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  const auto config_path = dir / "config.toml";
+  const auto write_cache = [&](const std::string& bytes) {
+    std::ofstream(dir / ".weather-cache.txt", std::ios::binary) << bytes;
+  };
+  struct Case {
+    std::optional<std::string> file;  // none: no cache file
+    std::optional<std::string> expected;
+  };
+  const Case cases[] = {
+      {"  Sunny, high 70.\n", "Sunny, high 70."},
+      {" \n\t ", std::nullopt},
+      {"bad \xC3\x28 bytes", std::nullopt},
+      {std::nullopt, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    std::filesystem::remove(dir / ".weather-cache.txt");
+    if (c.file) write_cache(*c.file);
+    EXPECT_EQ(ConfigProvider(config::AppConfig{}, config_path).weather_text(), c.expected);
+  }
+  write_cache("cached");
+  EXPECT_EQ(ConfigProvider(config::AppConfig{}, std::nullopt).weather_text(), std::nullopt);
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace
