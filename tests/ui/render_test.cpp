@@ -1,0 +1,252 @@
+#include <gtest/gtest.h>
+#include <imgui.h>
+
+#include <algorithm>
+
+#include "gui/area.h"
+#include "gui/headless.h"
+#include "sample_board.h"
+#include "text/visual.h"
+#include "ui/auto_scroll.h"
+#include "ui/board.h"
+#include "ui/card.h"
+#include "ui/fonts.h"
+#include "ui/optional_row.h"
+#include "ui/scale.h"
+
+namespace kavlon::ui {
+namespace {
+
+using config::ThemePreset;
+
+struct Board {
+  explicit Board(gui::Vec2 size = {1280, 720}, ThemePreset theme = ThemePreset::heritage) : h(size) {
+    install_fonts(h.context(), config::FontConfig{});
+    install_style(h.context(), theme);
+    settings_theme = theme;
+  }
+  RenderSettings settings() const {
+    RenderSettings s{branding, payments, alerts, experimental};
+    s.theme = settings_theme;
+    s.language = language;
+    s.day_offset = day_offset;
+    s.time_override = time_override;
+    return s;
+  }
+  const gui::FrameRecord& frame(const data::DisplayData& d, float dt = 1.0f / 60.0f) {
+    return h.frame([&](gui::Context& ctx) { render(ctx, d, state, textures, settings(), dt); }, {dt});
+  }
+
+  gui::Headless h;
+  UiState state;
+  BoardTextures textures;
+  config::BrandingConfig branding;
+  config::PaymentsConfig payments;
+  config::AlertsConfig alerts;
+  config::ExperimentalConfig experimental;
+  ThemePreset settings_theme;
+  config::DisplayLanguage language = config::DisplayLanguage::hebrew;
+  std::int32_t day_offset = 0;
+  std::optional<std::chrono::seconds> time_override;
+};
+
+const gui::PaintItem* find_fill(const gui::FrameRecord& rec, gui::Rect r) {
+  for (const auto& i : rec.items) {
+    if (i.kind == gui::PaintItem::Kind::fill && std::abs(i.rect.min.x - r.min.x) < 0.01f &&
+        std::abs(i.rect.min.y - r.min.y) < 0.01f && std::abs(i.rect.max.x - r.max.x) < 0.01f &&
+        std::abs(i.rect.max.y - r.max.y) < 0.01f) {
+      return &i;
+    }
+  }
+  return nullptr;
+}
+
+TEST(Themes, TablesAndFlags) {
+  // Spot checks against the theme tables, one column each.
+  EXPECT_EQ(theme_colors(ThemePreset::heritage)[0], gui::rgb(0x777164));
+  EXPECT_EQ(theme_colors(ThemePreset::classic_dark)[12], gui::rgb(0x071B21));
+  EXPECT_EQ(theme_colors(ThemePreset::steel_blue)[9], gui::rgb(0xFFD75A));
+  EXPECT_EQ(theme_colors(ThemePreset::forest)[5], gui::rgb(0x19402B));
+  EXPECT_EQ(theme_colors(ThemePreset::high_contrast)[8], gui::rgb(0xDCDCDC));
+  EXPECT_EQ(theme_colors(ThemePreset::paper_light)[3], gui::rgb(0x24393F));
+  for (auto t : {ThemePreset::heritage, ThemePreset::classic_dark, ThemePreset::steel_blue, ThemePreset::forest,
+                 ThemePreset::high_contrast, ThemePreset::paper_light}) {
+    const ThemePalette p = compute_palette(t);
+    EXPECT_EQ(p.is_heritage, t == ThemePreset::heritage);
+    EXPECT_EQ(p.dark, t != ThemePreset::paper_light);
+    for (const gui::Color& c : p.colors) EXPECT_EQ(c.a, 255);
+  }
+}
+
+TEST(Themes, StyleSpacingAndDarkness) {
+  gui::Headless h;
+  install_style(h.context(), ThemePreset::paper_light);
+  const ImGuiStyle& st = ImGui::GetStyle();
+  EXPECT_EQ(st.ItemSpacing.x, 8);
+  EXPECT_EQ(st.ItemSpacing.y, 5);
+  EXPECT_NEAR(st.Colors[ImGuiCol_WindowBg].x, 0xE7 / 255.0f, 1e-6);
+  EXPECT_LT(st.Colors[ImGuiCol_Text].x, 0.5f);  // light scheme: dark text
+  install_style(h.context(), ThemePreset::forest);
+  EXPECT_GT(ImGui::GetStyle().Colors[ImGuiCol_Text].x, 0.5f);
+}
+
+TEST(Render, BackgroundTickerAndStatusColoursPerTheme) {
+  for (auto t : {ThemePreset::heritage, ThemePreset::classic_dark, ThemePreset::steel_blue, ThemePreset::forest,
+                 ThemePreset::high_contrast, ThemePreset::paper_light}) {
+    for (gui::Vec2 size : {gui::Vec2{1280, 720}, gui::Vec2{1920, 1080}}) {
+      Board b(size, t);
+      const data::DisplayData d = testing::sample_board();
+      const gui::FrameRecord& rec = b.frame(d);
+      const ThemePalette p = compute_palette(t);
+      const BoardLayout l = compute_board_layout(size, d);
+      const auto* bg = find_fill(rec, {{0, 0}, size});
+      ASSERT_NE(bg, nullptr);
+      EXPECT_EQ(bg->color, p.colors[0]);
+      const auto* band = find_fill(rec, l.ticker);
+      ASSERT_NE(band, nullptr);
+      EXPECT_EQ(band->color, p.colors[12]);
+      EXPECT_EQ(band->rounding, p.is_heritage ? 0 : 6);
+      const auto ticker_text = rec.find_text(text::visual(d.ticker));
+      ASSERT_EQ(ticker_text.size(), 1u);
+      EXPECT_EQ(ticker_text[0]->color, p.dark ? p.colors[8] : p.colors[4]);
+      EXPECT_FLOAT_EQ(ticker_text[0]->size, 15 * l.scale);
+      const auto status = rec.find_text(text::visual(d.status_line));
+      ASSERT_EQ(status.size(), 1u);
+      EXPECT_EQ(status[0]->color, p.colors[7]);
+      EXPECT_NEAR(status[0]->rect.center().x, l.status.center().x, 0.5);
+    }
+  }
+}
+
+TEST(Render, TickerStartsAtTheRightEdgeAndMoves) {
+  Board b;
+  data::DisplayData d = testing::sample_board();
+  const BoardLayout l = compute_board_layout({1280, 720}, d);
+  const std::string drawn = text::visual(d.ticker);
+  float x0 = b.frame(d, 0.1f).find_text(drawn)[0]->rect.min.x;
+  EXPECT_FLOAT_EQ(x0, l.ticker.min.x + l.ticker.width() - 9);
+  d.clock = "7:42:06 am";  // a new record with the same ticker keeps it moving
+  float x1 = b.frame(d, 0.1f).find_text(drawn)[0]->rect.min.x;
+  EXPECT_NEAR(x0 - x1, 9, 1e-3);
+}
+
+TEST(Render, CountdownFlashAndTestBanner) {
+  Board b;
+  b.language = config::DisplayLanguage::english;
+  b.day_offset = -2;
+  b.time_override = std::chrono::seconds(7 * 3600 + 30 * 60);
+  data::DisplayData d = testing::sample_board();
+  d.sof_zman_shema_countdown = std::chrono::seconds(300);
+  const gui::FrameRecord& rec = b.frame(d);
+  const auto cd = rec.find_text("Sof Zman Krias Shema in 05:00");
+  ASSERT_EQ(cd.size(), 1u);
+  EXPECT_EQ(cd[0]->size, 28);
+  EXPECT_EQ(cd[0]->color, (gui::Color{255, 255, 255, 255}));
+  EXPECT_NEAR(cd[0]->rect.center().x, 640, 0.5);
+  EXPECT_FLOAT_EQ(cd[0]->rect.min.y, 18 + 10);
+  EXPECT_EQ(cd[0]->layer, "##kavlon_countdown");
+  const auto flash = find_fill(rec, compute_board_layout({1280, 720}, d).board);
+  ASSERT_NE(flash, nullptr);
+  EXPECT_EQ(flash->color, (gui::Color{220, 0, 0, 55}));  // toolkit time 1/60 s: k = 0
+  const auto banner = rec.find_text("TEST: -2d 07:30:00");
+  ASSERT_EQ(banner.size(), 1u);
+  EXPECT_EQ(banner[0]->rect.min, (gui::Vec2{20, 16}));
+  EXPECT_EQ(banner[0]->color, compute_palette(ThemePreset::heritage).colors[9]);
+  ASSERT_EQ(rec.find_text("Settings -> Testing can change day/time").size(), 1u);
+
+  b.alerts.sof_zman_ksh_enabled = false;  // the box still shows, the flash does not
+  const gui::FrameRecord& rec2 = b.frame(d);
+  EXPECT_EQ(rec2.find_text("Sof Zman Krias Shema in 05:00").size(), 1u);
+  EXPECT_EQ(find_fill(rec2, compute_board_layout({1280, 720}, d).board), nullptr);
+}
+
+TEST(Cards, HeadingPlacementAndMargins) {
+  gui::Headless h;
+  install_fonts(h.context(), config::FontConfig{});
+  const ThemePalette dark = compute_palette(ThemePreset::classic_dark);
+  const gui::Rect cell = gui::rect_xywh(100, 100, 400, 300);
+  const auto& rec = h.frame([&](gui::Context& ctx) {
+    gui::Area a(ctx, "##cards", {{0, 0}, {1280, 720}});
+    card(a.ui().child(cell), dark, std::string_view("יהדות בהיסטוריה"), nullptr);
+    card(a.ui().child(gui::rect_xywh(600, 100, 400, 300)), dark, std::string_view("Jewish History"), nullptr);
+  });
+  const CardRects r = compute_card_rects(cell, compute_card_look(dark, 1));
+  const auto he = rec.find_text(text::visual("יהדות בהיסטוריה"));
+  ASSERT_EQ(he.size(), 1u);
+  EXPECT_NEAR(he[0]->rect.max.x, r.band.max.x - 12 - 2, 1e-3);
+  EXPECT_EQ(he[0]->color, dark.colors[7]);
+  const auto en = rec.find_text("Jewish History");
+  ASSERT_EQ(en.size(), 1u);
+  EXPECT_NEAR(en[0]->rect.min.x, 603 + 12 + 2, 1e-3);
+  EXPECT_EQ(scaled_margin(12, 1.45f), 17);
+  EXPECT_EQ(scaled_margin(6, 1.45f), 9);
+  EXPECT_EQ(scaled_margin(12, 0.5f), 6);
+  EXPECT_EQ(scaled_margin(6, 0.5f), 3);
+  EXPECT_FLOAT_EQ(r.band.height(), 38);
+  EXPECT_EQ(r.frame, cell.shrunk(3));
+  EXPECT_FLOAT_EQ(r.body.min.y, r.band.max.y + 5);
+}
+
+TEST(Text, WrappedHebrewParagraphReadsTopDown) {
+  gui::Headless h;
+  install_fonts(h.context(), config::FontConfig{});
+  const std::string first = "אחת שתיים שלוש";
+  const std::string second = "ארבע חמש שש";
+  const ThemePalette p = compute_palette(ThemePreset::forest);
+  AutoScrollState st;
+  h.frame([](gui::Context&) {});  // fonts are built between frames
+  const gui::TextStyle style{gui::kProportional, 20, p.colors[7]};
+  const float w = h.context().fonts().measure(style.family, 20, first).x + 4;
+  const gui::Rect cell = gui::rect_xywh(50, 50, w, 200);
+  const auto& rec = h.frame([&](gui::Context& ctx) {
+    gui::Area a(ctx, "##p", {{0, 0}, {1280, 720}});
+    auto_scrolling_text(a.ui().child(cell), "p", p, first + " " + second, gui::Align::right, st, 20, 0.016f, 1,
+                        TextOrder::visual_per_line);
+  });
+  ASSERT_EQ(rec.items.size(), 2u);
+  EXPECT_EQ(rec.items[0].text, text::visual(first));  // the logical start is the top line
+  EXPECT_EQ(rec.items[1].text, text::visual(second));
+  EXPECT_LT(rec.items[0].rect.min.y, rec.items[1].rect.min.y);
+  EXPECT_NEAR(rec.items[1].rect.max.x, cell.max.x, 1e-3);  // right-aligned
+}
+
+TEST(Text, WhiteSpaceOnlyScrollingTextDrawsNothing) {
+  gui::Headless h;
+  AutoScrollState st{12, 1, true};
+  const auto& rec = h.frame([&](gui::Context& ctx) {
+    gui::Area a(ctx, "##w", {{0, 0}, {1280, 720}});
+    auto_scrolling_text(a.ui(), "w", compute_palette(ThemePreset::heritage), " \n\t ", gui::Align::left, st, 18, 0.1f, 1);
+  });
+  EXPECT_TRUE(rec.items.empty());
+  EXPECT_EQ(st, (AutoScrollState{12, 1, true}));
+}
+
+TEST(OptionalRow, CardsFitTheRowAndTextsByContent) {
+  const gui::Rect row = gui::rect_xywh(4, 400, 1272, 100);
+  const auto one = compute_optional_cells(row, 1);
+  ASSERT_EQ(one.size(), 1u);
+  EXPECT_EQ(one[0], row);
+  const auto two = compute_optional_cells(row, 2);
+  ASSERT_EQ(two.size(), 2u);
+  EXPECT_FLOAT_EQ(two[0].width(), 636);
+  EXPECT_FLOAT_EQ(two[1].min.x, 4 + 636 + 8);
+  EXPECT_FLOAT_EQ(two[1].max.x, row.max.x);
+
+  Board b;
+  b.language = config::DisplayLanguage::english;
+  data::DisplayData d = testing::sample_board();
+  d.show_daily_thought_panel = true;
+  d.show_laws_and_customs_panel = true;
+  d.laws_and_customs = "12:30 - 1:45";  // neither Hebrew nor Latin: visual order, aligned by language
+  const auto& rec = b.frame(d);
+  EXPECT_EQ(rec.find_text("No Daily Thought available for this date.").size(), 1u);
+  EXPECT_EQ(rec.find_text("Daily Thought").size(), 1u);
+  ASSERT_EQ(rec.find_text("12:30 - 1:45").size(), 1u);
+  const BoardLayout l = compute_board_layout({1280, 720}, d);
+  const auto laws = rec.find_text("12:30 - 1:45")[0];
+  EXPECT_GT(laws->rect.min.x, l.optional->center().x);  // left edge of the right card's body
+  EXPECT_LT(laws->rect.min.x, l.optional->center().x + 40);
+}
+
+}  // namespace
+}  // namespace kavlon::ui
