@@ -224,6 +224,19 @@ TEST(ConfigProvider, RulesUseTheWallClockOnAnOffsetChangeDay) {
   EXPECT_LE(abs(duration_cast<seconds>(d.zmanim[4].at - d.services[0].at) - 119s), 1s);
 }
 
+TEST(ConfigProvider, SpringForwardInNewYork) {
+  ConfigProvider provider(new_york(), std::nullopt);
+  const auto before = provider.get(utc(2026y / March / 8, 6h + 59min + 59s), "");
+  const auto after = provider.get(utc(2026y / March / 8, 7h), "");
+  EXPECT_EQ(before.clock, "1:59:59 am");
+  EXPECT_EQ(after.clock, "3:00:00 am");
+  ASSERT_EQ(after.zmanim.size(), 10u);
+  expect_near(after.zmanim[2].at, kRise0308 - 4h, "sunrise on summer time");
+  expect_near(after.zmanim[8].at, kSet0308 - 4h, "sunset on summer time");
+  // Alos (90 minutes before a 07:18 sunrise) is after the change too.
+  expect_near(after.zmanim[0].at, kRise0308 - 4h - 90min, "alos");
+}
+
 TEST(ConfigProvider, ClassesSortedStableAndParsedLikeValidation) {
   auto c = new_york();
   c.classes.items = {{"20:00", "b"}, {"19:00 ", "a"}, {"7pm", "skipped"}, {"20:00", "c"}, {"06:15", "d"}};
