@@ -1,7 +1,5 @@
 #include "config/validation.h"
 
-#include <date/tz.h>
-
 #include <cmath>
 #include <string>
 #include <vector>
@@ -10,6 +8,7 @@
 #include "config/payment_links.h"
 #include "config/time_of_day.h"
 #include "config/url.h"
+#include "tz/tz.h"
 
 namespace kavlon::config {
 namespace {
@@ -83,14 +82,9 @@ void check_payments(const PaymentsConfig& payments, std::vector<std::string>& ou
 }  // namespace
 
 bool is_known_time_zone_name(std::string_view name) {
-  // The OS database also lists "localtime", the machine's own zone, which is no IANA name.
-  if (name.empty() || name == "localtime") return false;
-  try {
-    date::locate_zone(name);
-    return true;
-  } catch (...) {
-    return false;
-  }
+  // The system's zone folder also holds "localtime", the machine's own zone, which is no IANA
+  // name and would follow the machine rather than the configuration.
+  return name != "localtime" && tz::is_known_zone(name);
 }
 
 std::vector<std::string> AppConfig::validation_errors() const {
