@@ -87,6 +87,14 @@ std::optional<ParsedUrl> parse_url(std::string_view text) {
   url.scheme = *scheme;
   lower_ascii(url.scheme);
 
+  // A browser reads a backslash before the query as a slash in web addresses, curl as an
+  // ordinary character: "https://evil.example\@pay.example/" would be checked against one host
+  // and open the other. Refused rather than guessed.
+  if (default_port(url.scheme) && text.substr(0, text.find_first_of("?#")).find('\\') !=
+                                      std::string_view::npos) {
+    return std::nullopt;
+  }
+
   if (auto user = get_part(handle.get(), CURLUPART_USER)) url.username = *user;
   if (auto password = get_part(handle.get(), CURLUPART_PASSWORD); password && !password->empty()) {
     url.password = *password;

@@ -6,8 +6,8 @@
 // query ("https://a/?" has an empty query; "https://a/" has none), likewise for the fragment.
 //
 // Deliberately stricter than a browser: tabs, line feeds and other control characters anywhere
-// in the text, backslashes in place of slashes and "https:host" without the two slashes are
-// refused rather than repaired. Callers trim surrounding white space themselves.
+// in the text, a backslash before the query of a web address (which a browser reads as a
+// slash) and "https:host" without the two slashes are refused rather than repaired. Callers trim surrounding white space themselves.
 //
 // Pure functions; any thread.
 

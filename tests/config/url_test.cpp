@@ -27,6 +27,7 @@ TEST(ParseUrl, PartsComeOutInBrowserShape) {
       {"https://a.example/b c", "a.example", -1, "/b c", nullptr, nullptr},
       {"https://b\xC3\xBC" "cher.example/", "xn--bcher-kva.example", -1, "/", nullptr, nullptr},
       {"https://[::1]:80/", "[::1]", 80, "/", nullptr, nullptr},
+      {"https://a.example/?q=\\", "a.example", -1, "/", "q=\\", nullptr},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
@@ -59,7 +60,8 @@ TEST(ParseUrl, UserInfo) {
 
 TEST(ParseUrl, RefusesWhatIsNoAbsoluteUrl) {
   for (const char* text : {"", "example.com", "https://", "https://a.example:99999/",
-                           "https://a b/", "https://a.example/\tx", "https:a.example"}) {
+                           "https://a b/", "https://a.example/\tx", "https:a.example",
+                           "https://evil.example\\@pay.example/", "https://a.example/p\\q"}) {
     SCOPED_TRACE(text);
     EXPECT_FALSE(parse_url(text));
   }
