@@ -82,6 +82,22 @@ DisplayData ConfigProvider::get(UtcInstant now_utc, std::string ticker) {
   b.zone = time_zone_ ? *time_zone_ : tz::local_zone();
   b.ticker = std::move(ticker);
 
+  // get() must never fail. The steps report their own trouble as texts; an exception escaping
+  // one (out of memory, a fault in a step) leaves the rest of this second's record empty
+  // rather than ending the program, and is logged once until it changes.
+  try {
+    run_steps(b);
+  } catch (const std::exception& e) {
+    if (step_failure_.should_log(e.what())) {
+      log::error(kModule, "display data build failed", {{"error", e.what()}});
+    }
+    return std::move(b.out);
+  }
+  step_failure_.clear();
+  return std::move(b.out);
+}
+
+void ConfigProvider::run_steps(Build& b) {
   maybe_weather_ticker(b);
   step_local_now(b);
   step_clock(b);
@@ -106,13 +122,13 @@ DisplayData ConfigProvider::get(UtcInstant now_utc, std::string ticker) {
   step_study_and_history(b);
   step_remaining_texts(b);
   step_ticker(b);
-  return std::move(b.out);
 }
 
 // --- 1: weather ------------------------------------------------------------------------------
 
 void ConfigProvider::maybe_weather_ticker(Build&) {
-  // FIXME: the weather fetch, its cache file and the fallback text belong here; until then the
+  // FIXME: the weather fetch, the cache file update and the fallback text belong here (the cached
+  // text is already in weather_text_); until then the
   // ticker stays the configured text even with weather enabled.
 }
 

@@ -66,7 +66,8 @@ class ConfigProvider final : public DataProvider {
     const SunDay* sun_day() const { return sun.ok() ? &*sun : nullptr; }
   };
 
-  // Steps of get(), in call order.
+  // The steps of get(), in call order.
+  void run_steps(Build& b);
   void maybe_weather_ticker(Build& b);            // 1  weather text replaces the ticker
   void step_local_now(Build& b) const;            // 2
   void step_clock(Build& b) const;                // 3
@@ -102,6 +103,7 @@ class ConfigProvider final : public DataProvider {
   std::optional<std::filesystem::path> config_dir_;
   std::optional<std::string> weather_text_;
   LogOnce history_warning_;  // the refused Jewish-history text is reported once, not each second
+  LogOnce step_failure_;
 };
 
 }  // namespace kavlon::data
