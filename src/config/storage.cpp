@@ -10,6 +10,7 @@
 
 #include "base/log.h"
 #include "config/app_config.h"
+#include "config/json_write.h"
 #include "config/normalize.h"
 
 namespace kavlon::config {
@@ -43,9 +44,12 @@ std::string config_file_name(const fs::path& config_path) {
   fs::path path = config_path;
   // "dir/config.toml/" still names config.toml, as it does for the file system.
   while (path.has_relative_path() && !path.has_filename()) path = path.parent_path();
-  const fs::path name = path.filename();
-  if (name.empty() || name == "." || name == "..") return "config.toml";
-  return name.string();
+  const std::string name = path.filename().string();
+  // A name that is not UTF-8 cannot be shown in messages; such a file gets the usual names.
+  if (name.empty() || name == "." || name == ".." || to_valid_utf8(name) != name) {
+    return "config.toml";
+  }
+  return name;
 }
 
 fs::path sibling(const fs::path& config_path, const std::string& name) {

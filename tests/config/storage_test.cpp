@@ -50,6 +50,7 @@ TEST(StoragePaths, SiblingsAreNamedAfterTheConfigurationFile) {
       {"/srv/board", "/srv/board.last-good", "/srv/.board.tmp"},
       {"/srv/", "/srv.last-good", "/.srv.tmp"},
       {"/", "/config.toml.last-good", "/.config.toml.tmp"},
+      {"/srv/caf\xE9.toml", "/srv/config.toml.last-good", "/srv/.config.toml.tmp"},
   };
   for (auto [path, last_good, temp] : cases) {
     SCOPED_TRACE(path);
