@@ -91,10 +91,12 @@ TEST(Themes, StyleSpacingAndDarkness) {
 }
 
 TEST(Render, BackgroundTickerAndStatusColoursPerTheme) {
-  for (auto t : {ThemePreset::heritage, ThemePreset::classic_dark, ThemePreset::steel_blue, ThemePreset::forest,
-                 ThemePreset::high_contrast, ThemePreset::paper_light}) {
-    for (gui::Vec2 size : {gui::Vec2{1280, 720}, gui::Vec2{1920, 1080}}) {
-      Board b(size, t);
+  for (gui::Vec2 size : {gui::Vec2{1280, 720}, gui::Vec2{1920, 1080}}) {
+    Board b(size);
+    for (auto t : {ThemePreset::heritage, ThemePreset::classic_dark, ThemePreset::steel_blue, ThemePreset::forest,
+                   ThemePreset::high_contrast, ThemePreset::paper_light}) {
+      install_style(b.h.context(), t);
+      b.settings_theme = t;
       const data::DisplayData d = testing::sample_board();
       const gui::FrameRecord& rec = b.frame(d);
       const ThemePalette p = compute_palette(t);

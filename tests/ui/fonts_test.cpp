@@ -1,0 +1,94 @@
+#include "ui/fonts.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "gui/headless.h"
+
+namespace kavlon::ui {
+namespace {
+
+namespace fs = std::filesystem;
+using config::FontConfig;
+using config::FontPreset;
+using Family = std::vector<std::string>;
+
+const std::string kSystemFont = "/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf";
+
+fs::path scratch(const std::string& name) {
+  const fs::path dir = fs::path(KAVLON_BINARY_DIR) / "ui_fonts_test";
+  fs::create_directories(dir);
+  return dir / name;
+}
+
+std::string install_and_capture(const FontConfig& font, gui::FontDefinitions& out) {
+  ::testing::internal::CaptureStdout();
+  out = load_font_definitions(font);
+  return ::testing::internal::GetCapturedStdout();
+}
+
+TEST(Fonts, FamiliesPerPreset) {
+  gui::FontDefinitions d;
+  EXPECT_EQ(install_and_capture({FontPreset::noto_sans_hebrew, ""}, d), "");
+  EXPECT_EQ(d.families["proportional"], (Family{"noto_hebrew", "dejavu_sans"}));
+  EXPECT_EQ(d.families["monospace"], (Family{"noto_hebrew", "dejavu_sans_mono"}));
+  EXPECT_EQ(d.families["bold"], (Family{"noto_hebrew", "noto_hebrew", "dejavu_sans"}));
+
+  install_and_capture({FontPreset::david_libre, ""}, d);
+  EXPECT_EQ(d.families["proportional"], (Family{"david_libre", "dejavu_sans", "noto_hebrew"}));
+  EXPECT_EQ(d.families["bold"], (Family{"david_libre_bold", "noto_hebrew", "dejavu_sans"}));
+
+  // No assets/fonts/David.ttf in the test's working directory: David Libre, quietly.
+  EXPECT_EQ(install_and_capture({FontPreset::original_david, ""}, d), "");
+  EXPECT_EQ(d.families["proportional"][0], "david_libre");
+  EXPECT_EQ(d.fonts.count("david_original"), 0u);
+
+  EXPECT_EQ(install_and_capture({FontPreset::custom, "  "}, d), "");
+  EXPECT_EQ(d.families["proportional"][0], "noto_hebrew");
+
+  install_and_capture({FontPreset::custom, " " + kSystemFont + " "}, d);
+  EXPECT_EQ(d.families["proportional"], (Family{"custom_font", "dejavu_sans", "noto_hebrew"}));
+  EXPECT_EQ(d.families["bold"][0], "custom_font");
+
+  // Installing twice starts again from the defaults: same families.
+  gui::FontDefinitions again;
+  install_and_capture({FontPreset::custom, " " + kSystemFont + " "}, again);
+  EXPECT_EQ(again.families, d.families);
+}
+
+TEST(Fonts, UnusableCustomFilesFallBackWithAWarning) {
+  const fs::path garbage = scratch("not_a_font.ttf");
+  std::ofstream(garbage) << "these bytes are no font";
+  const fs::path empty = scratch("empty.ttf");
+  std::ofstream{empty};
+  for (const std::string path : {std::string("/nonexistent/font.ttf"), garbage.string(), empty.string(),
+                                 scratch("").string()}) {
+    gui::FontDefinitions d;
+    const std::string out = install_and_capture({FontPreset::custom, path}, d);
+    EXPECT_NE(out.find("WARN"), std::string::npos) << path;
+    EXPECT_NE(out.find("failed reading custom font " + path + ": "), std::string::npos) << out;
+    EXPECT_EQ(d.families["proportional"][0], "noto_hebrew");
+    EXPECT_EQ(d.fonts.count("custom_font"), 0u);
+  }
+  EXPECT_TRUE(load_font_file(kSystemFont).ok());
+  EXPECT_FALSE(load_font_file(garbage).ok());
+}
+
+TEST(Fonts, EveryPresetDrawsTheBoardsCharacters) {
+  const std::string needed = "אבגדהוזחטיכלמנסעפצקרשת ABCxyz 0123456789 : • … ₪";
+  gui::Headless h;
+  for (const FontConfig& f : {FontConfig{FontPreset::noto_sans_hebrew, ""}, FontConfig{FontPreset::david_libre, ""},
+                              FontConfig{FontPreset::original_david, ""}, FontConfig{FontPreset::custom, kSystemFont}}) {
+    install_fonts(h.context(), f);
+    h.frame([](gui::Context&) {});
+    const gui::FontLibrary& lib = h.context().fonts();
+    EXPECT_TRUE(lib.has_glyphs(gui::kProportional, needed)) << static_cast<int>(f.preset);
+    EXPECT_TRUE(lib.has_glyphs(gui::kBold, needed)) << static_cast<int>(f.preset);
+    EXPECT_TRUE(lib.has_glyphs(gui::kMonospace, needed)) << static_cast<int>(f.preset);
+  }
+}
+
+}  // namespace
+}  // namespace kavlon::ui
