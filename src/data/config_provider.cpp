@@ -127,9 +127,9 @@ void ConfigProvider::run_steps(Build& b) {
 // --- 1: weather ------------------------------------------------------------------------------
 
 void ConfigProvider::maybe_weather_ticker(Build&) {
-  // FIXME: the weather fetch, the cache file update and the fallback text belong here (the cached
-  // text is already in weather_text_); until then the
-  // ticker stays the configured text even with weather enabled.
+  // FIXME: the weather fetch, the cache file update and the fallback text belong here (the
+  // cached text is already in weather_text_); until then the ticker stays the configured text
+  // even with weather enabled.
 }
 
 // --- 2-10: time, sun and the timed lists --------------------------------------------------------
