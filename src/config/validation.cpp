@@ -81,11 +81,7 @@ void check_payments(const PaymentsConfig& payments, std::vector<std::string>& ou
 
 }  // namespace
 
-bool is_known_time_zone_name(std::string_view name) {
-  // The system's zone folder also holds "localtime", the machine's own zone, which is no IANA
-  // name and would follow the machine rather than the configuration.
-  return name != "localtime" && tz::is_known_zone(name);
-}
+bool is_known_time_zone_name(std::string_view name) { return tz::is_known_zone(name); }
 
 std::vector<std::string> AppConfig::validation_errors() const {
   std::vector<std::string> out;
