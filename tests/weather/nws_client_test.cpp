@@ -63,7 +63,11 @@ TEST(NwsClient, ExampleForecastBecomesTickerText) {
 
 TEST(NwsClient, PeriodCountsAndSkippedPeriods) {
   std::vector<std::string> many;
-  for (int i = 0; i < 45; ++i) many.push_back(period("P" + std::to_string(i), "Sunny", "50"));
+  for (int i = 0; i < 45; ++i) {
+    std::string name = "P";
+    name += std::to_string(i);
+    many.push_back(period(name, "Sunny", "50"));
+  }
   FakeNws fake;
   fake.serve(forecast(many), kHourly);
   auto items = [&](std::uint64_t max) {
