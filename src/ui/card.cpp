@@ -43,7 +43,6 @@ void card(const gui::Ui& cell, const ThemePalette& palette, std::optional<std::s
   }
   const CardRects r = compute_card_rects(cell.rect(), look);
   cell.fill(r.frame, palette.colors[1], look.corner_radius);
-  cell.stroke(r.frame, palette.colors[2], look.stroke_width, look.corner_radius);
   const gui::Ui frame = cell.child(r.frame);
   const gui::Ui band = frame.child(r.band);
   if (palette.is_heritage) {
@@ -59,6 +58,9 @@ void card(const gui::Ui& cell, const ThemePalette& palette, std::optional<std::s
   const gui::Ui body_cell = frame.child(r.body);
   body_cell.fill(r.body, palette.colors[1]);
   if (body) body(body_cell.child(r.content));
+  // Stroked last: ImGui strokes inside the rectangle, where the band and body fills would
+  // otherwise cover the frame.
+  cell.stroke(r.frame, palette.colors[2], look.stroke_width, look.corner_radius);
 }
 
 void paint_section_heading(const gui::Ui& cell, std::string_view text, gui::Color colour, float size) {

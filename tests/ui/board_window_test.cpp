@@ -1,0 +1,69 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "gui/gl_window.h"
+#include "sample_board.h"
+#include "ui/board.h"
+#include "ui/fonts.h"
+
+namespace kavlon::ui {
+namespace {
+
+using config::ThemePreset;
+
+struct ThemeCase {
+  ThemePreset theme;
+  const char* name;
+};
+
+// Renders the sample board in a real SDL2 + OpenGL 3 window in every theme and checks the
+// pixels of the background margin and the ticker band against the theme tables.
+TEST(BoardWindow, EveryThemeRendersWithItsColours) {
+  if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no DISPLAY";
+  const gui::Vec2 size{1920, 1080};
+  auto opened = gui::GlWindow::open({"kavlon board", 1920, 1080, false, false});
+  ASSERT_TRUE(opened.ok()) << opened.error();
+  gui::GlWindow& w = **opened;
+  install_fonts(w.context(), config::FontConfig{});
+  const data::DisplayData d = testing::sample_board();
+  const BoardLayout layout = compute_board_layout(size, d);
+  config::BrandingConfig branding;
+  config::PaymentsConfig payments;
+  config::AlertsConfig alerts;
+  config::ExperimentalConfig experimental;
+  const ThemeCase themes[] = {{ThemePreset::heritage, "heritage"},         {ThemePreset::classic_dark, "classic_dark"},
+                              {ThemePreset::steel_blue, "steel_blue"},     {ThemePreset::forest, "forest"},
+                              {ThemePreset::high_contrast, "high_contrast"}, {ThemePreset::paper_light, "paper_light"}};
+  for (const ThemeCase& t : themes) {
+    SCOPED_TRACE(t.name);
+    install_style(w.context(), t.theme);
+    UiState state;
+    RenderSettings settings{branding, payments, alerts, experimental};
+    settings.theme = t.theme;
+    gui::Pixels px;
+    for (int f = 0; f < 3; ++f) {
+      w.poll_events();
+      w.begin_frame();
+      render(w.context(), d, state, BoardTextures{}, settings, 1.0f / 60.0f);
+      w.end_frame(false);
+      px = w.read_pixels();
+    }
+    ASSERT_EQ(px.width, 1920);
+    ASSERT_EQ(px.height, 1080);
+    const ThemePalette p = compute_palette(t.theme);
+    const auto bg = px.at(1, 1);
+    EXPECT_EQ(bg.r, p.colors[0].r);
+    EXPECT_EQ(bg.g, p.colors[0].g);
+    EXPECT_EQ(bg.b, p.colors[0].b);
+    const auto band = px.at(static_cast<int>(layout.ticker.min.x + 30), static_cast<int>(layout.ticker.max.y - 3));
+    EXPECT_EQ(band.r, p.colors[12].r);
+    EXPECT_EQ(band.g, p.colors[12].g);
+    EXPECT_EQ(band.b, p.colors[12].b);
+    const std::string out = std::string(KAVLON_BINARY_DIR) + "/board_" + t.name + ".png";
+    EXPECT_TRUE(gui::save_png(out, px).ok()) << out;
+  }
+}
+
+}  // namespace
+}  // namespace kavlon::ui
