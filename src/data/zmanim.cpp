@@ -1,5 +1,6 @@
 #include "data/zmanim.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -17,6 +18,13 @@ std::string iso_date(year_month_day date) {
   std::snprintf(buf, sizeof buf, "%04d-%02u-%02u", static_cast<int>(date.year()),
                 static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()));
   return buf;
+}
+
+// Validation keeps configured minutes within a few hundred; a configuration that slipped past it
+// must still never overflow the time arithmetic, so anything beyond a year is cut there.
+minutes bounded_minutes(std::int64_t value) {
+  constexpr std::int64_t kLimit = 366 * 24 * 60;
+  return minutes(std::clamp<std::int64_t>(value, -kLimit, kLimit));
 }
 
 bool english(config::DisplayLanguage language) { return language == config::DisplayLanguage::english; }
@@ -103,10 +111,10 @@ ShabbatLines compute_shabbat_lines(const SunDay* sun, weekday today, const confi
   ShabbatLines lines;
   if (!sun) return lines;
   if (today == Saturday) {
-    const ZonedInstant t{sun->sunset.utc + minutes(zmanim.motzaei_shabbat_minutes_after_sunset), sun->sunset.offset};
+    const ZonedInstant t{sun->sunset.utc + bounded_minutes(zmanim.motzaei_shabbat_minutes_after_sunset), sun->sunset.offset};
     lines.shabbat_ends = (english(language) ? "Shabbat ends: " : "מוצאי שבת: ") + format_time_short(t.time_of_day());
   } else if (today == Friday) {
-    const ZonedInstant t{sun->sunset.utc - minutes(zmanim.candle_lighting_minutes_before_sunset), sun->sunset.offset};
+    const ZonedInstant t{sun->sunset.utc - bounded_minutes(zmanim.candle_lighting_minutes_before_sunset), sun->sunset.offset};
     lines.candle_lighting =
         (english(language) ? "Candle lighting: " : "הדלקת נרות: ") + format_time_short(t.time_of_day());
   }
@@ -119,8 +127,8 @@ std::vector<TimeLabel> compute_zmanim_rows(const SunDay& sun, const config::Zman
   const auto e = sun.sunset.utc;
   const auto d = sun.day_span();
   const sys_seconds instants[10] = {
-      s - minutes(zmanim.alos_minutes_before_sunrise),
-      s - minutes(zmanim.tefillin_minutes_before_sunrise),
+      s - bounded_minutes(zmanim.alos_minutes_before_sunrise),
+      s - bounded_minutes(zmanim.tefillin_minutes_before_sunrise),
       s,
       s + fraction_of(d, 0.25),
       s + fraction_of(d, 0.5),
@@ -128,7 +136,7 @@ std::vector<TimeLabel> compute_zmanim_rows(const SunDay& sun, const config::Zman
       s + fraction_of(d, 0.7916666666666666),
       s + fraction_of(d, 0.8958333333333334),
       e,
-      e + minutes(zmanim.tzeis_minutes_after_sunset),
+      e + bounded_minutes(zmanim.tzeis_minutes_after_sunset),
   };
   std::vector<TimeLabel> rows;
   rows.reserve(10);

@@ -12,6 +12,13 @@ using namespace std::chrono;
 
 constexpr std::int64_t kDaySeconds = 86400;
 
+// Validation keeps configured minutes within a few hundred; a configuration that slipped past it
+// must still never overflow the time arithmetic, so anything beyond a year is cut there.
+minutes bounded_minutes(std::int64_t value) {
+  constexpr std::int64_t kLimit = 366 * 24 * 60;
+  return minutes(std::clamp<std::int64_t>(value, -kLimit, kLimit));
+}
+
 nanoseconds time_of_day(local_seconds t) {
   const auto since_epoch = t.time_since_epoch();
   return since_epoch - floor<days>(since_epoch);
@@ -64,9 +71,9 @@ std::optional<nanoseconds> compute_rule_time(const config::ServiceRule& rule, we
       anchor = sun.sunrise + seconds(round_half_away(static_cast<double>(span) * 13.0 / 24.0));
       break;
     case config::ScheduleAnchor::sunset: anchor = sun.sunset; break;
-    case config::ScheduleAnchor::tzeis: anchor = sun.sunset + minutes(zmanim.tzeis_minutes_after_sunset); break;
+    case config::ScheduleAnchor::tzeis: anchor = sun.sunset + bounded_minutes(zmanim.tzeis_minutes_after_sunset); break;
   }
-  return apply_rounding(anchor + minutes(rule.offset_minutes), rule.rounding, rule.rounding_minutes);
+  return apply_rounding(anchor + bounded_minutes(rule.offset_minutes), rule.rounding, rule.rounding_minutes);
 }
 
 std::vector<ServiceTime> build_service_times(const config::AppConfig& config, year_month_day date,

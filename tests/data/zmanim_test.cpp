@@ -166,6 +166,21 @@ TEST(ZmanimRows, ConfiguredOrderIsKeptWhenAlosIsLater) {
   EXPECT_TRUE(rows[2].highlight);
 }
 
+// Out-of-range minutes (a configuration validation would refuse) give some time, never an
+// arithmetic overflow.
+TEST(ZmanimRows, ExtremeMinutesStayWithinTheDay) {
+  config::ZmanimConfig zmanim;
+  zmanim.alos_minutes_before_sunrise = std::numeric_limits<std::int64_t>::max();
+  zmanim.tzeis_minutes_after_sunset = std::numeric_limits<std::int64_t>::min();
+  zmanim.candle_lighting_minutes_before_sunset = std::numeric_limits<std::int64_t>::min();
+  const SunDay sun = sun_43201();
+  for (const auto& row : compute_zmanim_rows(sun, zmanim, DisplayLanguage::english)) {
+    EXPECT_GE(row.at, 0ns);
+    EXPECT_LT(row.at, 24h);
+  }
+  EXPECT_FALSE(compute_shabbat_lines(&sun, Friday, zmanim, DisplayLanguage::english).candle_lighting.empty());
+}
+
 TEST(ShemaCountdown, WindowAndTruncation) {
   const SunDay sun = sun_43201();
   const sys_seconds shema = utc(kDay, 9h);

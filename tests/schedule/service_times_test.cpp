@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace kavlon::schedule {
 namespace {
 
@@ -78,6 +80,20 @@ TEST(RuleTime, DaysDisabledAndEmptySpan) {
 
   const LocalSun backwards{at(kFriday, 18h), at(kFriday, 18h)};
   EXPECT_FALSE(compute_rule_time(rule(ScheduleAnchor::sunset, 0, ScheduleRounding::none), Friday, backwards, zmanim));
+}
+
+TEST(RuleTime, ExtremeOffsetsStayWithinTheDay) {
+  config::ZmanimConfig zmanim;
+  zmanim.tzeis_minutes_after_sunset = std::numeric_limits<std::int64_t>::max();
+  const LocalSun sun{at(kFriday, 6h), at(kFriday, 18h)};
+  for (const auto offset : {std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::int64_t>::max()}) {
+    for (const auto rounding : {ScheduleRounding::none, ScheduleRounding::nearest}) {
+      const auto t = compute_rule_time(rule(ScheduleAnchor::tzeis, offset, rounding), Friday, sun, zmanim);
+      ASSERT_TRUE(t);
+      EXPECT_GE(*t, 0ns);
+      EXPECT_LT(*t, 24h);
+    }
+  }
 }
 
 config::AppConfig fixed_only(std::vector<std::string> shacharis, std::vector<std::string> mincha,
