@@ -14,7 +14,7 @@ PACKAGES=(
   libfreetype-dev libfribidi-dev fonts-noto-core culmus fonts-dejavu-core
   libtomlplusplus-dev nlohmann-json3-dev libcurl4-openssl-dev libpcre2-dev
   libhowardhinnant-date-dev libspdlog-dev libqrcodegencpp-dev libpng-dev libturbojpeg0-dev
-  libasound2-dev libx11-dev
+  libasound2-dev libx11-dev libidn2-dev
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev xvfb xauth
 )
 
