@@ -1,7 +1,14 @@
-#include "base/log.h"
+#include <unistd.h>
+
+#include <cstdio>
+
+#include "app/run.h"
 
 int main() {
-  kavlon::log::install();
-  kavlon::log::info("kavlon", "starting");
-  return 0;
+  const int status = kavlon::app::run_main();
+  // Detached workers (a weather fetch, an impression post) may still be running, and static
+  // destructors could race them; the status must be the one decided here.
+  std::fflush(stdout);
+  std::fflush(stderr);
+  _exit(status);
 }

@@ -1,0 +1,166 @@
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+#include "config/app_config.h"
+#include "process.h"
+#include "x11_client.h"
+
+namespace kavlon::test {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono;
+
+class Scratch {
+ public:
+  Scratch() {
+    std::string t = (fs::temp_directory_path() / "kavlon-main-XXXXXX").string();
+    path = ::mkdtemp(t.data());
+  }
+  ~Scratch() { fs::remove_all(path); }
+  fs::path path;
+};
+
+void write(const fs::path& p, const std::string& text) {
+  fs::create_directories(p.parent_path());
+  std::ofstream(p, std::ios::binary) << text;
+}
+
+std::string read(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+std::map<std::string, std::string> base_env(const fs::path& home) {
+  std::map<std::string, std::string> env = {{"HOME", home.string()}, {"NO_COLOR", "1"}, {"PATH", "/usr/bin:/bin"}};
+  for (const char* name : {"DISPLAY", "XAUTHORITY", "ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"}) {
+    if (const char* v = std::getenv(name)) env[name] = v;
+  }
+  env["LIBGL_ALWAYS_SOFTWARE"] = "1";
+  env["SDL_AUDIODRIVER"] = "dummy";
+  return env;
+}
+
+// Every line of standard output is one log event: RFC 3339 UTC with microseconds, the level,
+// the message; no colour codes with NO_COLOR set.
+void expect_log_format(const std::string& out) {
+  static const std::regex line(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{6}Z (TRACE|DEBUG|INFO|WARN|ERROR) \S.*)");
+  std::istringstream in(out);
+  std::string l;
+  int n = 0;
+  while (std::getline(in, l)) {
+    ++n;
+    EXPECT_TRUE(std::regex_match(l, line)) << l;
+  }
+  EXPECT_GT(n, 0);
+  EXPECT_EQ(out.find('\x1b'), std::string::npos);
+}
+
+TEST(StartupProcess, InvalidConfigurationEndsWithStatusOneAndTheError) {
+  Scratch dir;
+  write(dir.path / "board/broken.toml", "window_title = [\n");
+  auto env = base_env(dir.path / "home");
+  env["KAVLON_CONFIG"] = "board/broken.toml";  // relative: must still name this file after chdir
+  Process p(KAVLON_EXE, dir.path, env, dir.path);
+  ASSERT_EQ(p.wait(seconds(20)), 1) << p.out() << p.err();
+  // The same load, on the same absolute path, gives the text the program must print.
+  const auto expected = config::AppConfig::load_or_default(dir.path / "board/broken.toml");
+  ASSERT_FALSE(expected.ok());
+  EXPECT_EQ(p.err(), "Error: " + expected.error() + "\n");
+  EXPECT_NE(p.out().find(" INFO using config: board/broken.toml\n"), std::string::npos) << p.out();
+  expect_log_format(p.out());
+}
+
+TEST(StartupProcess, TemplateIsCopiedToAWritableConfig) {
+  Scratch dir;
+  const std::string tmpl = "window_title = [\n";  // invalid, so the program stops after the copy
+  write(dir.path / "config.standard.toml", tmpl);
+  Process p(KAVLON_EXE, dir.path, base_env(dir.path / "home"), dir.path);
+  ASSERT_EQ(p.wait(seconds(20)), 1) << p.out() << p.err();
+  EXPECT_NE(p.out().find(" INFO created writable local config config.toml from config.standard.toml\n"),
+            std::string::npos)
+      << p.out();
+  EXPECT_NE(p.out().find(" INFO using config: config.toml\n"), std::string::npos) << p.out();
+  EXPECT_EQ(read(dir.path / "config.toml"), tmpl);
+  EXPECT_EQ(read(dir.path / "config.standard.toml"), tmpl);
+  struct stat st {};
+  ASSERT_EQ(::stat((dir.path / "config.toml").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  expect_log_format(p.out());
+}
+
+std::string board_config(const std::string& ticker) {
+  return "onboarding_completed = true\nwindow_title = \"Kavlon Test Board\"\nfullscreen = false\n"
+         "timezone = \"America/New_York\"\nticker_text = \"" +
+         ticker + "\"\n[location]\nname = \"Crown Heights\"\nlatitude = 40.669\nlongitude = -73.9428\n";
+}
+
+std::size_t count(const std::string& text, const std::string& part) {
+  std::size_t n = 0;
+  for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
+TEST(BoardProcess, RunsFollowsEditsTurnsDaysAndClosesCleanly) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs an X display (run under xvfb-run)";
+  X11Client x;
+  ASSERT_TRUE(x.ok());
+  Scratch dir;
+  const fs::path config = dir.path / "board/config.toml";
+  write(config, board_config("first"));
+  auto env = base_env(dir.path / "home");
+  env["KAVLON_CONFIG"] = config.string();
+  env["KAVLON_LOG"] = "debug";
+  Process p(KAVLON_EXE, dir.path, env, dir.path);
+  // Generous: a sanitizer build on a loaded machine builds its font atlas slowly.
+  ASSERT_TRUE(p.wait_for_output("effective date changed", seconds(90))) << p.out() << p.err();
+  const auto window = x.find_window("Kavlon Test Board", seconds(10));
+  ASSERT_TRUE(window) << p.out();
+  // The board is painted: panels, headings and text give many colours, a blank window one.
+  std::this_thread::sleep_for(milliseconds(500));
+  EXPECT_GT(x.distinct_colours(*window), 8u);
+
+  // Page Up: one day ahead, and the board's date follows.
+  const auto dates_before = count(p.out(), "effective date changed");
+  x.press_key(*window, XK_Page_Up);
+  ASSERT_TRUE(p.wait_for_output("test day offset changed days=1", seconds(5))) << p.out();
+  const auto deadline = steady_clock::now() + seconds(5);
+  while (count(p.out(), "effective date changed") == dates_before && steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(milliseconds(20));
+  }
+  EXPECT_GT(count(p.out(), "effective date changed"), dates_before) << p.out();
+
+  // An edit of the file is followed within about a second.
+  std::this_thread::sleep_for(milliseconds(1100));  // a new modification time, whatever the file system's grain
+  const auto edited_at = steady_clock::now();
+  write(config, board_config("second"));
+  ASSERT_TRUE(p.wait_for_output("config reloaded", seconds(5))) << p.out();
+  EXPECT_LT(steady_clock::now() - edited_at, milliseconds(1500));
+  const auto reloads = count(p.out(), "config reloaded");
+
+  // A broken edit: one complaint, and the board runs on.
+  std::this_thread::sleep_for(milliseconds(1100));
+  const auto before = p.out();
+  write(config, "ticker_text = [\n");
+  // The last-good copy stands in, so the board reloads that; then nothing more may happen.
+  const auto broken_deadline = steady_clock::now() + seconds(10);
+  while (count(p.out(), "config reloaded") == reloads && steady_clock::now() < broken_deadline) {
+    std::this_thread::sleep_for(milliseconds(20));
+  }
+  std::this_thread::sleep_for(seconds(2));
+  const auto after = p.out().substr(before.size());
+  EXPECT_EQ(count(after, " WARN ") + count(after, " ERROR "), 1u) << after;
+  EXPECT_FALSE(p.wait(milliseconds(0))) << "the board stopped";
+
+  x.request_close(*window);
+  EXPECT_EQ(p.wait(seconds(10)), 0) << p.out() << p.err();
+}
+
+}  // namespace
+}  // namespace kavlon::test
