@@ -49,13 +49,13 @@ std::string compute_mevarchim_line(const HebrewDate& h, sys_days today) {
   return "מברכין החודש " + std::string(hebrew_month_name_in_year(rc->next.month, hebcal::months_in_year(h.year)));
 }
 
-std::string compute_molad_text(const HebrewDate& h, sys_days today, const LocalZone& zone) {
+std::string compute_molad_text(const HebrewDate& h, sys_days today, tz::ZoneRef zone) {
   const auto rc = compute_rosh_chodesh_days(h, today);
   if (!rc || rc->days_ahead < 0 || rc->days_ahead > 7) return {};
   if (rc->next.year < hebcal::kFirstRecordYear) return {};
   const auto molad = hebcal::compute_molad(rc->next.year, rc->next.month);
   if (!molad) return {};
-  const auto offset = zone.offset_at(floor<seconds>(molad->instant_utc));
+  const auto offset = tz::to_local(zone, floor<seconds>(molad->instant_utc)).utc_offset;
   const local_time<milliseconds> local{molad->instant_utc.time_since_epoch() + offset};
   return format_molad_text(hebrew_month_name_in_year(rc->next.month, hebcal::months_in_year(rc->next.year)), local,
                            molad->parts);

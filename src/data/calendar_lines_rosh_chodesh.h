@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "data/hebrew_dates.h"
-#include "data/local_zone.h"
 #include "hebcal/calendar.h"
+#include "tz/tz.h"
 
 namespace kavlon::data {
 
@@ -32,8 +32,8 @@ std::string compute_mevarchim_line(const hebcal::HebrewDate& h, std::chrono::sys
 
 // From 7 days before the first day of Rosh Chodesh through that day, Tishrei included:
 // "מולד חודש {month} {ליל|יום} {weekday} {hh}:{mm} {parts}-חל׳", the molad's instant shown
-// on the board's wall clock.
-std::string compute_molad_text(const hebcal::HebrewDate& h, std::chrono::sys_days today, const LocalZone& zone);
+// on the wall clock of `zone`, the board's zone (the configured one, else the system's).
+std::string compute_molad_text(const hebcal::HebrewDate& h, std::chrono::sys_days today, tz::ZoneRef zone);
 
 // The molad text from its parts: the local date-time decides weekday, time and "ליל" (18:00 to
 // 05:59) or "יום"; seconds are dropped, never rounded into the minute.

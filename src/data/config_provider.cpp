@@ -197,15 +197,6 @@ void ConfigProvider::step_classes(Build& b) const {
 
 // --- 11-18: Hebrew calendar lines and per-day files -----------------------------------------
 
-void ConfigProvider::step_hebrew_date(Build&) const {
-  // FIXME: Hebrew date of today (taken at local noon) into out.hebrew_date, and
-  // b.non_leap_adar for the Hayom Yom step.
-}
-
-void ConfigProvider::step_mevarchim(Build&) const {
-  // FIXME: Shabbat Mevarchim announcement into out.mevarchim_line.
-}
-
 void ConfigProvider::maybe_reload_day_overrides(Build&) {
   // FIXME: bring the cached "{date}.toml" of overrides.dir up to date; day_overrides() then
   // returns it.
@@ -218,18 +209,6 @@ void ConfigProvider::maybe_reload_hayom_yom_dataset(Build&) {
 
 void ConfigProvider::maybe_reload_day_raw(Build&) {
   // FIXME: the raw day page of today (read once per date) and its Jewish-history HTML.
-}
-
-void ConfigProvider::step_holidays_parsha_rosh_chodesh(Build&) const {
-  // FIXME: out.holiday, out.parsha and out.rosh_chodesh_line.
-}
-
-void ConfigProvider::step_pirkei_avot(Build&) const {
-  // FIXME: out.pirkei_avot_line.
-}
-
-void ConfigProvider::step_tefillah_notes_and_molad(Build&) const {
-  // FIXME: b.tefillah_notes and b.molad_text for the status line.
 }
 
 const DayOverrides* ConfigProvider::day_overrides() const { return nullptr; }
@@ -252,13 +231,6 @@ void ConfigProvider::step_hayom_yom(Build& b) const {
   b.out.hayom_yom_en_title = "HAYOM YOM";
   b.out.hayom_yom_he = std::move(texts.he);
   b.out.hayom_yom_en = std::move(texts.en);
-}
-
-void ConfigProvider::step_tehillim(Build& b) const {
-  // content.tehillim_he is deliberately never used: the day's chapters are computed.
-  const DayOverrides* ov = day_overrides();
-  if (ov && ov->tehillim_he) b.out.tehillim = *ov->tehillim_he;
-  // FIXME: otherwise the day's Tehillim chapters.
 }
 
 void ConfigProvider::step_study_and_history(Build& b) {

@@ -18,10 +18,10 @@ HebrewDate hebrew(sys_days day) {
   return h.ok() ? *h : HebrewDate{};
 }
 
-LocalZone zone(const char* name) {
-  auto z = LocalZone::locate(name);
+tz::ZoneRef zone(const char* name) {
+  auto z = tz::find_zone(name);
   EXPECT_TRUE(z.has_value()) << name;
-  return z.value_or(LocalZone());
+  return z.value_or(tz::ZoneRef::utc());
 }
 
 // For every month of 5700-5899 the reference gives where the next month's Rosh Chodesh falls;
@@ -81,7 +81,7 @@ TEST(MoladText, EveryMonthFrom5700MatchesTheReferenceInThreeZones) {
   const auto& months = testing::reference_months();
   int mismatches = 0;
   for (const char* zone_name : {"America/New_York", "Asia/Jerusalem", "Pacific/Kiritimati"}) {
-    const LocalZone board_zone = zone(zone_name);
+    const tz::ZoneRef board_zone = zone(zone_name);
     for (std::size_t i = 0; i + 1 < months.size(); ++i) {
       const auto& m = months[i];
       const auto& next = months[i + 1];
