@@ -252,3 +252,62 @@ TEST(OptionalRow, CardsFitTheRowAndTextsByContent) {
 
 }  // namespace
 }  // namespace kavlon::ui
+
+namespace kavlon::ui {
+namespace {
+
+TEST(Render, LongHebrewStatusLineLosesItsLogicalEnd) {
+  Board b;
+  data::DisplayData d = testing::sample_board();
+  d.status_line.clear();
+  for (int i = 0; i < 12; ++i) d.status_line += "מוריד הטל ותן ברכה " + std::to_string(i) + " ";
+  const gui::FrameRecord& rec = b.frame(d);
+  const BoardLayout l = compute_board_layout({1280, 720}, d);
+  const gui::PaintItem* status = nullptr;
+  for (const auto& i : rec.items) {
+    if (i.kind == gui::PaintItem::Kind::text && i.size == 24) status = &i;
+  }
+  ASSERT_NE(status, nullptr);
+  EXPECT_LE(status->rect.width(), l.status.width() - 6 - 24);
+  // Visual order puts the logical end on the left: the ellipsis, then the first words' run
+  // ends at the right edge.
+  EXPECT_EQ(status->text.rfind("…", 0), 0u);
+  EXPECT_NE(status->text.find(text::visual("מוריד הטל ותן ברכה 0")), std::string::npos);
+}
+
+TEST(Render, BackgroundImageOpacityAndHeritageHeadingCentred) {
+  Board b;
+  b.textures.background = Texture{reinterpret_cast<gui::TextureId>(7), 64, 64};
+  b.branding.background_opacity = 1.5f;
+  const data::DisplayData d = testing::sample_board();
+  const gui::FrameRecord& rec = b.frame(d);
+  const gui::PaintItem* image = nullptr;
+  for (const auto& i : rec.items) {
+    if (i.kind == gui::PaintItem::Kind::image) image = &i;
+  }
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(image->color, (gui::Color{255, 255, 255, 255}));
+  EXPECT_EQ(image->rect, compute_board_layout({1280, 720}, d).board);
+  b.branding.background_opacity = -1;
+  for (const auto& i : b.frame(d).items) EXPECT_NE(i.kind, gui::PaintItem::Kind::image);
+
+  gui::Headless h;
+  install_fonts(h.context(), config::FontConfig{});
+  const ThemePalette heritage = compute_palette(ThemePreset::heritage);
+  const gui::Rect cell = gui::rect_xywh(100, 100, 400, 300);
+  h.frame([](gui::Context&) {});
+  const auto& r = h.frame([&](gui::Context& ctx) {
+    gui::Area a(ctx, "##c", {{0, 0}, {1280, 720}});
+    card(a.ui().child(cell), heritage, std::string_view("Jewish History"), nullptr);
+  });
+  const auto t = r.find_text("Jewish History");
+  ASSERT_EQ(t.size(), 1u);
+  const CardRects cr = compute_card_rects(cell, compute_card_look(heritage, 1));
+  EXPECT_NEAR(t[0]->rect.center().x, cr.band.center().x, 0.5);
+  EXPECT_NEAR(t[0]->rect.center().y, cr.band.center().y, 0.5);
+  EXPECT_EQ(t[0]->color, heritage.colors[4]);
+  EXPECT_FLOAT_EQ(t[0]->size, 19);
+}
+
+}  // namespace
+}  // namespace kavlon::ui
