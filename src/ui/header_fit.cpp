@@ -2,7 +2,15 @@
 
 #include <algorithm>
 
+#include "gui/fonts.h"
+
 namespace kavlon::ui {
+
+SizedMeasureFn font_measure(const gui::FontLibrary& fonts) {
+  return [&fonts](std::string_view family, float size, std::string_view text) {
+    return fonts.measure(family, size, text).x;
+  };
+}
 
 float compute_fitted_size(float start, float floor, float max_width, const std::function<float(float size)>& measure) {
   const float limit = std::max(max_width, 10.0f);

@@ -6,10 +6,17 @@
 #include <functional>
 #include <string_view>
 
+namespace kavlon::gui {
+class FontLibrary;
+}
+
 namespace kavlon::ui {
 
 // One-line width in points of `text` in font family `family` at `size` points.
 using SizedMeasureFn = std::function<float(std::string_view family, float size, std::string_view text)>;
+
+// The measure of a built font library (the one text is drawn with).
+SizedMeasureFn font_measure(const gui::FontLibrary& fonts);
 
 // Starting at `start`, while the size is above `floor`: stop when measure(size) is at most
 // max(max_width, 10), else lower the size by 2 points. The result is never below `floor`

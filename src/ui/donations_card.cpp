@@ -1,0 +1,54 @@
+#include "ui/donations_card.h"
+
+#include <imgui.h>
+
+#include "gui/fonts.h"
+#include "text/visual.h"
+#include "ui/card.h"
+#include "ui/scale.h"
+
+namespace kavlon::ui {
+
+namespace {
+
+std::optional<PaymentTextureView> view(const std::optional<Texture>& t) {
+  if (!t) return std::nullopt;
+  return PaymentTextureView{t->id, t->width, t->height};
+}
+
+}  // namespace
+
+PaymentTextureViews payment_texture_views(const BoardTextures& t) {
+  return {view(t.payment_zelle), view(t.payment_cash_app), view(t.payment_venmo), view(t.payment_paypal),
+          view(t.payment_custom)};
+}
+
+void payment_panel(const gui::Ui& cell, const ThemePalette& palette, bool english, const config::PaymentsConfig& payments,
+                   const BoardTextures& textures) {
+  // The frame loop repaints at least every 50 ms, well within the rotation's 0.25 s.
+  payment_panel_at(cell, palette, english, payments, payment_texture_views(textures), ImGui::GetTime());
+}
+
+void payment_panel_at(const gui::Ui& cell, const ThemePalette& palette, bool english,
+                      const config::PaymentsConfig& payments, const PaymentTextureViews& textures, double t) {
+  const float s = board_scale(cell.context());
+  card(cell, palette, donations_heading(english), [&](const gui::Ui& body) {
+    const std::optional<config::PaymentMethod> method = compute_donation_method(payments, textures, t);
+    if (!method) {
+      body.centered_label(donations_empty_message(english), {gui::kProportional, gui::kDefaultTextSize, palette.colors[8]},
+                          &text::visual);
+      return;
+    }
+    const PaymentTextureView& tex = *textures[static_cast<std::size_t>(*method)];
+    const DonationBodyLayout l =
+        compute_donation_body(body.rect(), s, *method, payments, tex.width, tex.height, font_measure(body.fonts()));
+    body.fill(l.image, {255, 255, 255, 255});
+    body.image(l.image, tex.id, {255, 255, 255, 255});
+    body.fill(l.band, l.band_color);
+    const gui::TextStyle style{gui::kProportional, l.text_size, {255, 255, 255, 255}};
+    const gui::Vec2 m = body.measure(l.band_text, style);
+    body.text({l.text_center.x - m.x / 2, l.text_center.y - m.y / 2}, l.band_text, style);
+  });
+}
+
+}  // namespace kavlon::ui

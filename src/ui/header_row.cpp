@@ -1,0 +1,44 @@
+#include <algorithm>
+
+#include "gui/layout.h"
+#include "ui/donations_card.h"
+#include "ui/hayom_yom_cards.h"
+#include "ui/header_choice.h"
+#include "ui/heritage_cards.h"
+#include "ui/masthead_sections.h"
+#include "ui/rows.h"
+
+namespace kavlon::ui {
+
+void header_row(const gui::Ui& cell, const ThemePalette& palette, const data::DisplayData& data, UiState& state,
+                config::DisplayLanguage language, const config::ExperimentalConfig& experimental,
+                const config::PaymentsConfig& payments, const BoardTextures& textures, float time_step,
+                float scroll_speed) {
+  using gui::StripSize;
+  if (palette.is_heritage) {
+    const StripSize sizes[] = {StripSize::relative(0.30f), StripSize::remainder(), StripSize::relative(0.23f)};
+    const auto c = gui::compute_strip(cell.rect(), gui::Axis::horizontal, sizes, kItemSpacing.x);
+    heritage_date_panel(cell.child(c[0]), palette, data);
+    heritage_clock_panel(cell.child(c[1]), palette, data);
+    const gui::Ui right = cell.child(c[2]);
+    if (choose_header_right(payments, experimental) == PlaceCard::donations) {
+      payment_panel(right, palette, language == config::DisplayLanguage::english, payments, textures);
+    } else {
+      heritage_hayom_yom_he_panel(right, palette, data, state, language, experimental, time_step, scroll_speed);
+    }
+    return;
+  }
+  const gui::Rect frame = cell.rect().shrunk(3);
+  cell.fill(frame, palette.colors[5], 12);
+  const StripSize sizes[] = {StripSize::relative(0.24f), StripSize::remainder(), StripSize::relative(0.27f)};
+  const auto c = gui::compute_strip(frame, gui::Axis::horizontal, sizes, kItemSpacing.x);
+  const gui::Ui inside = cell.child(frame);
+  masthead_section(inside.child(c[0]), palette, true, [&](const gui::Ui& ui) { left_header_panel(ui, palette, data); });
+  masthead_section(inside.child(c[1]), palette, true, [&](const gui::Ui& ui) { center_header_panel(ui, palette, data); });
+  masthead_section(inside.child(c[2]), palette, false, [&](const gui::Ui& ui) {
+    right_header_panel(ui, palette, data, state, language, experimental, payments, textures, time_step, scroll_speed);
+  });
+  cell.stroke(frame, gui::scale_premultiplied(palette.colors[9], 0.65f), 1.5f, 12);
+}
+
+}  // namespace kavlon::ui

@@ -1,0 +1,65 @@
+#include "ui/heritage_cards.h"
+
+#include <imgui.h>
+
+#include "gui/fonts.h"
+#include "text/visual.h"
+#include "ui/card.h"
+#include "ui/heritage_layout.h"
+#include "ui/scale.h"
+
+namespace kavlon::ui {
+
+namespace {
+
+// FIXME: gui::Ui has no polygon fill yet; paint through its draw list under its clip.
+template <std::size_t N>
+void fill_convex(const gui::Ui& ui, const std::array<gui::Vec2, N>& points, gui::Color c) {
+  ImDrawList* list = ui.draw_list();
+  const gui::Rect clip = ui.clip();
+  list->PushClipRect({clip.min.x, clip.min.y}, {clip.max.x, clip.max.y}, false);
+  ImVec2 pts[N];
+  for (std::size_t i = 0; i < N; ++i) pts[i] = {points[i].x, points[i].y};
+  list->AddConvexPolyFilled(pts, static_cast<int>(N), gui::to_imgui(c));
+  list->PopClipRect();
+}
+
+}  // namespace
+
+void render_clock_detail_lines(const gui::Ui& cell, const ThemePalette& palette, const data::DisplayData& data,
+                               bool show_countdown, float s) {
+  for (const DetailLine& l : compute_clock_detail_lines(data, show_countdown, s, cell.rect(), palette.colors)) {
+    cell.child(l.box).centered_label(l.text, {gui::kProportional, l.size, l.color}, &text::visual);
+  }
+}
+
+void heritage_date_panel(const gui::Ui& cell, const ThemePalette& palette, const data::DisplayData& data) {
+  const float s = board_scale(cell.context());
+  card(cell, palette, std::string_view(data.weekday_en), [&](const gui::Ui& body) {
+    const std::string heading = date_heading_he(data);
+    const std::string heading_visual = text::visual(heading);
+    const DateCardRows rows = compute_date_card_rows(body.rect(), s, [&](float z) {
+      return body.fonts().measure(gui::kProportional, z, heading_visual).x;
+    });
+    const std::string_view texts[] = {heading, data.hebrew_date, data.gregorian_date};
+    for (int i = 0; i < 3; ++i) {
+      body.child(rows.boxes[i]).centered_label(texts[i], {gui::kProportional, rows.sizes[i], palette.colors[7]},
+                                               i < 2 ? &text::visual : nullptr);
+    }
+  });
+}
+
+void heritage_clock_panel(const gui::Ui& cell, const ThemePalette& palette, const data::DisplayData& data) {
+  const float s = board_scale(cell.context());
+  const ClockShapes c = compute_clock_shapes(cell.rect(), s);
+  cell.fill(c.body, palette.colors[5]);
+  fill_convex(cell, c.left_peak, palette.colors[5]);
+  fill_convex(cell, c.right_peak, palette.colors[5]);
+  fill_convex(cell, c.band, palette.colors[3]);
+  const gui::TextStyle style{gui::kProportional, c.clock_size, palette.colors[4]};
+  const gui::Vec2 m = cell.measure(data.clock, style);
+  cell.text({c.clock_center.x - m.x / 2, c.clock_center.y - m.y / 2}, data.clock, style);
+  render_clock_detail_lines(cell.child(c.detail_area), palette, data, false, s);
+}
+
+}  // namespace kavlon::ui

@@ -1,0 +1,58 @@
+#include "ui/history_card.h"
+
+#include <type_traits>
+
+#include "ui/auto_scroll.h"
+#include "ui/card.h"
+#include "ui/history_text.h"
+#include "ui/html_area.h"
+#include "ui/middle_choice.h"
+#include "ui/scale.h"
+
+namespace kavlon::ui {
+
+namespace {
+
+// UiState's slot for the prepared rich text. FIXME: until that slot holds a RichHtmlCache the
+// card prepares the HTML in a cache of the frame (correct, but parsed every frame).
+template <class Slot>
+void with_html_cache(std::optional<Slot>& slot, const std::function<void(RichHtmlCache&)>& use) {
+  if constexpr (std::is_same_v<Slot, RichHtmlCache>) {
+    if (!slot) slot.emplace();
+    use(*slot);
+  } else {
+    RichHtmlCache frame_cache;
+    use(frame_cache);
+  }
+}
+
+}  // namespace
+
+void left_info_panel(const gui::Ui& cell, const ThemePalette& palette, const data::DisplayData& data, UiState& state,
+                     config::DisplayLanguage language, float time_step, float scroll_speed) {
+  const bool english = language == config::DisplayLanguage::english;
+  const float s = board_scale(cell.context());
+  card(cell, palette, history_heading(english), [&](const gui::Ui& body) {
+    const float size = 18 * s;
+    const HistoryBody b = choose_history_body(data, language);
+    switch (b.kind) {
+      case HistoryBody::Kind::html:
+        with_html_cache(state.jewish_history_html_cache, [&](RichHtmlCache& cache) {
+          auto_scrolling_rich_html_cached(body, "jewish_history_left", palette, b.text, cache,
+                                          state.jewish_history_scroll, size, time_step, scroll_speed);
+        });
+        return;
+      case HistoryBody::Kind::justified_left:
+        state.jewish_history_justify.update(body, b.text, size);
+        auto_scrolling_text(body, "jewish_history_left", palette, state.jewish_history_justify.text, gui::Align::left,
+                            state.jewish_history_scroll, size, time_step, scroll_speed);
+        return;
+      case HistoryBody::Kind::visual_right:
+        auto_scrolling_text(body, "jewish_history_left", palette, b.text, gui::Align::right,
+                            state.jewish_history_scroll, size, time_step, scroll_speed, TextOrder::visual_per_line);
+        return;
+    }
+  });
+}
+
+}  // namespace kavlon::ui

@@ -1,0 +1,30 @@
+#pragma once
+// Simple HTML drawn as auto-scrolling styled text, rebuilt only when the text, the colours,
+// the width or the size change.
+
+#include <array>
+#include <string_view>
+
+#include "gui/paint.h"
+#include "ui/header_fit.h"
+#include "ui/html_cache.h"
+#include "ui/state.h"
+#include "ui/theme.h"
+
+namespace kavlon::ui {
+
+// Hash of palette colours 7, 8 and 9 for the cache key.
+std::uint64_t compute_html_colors_hash(const std::array<gui::Color, kPaletteSize>& colors);
+
+// Brings `cache` up to date for the trimmed `html` in a block `width` points wide at `size`;
+// true when it was rebuilt. `measure` measures a piece of one run.
+bool update_rich_html_cache(RichHtmlCache& cache, std::string_view html, const ThemePalette& palette, float width,
+                            float size, const SizedMeasureFn& measure);
+
+// Draws `html` (trimmed; nothing when empty) into `cell` as styled text scrolled by `scroll`,
+// then advances the scroll state.
+void auto_scrolling_rich_html_cached(const gui::Ui& cell, std::string_view area_name, const ThemePalette& palette,
+                                     std::string_view html, RichHtmlCache& cache, AutoScrollState& scroll, float size,
+                                     float time_step, float scroll_speed);
+
+}  // namespace kavlon::ui

@@ -1,0 +1,81 @@
+#include "ui/lists_panel.h"
+
+#include <algorithm>
+
+#include "gui/fonts.h"
+#include "gui/layout.h"
+#include "text/visual.h"
+#include "ui/card.h"
+#include "ui/header_fit.h"
+#include "ui/lists_panel_layout.h"
+#include "ui/scale.h"
+#include "ui/times_list.h"
+
+namespace kavlon::ui {
+
+void list_body(const gui::Ui& cell, const ThemePalette& palette, const std::vector<data::TimeLabel>& rows) {
+  if (rows.empty()) return;
+  const float s = board_scale(cell.context());
+  const ListBody body = compute_list_body(rows, cell.rect(), s, font_measure(cell.fonts()));
+  for (const ListRowDraw& r : body.rows) {
+    const gui::Color c = r.highlight ? palette.colors[10] : palette.colors[7];
+    if (r.band) cell.fill(*r.band, palette.colors[11], kListBandRadius);
+    cell.text(r.time_pos, r.time, {gui::kMonospace, body.size, c});
+    cell.text(r.label_pos, r.label, {gui::kProportional, body.size, c});
+  }
+}
+
+void heritage_list_panel(const gui::Ui& cell, const ThemePalette& palette, std::string_view heading,
+                         const std::vector<data::TimeLabel>& rows) {
+  card(cell, palette, heading, [&](const gui::Ui& body) { list_body(body, palette, rows); });
+}
+
+void schedule_section(const gui::Ui& cell, const ThemePalette& palette, std::string_view heading,
+                      const std::vector<data::TimeLabel>& rows) {
+  const float s = board_scale(cell.context());
+  const gui::Rect frame = cell.rect().shrunk(3);
+  cell.fill(frame, {0, 0, 0, 22}, 8);
+  const gui::Rect content = frame.shrunk(10, 8, 10, 8);
+  const gui::StripSize sizes[] = {gui::StripSize::fixed(25 * s), gui::StripSize::remainder()};
+  const auto cells = gui::compute_strip(content, gui::Axis::vertical, sizes, kItemSpacing.y);
+  paint_section_heading(cell.child(cells[0]), heading, palette.colors[9], 15);
+  list_body(cell.child(cells[1]), palette, rows);
+  cell.stroke(frame, gui::scale_premultiplied(palette.colors[6], 0.14f), 1, 8);
+}
+
+void command_center_title(const gui::Ui& cell, const ThemePalette& palette, std::string_view text) {
+  const float s = board_scale(cell.context());
+  const gui::Rect r = cell.rect();
+  const float cy = r.center().y;
+  const float dot = 8 * s;
+  cell.fill(gui::rect_xywh(r.min.x + dot / 2 - 3.5f * s, cy - 3.5f * s, 7 * s, 7 * s), palette.colors[9], 3.5f * s);
+  const gui::TextStyle style{gui::kProportional, 18 * s, palette.colors[6]};
+  const float x = r.min.x + dot + kItemSpacing.x;
+  const gui::Rect label = cell.child({{x, cy - style.size / 2}, {r.max.x, cy + style.size / 2}})
+                              .label(text, style, gui::Align::left, &text::visual);
+  const float line_x = label.max.x + kItemSpacing.x;
+  if (line_x < r.max.x) cell.fill({{line_x, cy - 0.5f}, {r.max.x, cy + 0.5f}}, gui::scale_premultiplied(palette.colors[6], 0.18f));
+}
+
+void center_lists_panel(const gui::Ui& cell, const ThemePalette& palette, const data::DisplayData& data,
+                        config::DisplayLanguage language) {
+  const float s = board_scale(cell.context());
+  const ListHeadings h = list_headings(language);
+  const CenterListsCells c = compute_center_lists_cells(cell.rect(), palette.is_heritage, s, kItemSpacing);
+  if (palette.is_heritage) {
+    heritage_list_panel(cell.child(c.zmanim), palette, h.zmanim, data.zmanim);
+    heritage_list_panel(cell.child(c.tefillos), palette, h.tefillos, data.services);
+    heritage_list_panel(cell.child(c.classes), palette, h.classes, data.classes);
+    return;
+  }
+  ThemePalette lists = palette;
+  lists.colors[7] = palette.colors[6];
+  cell.fill(c.panel_frame, palette.colors[5], 12);
+  command_center_title(cell.child(c.title), lists, h.title);
+  schedule_section(cell.child(c.zmanim), lists, h.zmanim, data.zmanim);
+  schedule_section(cell.child(c.tefillos), lists, h.tefillos, data.services);
+  schedule_section(cell.child(c.classes), lists, h.classes, data.classes);
+  cell.stroke(c.panel_frame, gui::scale_premultiplied(palette.colors[9], 0.55f), 1.5f, 12);
+}
+
+}  // namespace kavlon::ui

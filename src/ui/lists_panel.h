@@ -1,0 +1,28 @@
+#pragma once
+// The centre cell of the middle row: the zmanim, tefillos and classes lists, as three heritage
+// cards or as sections of one dark panel with a title row.
+
+#include <string_view>
+#include <vector>
+
+#include "config/app_config.h"
+#include "data/display_data.h"
+#include "gui/paint.h"
+#include "ui/theme.h"
+
+namespace kavlon::ui {
+
+void center_lists_panel(const gui::Ui& cell, const ThemePalette& palette, const data::DisplayData& data,
+                        config::DisplayLanguage language);
+// The dark panel's title row: dot, title (visual order), rule.
+void command_center_title(const gui::Ui& cell, const ThemePalette& palette, std::string_view text);
+// One list as a heritage card.
+void heritage_list_panel(const gui::Ui& cell, const ThemePalette& palette, std::string_view heading,
+                         const std::vector<data::TimeLabel>& rows);
+// One list as a section of the dark panel.
+void schedule_section(const gui::Ui& cell, const ThemePalette& palette, std::string_view heading,
+                      const std::vector<data::TimeLabel>& rows);
+// The rows, filling `cell`; nothing for an empty list.
+void list_body(const gui::Ui& cell, const ThemePalette& palette, const std::vector<data::TimeLabel>& rows);
+
+}  // namespace kavlon::ui

@@ -1,0 +1,33 @@
+#pragma once
+// The masthead of every theme but heritage: one framed band with three sections (date, clock,
+// Hebrew Hayom Yom), each inside its own margins, the first two ending in a faint divider.
+
+#include <functional>
+#include <string_view>
+
+#include "config/app_config.h"
+#include "data/display_data.h"
+#include "gui/paint.h"
+#include "ui/state.h"
+#include "ui/texture.h"
+#include "ui/theme.h"
+
+namespace kavlon::ui {
+
+// One section in `cell`: 18 × 14 point margins around `body`, then the divider when asked.
+void masthead_section(const gui::Ui& cell, const ThemePalette& palette, bool divider,
+                      const std::function<void(const gui::Ui&)>& body);
+// The accent dot and small label a section begins with; returns the row's height.
+float masthead_label(const gui::Ui& cell, const ThemePalette& palette, std::string_view text);
+
+void left_header_panel(const gui::Ui& cell, const ThemePalette& palette, const data::DisplayData& data);
+void center_header_panel(const gui::Ui& cell, const ThemePalette& palette, const data::DisplayData& data);
+void right_header_panel(const gui::Ui& cell, const ThemePalette& palette, const data::DisplayData& data,
+                        UiState& state, config::DisplayLanguage language,
+                        const config::ExperimentalConfig& experimental, const config::PaymentsConfig& payments,
+                        const BoardTextures& textures, float time_step, float scroll_speed);
+
+// The left section's heading size: from 46 s down in steps of 2 to 16 s until it fits `width`.
+float compute_masthead_heading_size(float s, float width, const std::function<float(float)>& measure);
+
+}  // namespace kavlon::ui

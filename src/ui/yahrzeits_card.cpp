@@ -1,0 +1,42 @@
+#include "gui/fonts.h"
+#include "gui/layout.h"
+#include "text/visual.h"
+#include "ui/auto_scroll.h"
+#include "ui/bottom_cards.h"
+#include "ui/card.h"
+#include "ui/scale.h"
+#include "ui/yahrzeits_text.h"
+
+namespace kavlon::ui {
+
+void mispalelim_box(const gui::Ui& cell, const ThemePalette& palette, std::string_view area_name, std::string_view text,
+                    AutoScrollState& scroll, float time_step, float scroll_speed) {
+  const float s = board_scale(cell.context());
+  const gui::Rect r = cell.rect();
+  cell.fill(r, palette.colors[1], 6);
+  auto_scrolling_text(cell.child(r.shrunk(10)), area_name, palette, text, gui::Align::center, scroll, 18 * s,
+                      time_step, scroll_speed, TextOrder::visual_per_line);
+  cell.stroke(r, palette.colors[2], 1, 6);
+}
+
+void mispalelim_panel(const gui::Ui& cell, const ThemePalette& palette, const data::DisplayData& data, UiState& state,
+                      config::DisplayLanguage language, float time_step, float scroll_speed) {
+  const bool english = language == config::DisplayLanguage::english;
+  const float s = board_scale(cell.context());
+  card(cell, palette, yahrzeits_heading(english), [&](const gui::Ui& body) {
+    const YahrzeitColumns cols = compute_yahrzeit_columns(data.mispalelim);
+    if (cols.empty) {
+      body.centered_label(yahrzeits_empty_message(english), {gui::kProportional, 20 * s, palette.colors[8]},
+                          &text::visual);
+      return;
+    }
+    const gui::StripSize sizes[] = {gui::StripSize::relative(0.5f), gui::StripSize::remainder()};
+    const auto c = gui::compute_strip(body.rect(), gui::Axis::horizontal, sizes, kItemSpacing.x);
+    mispalelim_box(body.child(c[0]), palette, "mispalelim_left", cols.left, state.mispalelim_left_scroll, time_step,
+                   scroll_speed);
+    mispalelim_box(body.child(c[1]), palette, "mispalelim_right", cols.right, state.mispalelim_right_scroll, time_step,
+                   scroll_speed);
+  });
+}
+
+}  // namespace kavlon::ui

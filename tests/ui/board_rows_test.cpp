@@ -1,0 +1,134 @@
+// The header, middle and bottom rows inside the whole board, drawn headless from the sample
+// provider's day: every text has its glyphs and stays inside its cell, and the replaceable
+// places show the right card.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "board_rows_fixture.h"
+#include "text/visual.h"
+#include "ui/donations_card.h"
+
+namespace kavlon::ui {
+namespace {
+
+using config::DisplayLanguage;
+using config::ThemePreset;
+
+constexpr ThemePreset kThemes[] = {ThemePreset::heritage, ThemePreset::classic_dark, ThemePreset::steel_blue,
+                                   ThemePreset::forest, ThemePreset::high_contrast, ThemePreset::paper_light};
+
+const gui::FrameRecord& draw(gui::Headless& h, testing::RowsBoard& b, const data::DisplayData& d) {
+  install_style(h.context(), b.theme);
+  return h.frame([&](gui::Context& ctx) { render(ctx, d, b.state, b.textures, b.settings(), 1.0f / 60.0f); });
+}
+
+bool has(const gui::FrameRecord& rec, std::string_view logical) { return !rec.find_text(text::visual(logical)).empty(); }
+
+TEST(BoardRows, EveryTextHasGlyphsAndFitsItsCellInEveryThemeSizeAndLanguage) {
+  const data::DisplayData d = testing::sample_provider_day();
+  for (gui::Vec2 size : {gui::Vec2{1280, 720}, gui::Vec2{1920, 1080}, gui::Vec2{800, 480}}) {
+    gui::Headless h(size);
+    install_fonts(h.context(), config::FontConfig{});
+    for (ThemePreset theme : kThemes) {
+      for (DisplayLanguage lang : {DisplayLanguage::hebrew, DisplayLanguage::english}) {
+        testing::RowsBoard b;
+        b.theme = theme;
+        b.language = lang;
+        const gui::FrameRecord& rec = draw(h, b, d);
+        int texts = 0;
+        for (const gui::PaintItem& i : rec.items) {
+          if (i.kind != gui::PaintItem::Kind::text || i.text == d.ticker) continue;
+          ++texts;
+          EXPECT_TRUE(h.context().fonts().has_glyphs(i.family, i.text)) << i.text;
+          const bool vertically_shown = i.rect.max.y > i.clip.min.y && i.rect.min.y < i.clip.max.y;
+          if (!vertically_shown) continue;  // scrolled out of its area
+          EXPECT_GE(i.rect.min.x, i.clip.min.x - 0.5f) << i.text << " size " << size.x;
+          EXPECT_LE(i.rect.max.x, i.clip.max.x + 0.5f) << i.text << " size " << size.x;
+        }
+        EXPECT_GT(texts, 60);
+      }
+    }
+  }
+}
+
+TEST(BoardRows, HeadingsFollowTheLanguage) {
+  const data::DisplayData d = testing::sample_provider_day();
+  gui::Headless h({1920, 1080});
+  install_fonts(h.context(), config::FontConfig{});
+  testing::RowsBoard b;
+  b.theme = ThemePreset::steel_blue;
+  b.language = DisplayLanguage::english;
+  const gui::FrameRecord& en = draw(h, b, d);
+  for (const char* t : {"Zmanim", "Tefillos", "Classes", "Today's Schedule", "Jewish History", "Tehillim", "Daily Study",
+                        "Yahrzeits", "HAYOM YOM", "THURSDAY"}) {
+    EXPECT_TRUE(has(en, t)) << t;
+  }
+  b.language = DisplayLanguage::hebrew;
+  b.theme = ThemePreset::heritage;
+  const gui::FrameRecord& he = draw(h, b, d);
+  for (const char* t : {"זמנים", "תפילות", "שיעורים", "יהדות בהיסטוריה", "תהילים", "שיעורי לימוד", "ימי המתפללים",
+                        "Thursday"}) {
+    EXPECT_TRUE(has(he, t)) << t;
+  }
+  EXPECT_FALSE(has(he, "זמן נוכחי"));  // the masthead's clock label is not part of the heritage header
+}
+
+TEST(BoardRows, DonationsCardTakesTheNamedPlaceWithFakeTextures) {
+  const data::DisplayData d = testing::sample_provider_day();
+  gui::Headless h({1280, 720});
+  install_fonts(h.context(), config::FontConfig{});
+  struct Case {
+    config::PaymentReplacePanel place;
+    std::string_view displaced;  // a heading that disappears
+  };
+  const Case cases[] = {{config::PaymentReplacePanel::jewish_history, "יהדות בהיסטוריה"},
+                        {config::PaymentReplacePanel::hayom_yom_english, "HAYOM YOM"},
+                        {config::PaymentReplacePanel::tehillim, "תהילים"},
+                        {config::PaymentReplacePanel::daily_study, "שיעורי לימוד"},
+                        {config::PaymentReplacePanel::mispalelim, "ימי המתפללים"}};
+  for (const Case& c : cases) {
+    testing::RowsBoard b;
+    b.payments.enabled = true;
+    b.payments.replace = c.place;
+    b.textures.payment_zelle = Texture{reinterpret_cast<gui::TextureId>(7), 64, 64};
+    const gui::FrameRecord& rec = draw(h, b, d);
+    EXPECT_FALSE(has(rec, c.displaced)) << c.displaced;
+    // The right cell of the middle row is always English.
+    const bool english = c.place == config::PaymentReplacePanel::hayom_yom_english;
+    EXPECT_TRUE(has(rec, english ? "DONATIONS" : "תרומות")) << c.displaced;
+    EXPECT_EQ(std::count_if(rec.items.begin(), rec.items.end(),
+                            [](const gui::PaintItem& i) { return i.kind == gui::PaintItem::Kind::image; }),
+              1);
+    EXPECT_FALSE(rec.find_text(compute_donation_band_text(config::PaymentMethod::Zelle, b.payments)).empty());
+  }
+  // Without a texture the card says so.
+  testing::RowsBoard b;
+  b.payments.enabled = true;
+  b.language = DisplayLanguage::english;
+  EXPECT_TRUE(has(draw(h, b, d), "No payment method configured"));
+}
+
+TEST(BoardRows, SwitchedOffHistoryAndLivePanelPlaces) {
+  data::DisplayData d = testing::sample_provider_day();
+  d.show_jewish_history_panel = false;
+  gui::Headless h({1280, 720});
+  install_fonts(h.context(), config::FontConfig{});
+  testing::RowsBoard b;
+  b.language = DisplayLanguage::english;
+  b.experimental.web_embed_enabled = true;
+  const gui::FrameRecord& off = draw(h, b, d);
+  EXPECT_TRUE(has(off, "Disabled in settings"));
+  EXPECT_FALSE(has(off, "770 LIVE"));
+  d.show_jewish_history_panel = true;
+  b.language = DisplayLanguage::hebrew;
+  EXPECT_TRUE(has(draw(h, b, d), "770 חי"));
+  b.experimental.web_embed_replace = config::WebEmbedReplacePanel::hayom_yom_english;
+  EXPECT_TRUE(has(draw(h, b, d), "770 LIVE"));  // the right cell is English whatever the language
+  b.experimental.web_embed_replace = config::WebEmbedReplacePanel::hayom_yom_hebrew;
+  b.theme = ThemePreset::forest;
+  EXPECT_TRUE(has(draw(h, b, d), "770 חי"));
+}
+
+}  // namespace
+}  // namespace kavlon::ui
