@@ -95,6 +95,20 @@ TEST(StartupProcess, TemplateIsCopiedToAWritableConfig) {
   expect_log_format(p.out());
 }
 
+TEST(StartupProcess, NoDisplayIsAStartupError) {
+  Scratch dir;
+  write(dir.path / "config.toml", "onboarding_completed = true\nfullscreen = false\n");
+  auto env = base_env(dir.path / "home");
+  env.erase("DISPLAY");
+  env.erase("WAYLAND_DISPLAY");
+  env["SDL_VIDEODRIVER"] = "x11";  // no display server to reach
+  env["KAVLON_CONFIG"] = (dir.path / "config.toml").string();
+  Process p(KAVLON_EXE, dir.path, env, dir.path);
+  ASSERT_EQ(p.wait(seconds(30)), 1) << p.out() << p.err();
+  EXPECT_TRUE(p.err().starts_with("Error: ")) << p.err();
+  EXPECT_EQ(p.err().find("Error: ", 1), std::string::npos) << p.err();
+}
+
 std::string board_config(const std::string& ticker) {
   return "onboarding_completed = true\nwindow_title = \"Kavlon Test Board\"\nfullscreen = false\n"
          "timezone = \"America/New_York\"\nticker_text = \"" +
