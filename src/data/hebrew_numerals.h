@@ -6,7 +6,7 @@
 
 namespace kavlon::data {
 
-// Letters for 1 to 9999 with geresh (U+05F3) after a single letter and gershayim (U+05F4)
+// Letters for n >= 1 with geresh (U+05F3) after a single letter and gershayim (U+05F4)
 // before the last of several: 1 "א׳", 23 "כ״ג", 786 "תשפ״ו". Ordinary letter forms only, never
 // final forms. A number ending in 15 or 16 takes ט״ו / ט״ז, never the letters of God's name
 // (715 is "תשט״ו"). Thousands are spelled as further ת letters, so callers reduce a year

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "data/config_provider.h"
+#include "hebrew_test_tables.h"
 
 namespace kavlon::data {
 namespace {
@@ -135,6 +136,52 @@ TEST(ConfigProviderCalendar, LeapYearDateLineAndAnnouncements) {
   EXPECT_EQ(adar.hebrew_date, "ל׳ אדר א׳ תשפ״ז");
   EXPECT_EQ(adar.rosh_chodesh_line, "ר\"ח אדר ב׳ ביום שלישי וביום רביעי");
   EXPECT_EQ(at(kDiaspora, 2027y / March / 10, 12h, -5h).hebrew_date, "א׳ אדר ב׳ תשפ״ז");
+}
+
+// Every day of 2026 at local noon on both boards: the date line and the coming Shabbat's
+// reading against the reference tables.
+TEST(ConfigProviderCalendar, EveryDayOf2026MatchesTheReference) {
+  std::map<sys_days, std::string> date_lines;
+  for (const auto& m : testing::reference_months()) {
+    if (m.year < 5786 || m.year > 5787) continue;
+    for (int d = 1; d <= m.length; ++d) {
+      date_lines[m.first_day + days(d - 1)] = testing::reference_numbers().at(d) + " " +
+                                               testing::month_names().at(m.month) + " " +
+                                               testing::reference_numbers().at(static_cast<int>(m.year % 1000));
+    }
+  }
+  std::map<sys_days, std::string> readings[2];  // [israel]
+  for (const auto& row : testing::read_table("portions.csv")) {
+    for (int israel : {0, 1}) {
+      const auto& id = row[israel ? 2 : 1];
+      if (id != "-") readings[israel][testing::parse_day(row[0])] = testing::reading_names().at(id);
+    }
+  }
+  for (const auto& row : testing::read_table("days.csv")) {
+    if (row[1] != "Shekalim" && row[1] != "Zachor" && row[1] != "Parah" && row[1] != "HaChodesh") continue;
+    for (int israel : {0, 1}) {
+      if (row[2] != "both" && row[2] != (israel ? "israel" : "diaspora")) continue;
+      auto& line = readings[israel][testing::parse_day(row[0])];
+      line += (line.empty() ? "" : " ") + testing::reading_names().at(row[1]);
+    }
+  }
+
+  for (bool israel : {kIsrael, kDiaspora}) {
+    ConfigProvider provider(board(israel), std::nullopt);
+    int mismatches = 0;
+    for (sys_days day = sys_days(2026y / January / 1); day <= sys_days(2026y / December / 31); day += days(1)) {
+      // Noon local is 09:00-10:00 UTC in Jerusalem and 16:00-17:00 UTC in New York.
+      const auto d = provider.get(UtcInstant(day) + (israel ? 10h : 16h), "");
+      const sys_days shabbat = day + (Saturday - weekday(day));
+      const auto reading = readings[israel].find(shabbat);
+      const std::string parsha = reading == readings[israel].end() ? "" : reading->second;
+      if ((d.hebrew_date != date_lines.at(day) || d.parsha != parsha) && ++mismatches <= 10) {
+        ADD_FAILURE() << (israel ? "israel " : "diaspora ") << testing::format_day(day) << ": " << d.hebrew_date
+                      << " / " << d.parsha << ", expected " << date_lines.at(day) << " / " << parsha;
+      }
+    }
+    EXPECT_EQ(mismatches, 0);
+  }
 }
 
 }  // namespace
