@@ -69,8 +69,8 @@ cmd_run() {
   fi
   local display=":$(( 90 + RANDOM % 100 ))"
   Xvfb "$display" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
-  local xvfb=$!
-  trap 'kill $xvfb 2>/dev/null || true' EXIT
+  XVFB_PID=$!
+  trap 'kill "$XVFB_PID" 2>/dev/null || true' EXIT
   for _ in $(seq 50); do DISPLAY=$display build/tools/x11shot /dev/null 2>/dev/null && break; sleep 0.1; done
   DISPLAY=$display LIBGL_ALWAYS_SOFTWARE=1 build/src/main/kavlon > build/kavlon-run.log 2>&1 &
   local board=$!
