@@ -11,14 +11,17 @@ namespace kavlon::gui {
 
 namespace {
 
-// Latin with Latin-1, Latin Extended-A, Hebrew, general punctuation ("•", "…", dashes,
-// quotes), the shekel and euro signs, the Hebrew presentation forms and the replacement sign.
+// Latin with Latin-1, Hebrew, general punctuation ("•", "…", dashes, quotes), the shekel and
+// euro signs, the Hebrew presentation forms and the replacement sign. Every range costs atlas
+// space at every bake size, so nothing beyond what the board's texts use.
 const ImWchar kGlyphRanges[] = {
-    0x0020, 0x007E, 0x00A0, 0x017F, 0x0590, 0x05FF, 0x2010, 0x203A, 0x20AA, 0x20AC,
+    0x0020, 0x007E, 0x00A0, 0x00FF, 0x0590, 0x05FF, 0x2010, 0x203A, 0x20AA, 0x20AC,
     0xFB1D, 0xFB4F, 0xFFFD, 0xFFFD, 0,
 };
 
-constexpr std::array<float, 6> kBakes = {16, 24, 36, 54, 80, 110};
+// About 1.45 apart, so text is never drawn at less than ~0.69 of its bake. The atlas stays
+// within 4096 × 4096, the largest texture small boards' GPUs take.
+constexpr std::array<float, 6> kBakes = {16, 22, 32, 46, 66, 96};
 // The monospace family only serves the settings windows' small text.
 constexpr std::array<float, 2> kMonoBakes = {16, 24};
 
@@ -47,6 +50,9 @@ void FontLibrary::build(ImFontAtlas& atlas, const FontDefinitions& defs) {
   defs_ = defs;
   families_.clear();
   atlas.Clear();
+  // Only the rows in use: a power-of-two height would double the texture for nothing.
+  atlas.Flags |= ImFontAtlasFlags_NoPowerOfTwoHeight;
+  atlas.TexDesiredWidth = 4096;
   for (const auto& [family, names] : defs_.families) {
     const bool mono = family == kMonospace;
     const std::span<const float> bakes = mono ? std::span<const float>(kMonoBakes) : std::span<const float>(kBakes);

@@ -65,8 +65,8 @@ TEST(Fonts, ScaledTextIsMeasuredWithTheBakeItIsDrawnFrom) {
     EXPECT_FLOAT_EQ(lib.measure(kProportional, size, "Kavlon board").x, direct.x);
   }
   // Width grows in proportion to the size within one bake.
-  const float a = lib.measure(kProportional, 20, "abc").x;
-  const float b = lib.measure(kProportional, 24, "abc").x;
+  const float a = lib.measure(kProportional, 17, "abc").x;
+  const float b = lib.measure(kProportional, 20.4f, "abc").x;
   EXPECT_NEAR(b / a, 1.2f, 1e-4);
   EXPECT_TRUE(lib.has_glyphs(kProportional, "Aa09:•…₪"));
 }

@@ -1,6 +1,7 @@
 #include "ui/fonts.h"
 
 #include <gtest/gtest.h>
+#include <imgui.h>
 
 #include <filesystem>
 #include <fstream>
@@ -87,6 +88,9 @@ TEST(Fonts, EveryPresetDrawsTheBoardsCharacters) {
     EXPECT_TRUE(lib.has_glyphs(gui::kProportional, needed)) << static_cast<int>(f.preset);
     EXPECT_TRUE(lib.has_glyphs(gui::kBold, needed)) << static_cast<int>(f.preset);
     EXPECT_TRUE(lib.has_glyphs(gui::kMonospace, needed)) << static_cast<int>(f.preset);
+    // Small boards' GPUs take textures up to 4096 on a side.
+    EXPECT_LE(ImGui::GetIO().Fonts->TexWidth, 4096);
+    EXPECT_LE(ImGui::GetIO().Fonts->TexHeight, 4096);
   }
 }
 
