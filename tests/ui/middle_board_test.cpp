@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "board_rows_fixture.h"
+#include "middle_board_fixture.h"
 #include "text/visual.h"
 #include "ui/donations_card.h"
 
