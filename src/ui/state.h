@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "ui/html_cache.h"
 #include "ui/justify_block.h"
 #include "ui/web_embed.h"
 
@@ -20,19 +21,11 @@ struct AutoScrollState {
   bool operator==(const AutoScrollState&) const = default;
 };
 
-// Prepared rich text of the Jewish history card and what it was prepared for; its contents
-// belong to that card.
-struct RichTextCache {
-  std::uint64_t key_hash = 0;
-  std::int32_t width_tenths = 0;
-  std::int32_t size_tenths = 0;
-};
-
 struct UiState {
   NativeInlineVideoState inline_video;
   JustifyCache hayom_yom_en_justify;
   JustifyCache jewish_history_justify;
-  std::optional<RichTextCache> jewish_history_html_cache;
+  std::optional<RichHtmlCache> jewish_history_html_cache;
   std::uint64_t ticker_text_hash = 0;
   float ticker_offset = 0;  // points from the band's left edge to the text's left edge
   AutoScrollState hayom_yom_he_scroll;
