@@ -1,7 +1,5 @@
 #include "ui/history_card.h"
 
-#include <type_traits>
-
 #include "ui/auto_scroll.h"
 #include "ui/card.h"
 #include "ui/history_text.h"
@@ -10,23 +8,6 @@
 #include "ui/scale.h"
 
 namespace kavlon::ui {
-
-namespace {
-
-// UiState's slot for the prepared rich text. FIXME: until that slot holds a RichHtmlCache the
-// card prepares the HTML in a cache of the frame (correct, but parsed every frame).
-template <class Slot>
-void with_html_cache(std::optional<Slot>& slot, const std::function<void(RichHtmlCache&)>& use) {
-  if constexpr (std::is_same_v<Slot, RichHtmlCache>) {
-    if (!slot) slot.emplace();
-    use(*slot);
-  } else {
-    RichHtmlCache frame_cache;
-    use(frame_cache);
-  }
-}
-
-}  // namespace
 
 void left_info_panel(const gui::Ui& cell, const ThemePalette& palette, const data::DisplayData& data, UiState& state,
                      config::DisplayLanguage language, float time_step, float scroll_speed) {
@@ -37,10 +18,9 @@ void left_info_panel(const gui::Ui& cell, const ThemePalette& palette, const dat
     const HistoryBody b = choose_history_body(data, language);
     switch (b.kind) {
       case HistoryBody::Kind::html:
-        with_html_cache(state.jewish_history_html_cache, [&](RichHtmlCache& cache) {
-          auto_scrolling_rich_html_cached(body, "jewish_history_left", palette, b.text, cache,
-                                          state.jewish_history_scroll, size, time_step, scroll_speed);
-        });
+        if (!state.jewish_history_html_cache) state.jewish_history_html_cache.emplace();
+        auto_scrolling_rich_html_cached(body, "jewish_history_left", palette, b.text, *state.jewish_history_html_cache,
+                                        state.jewish_history_scroll, size, time_step, scroll_speed);
         return;
       case HistoryBody::Kind::justified_left:
         state.jewish_history_justify.update(body, b.text, size);

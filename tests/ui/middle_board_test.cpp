@@ -130,5 +130,27 @@ TEST(BoardRows, SwitchedOffHistoryAndLivePanelPlaces) {
   EXPECT_TRUE(has(draw(h, b, d), "770 חי"));
 }
 
+TEST(BoardRows, HistoryCardDrawsSimpleHtmlWithBoldRunsAndLinks) {
+  data::DisplayData d = testing::sample_provider_day();
+  d.show_jewish_history_panel = true;
+  d.jewish_history_html = "  <p>In <b>1812</b> the <a href=\"https://x\">press</a> opened.</p>  ";
+  gui::Headless h({1280, 720});
+  install_fonts(h.context(), config::FontConfig{});
+  testing::RowsBoard b;
+  b.theme = ThemePreset::classic_dark;
+  const gui::FrameRecord& rec = draw(h, b, d);
+  const ThemePalette p = compute_palette(b.theme);
+  const auto bold = rec.find_text("1812");
+  ASSERT_EQ(bold.size(), 1u);
+  EXPECT_EQ(bold[0]->family, gui::kBold);
+  const auto link = rec.find_text("press");
+  ASSERT_EQ(link.size(), 1u);
+  EXPECT_EQ(link[0]->color, p.colors[9]);
+  ASSERT_TRUE(b.state.jewish_history_html_cache);
+  const auto layout = b.state.jewish_history_html_cache->layout;
+  draw(h, b, d);
+  EXPECT_EQ(b.state.jewish_history_html_cache->layout, layout);  // the next frame reuses it
+}
+
 }  // namespace
 }  // namespace kavlon::ui
