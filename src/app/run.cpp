@@ -51,13 +51,28 @@ void read_keys(const std::vector<gui::InputEvent>& events, FrameInput& in, bool&
         break;
       case gui::InputEvent::Kind::key_up:
       case gui::InputEvent::Kind::text:
-      case gui::InputEvent::Kind::mouse:
         in.interaction = true;
         break;
+      case gui::InputEvent::Kind::mouse:  // includes mere pointer movement: see queued_interaction
       case gui::InputEvent::Kind::other:
         break;
     }
   }
+}
+
+// Pointer buttons, the wheel, touch and gestures count as input; pointer movement alone does
+// not. The window's event digest folds movement into its mouse events, so the queue is looked
+// at (not drained) before the window reads it.
+bool queued_interaction() {
+  SDL_PumpEvents();
+  const std::pair<Uint32, Uint32> ranges[] = {{SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP},
+                                              {SDL_MOUSEWHEEL, SDL_MOUSEWHEEL},
+                                              {SDL_FINGERDOWN, SDL_FINGERMOTION},
+                                              {SDL_DOLLARGESTURE, SDL_MULTIGESTURE}};
+  for (const auto& [first, last] : ranges) {
+    if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, first, last) > 0) return true;
+  }
+  return false;
 }
 
 bool draw_status_window(const config::AppConfig& config, const data::DisplayData* data, std::int32_t day_offset,
@@ -124,6 +139,7 @@ Result<void> run(config::AppConfig config, fs::path config_path) {
     }
     FrameInput input;
     bool quit = false;
+    input.interaction = queued_interaction();
     read_keys(window->poll_events(), input, quit);
     if (quit) break;
     window->begin_frame();
