@@ -10,8 +10,13 @@
 
 namespace kavlon::data {
 
+namespace {
+// The page patterns run on saved web pages, once per date: their work is bounded.
+constexpr Regex::Work kPage = Regex::Work::Bounded;
+}  // namespace
+
 std::string html_strip_tags_and_decode(std::string_view html) {
-  static const Regex tag = Regex::fixed(R"((?is)<[^>]+>)");
+  static const Regex tag = Regex::fixed(R"((?is)<[^>]+>)", kPage);
   std::string s = tag.replace(html, "");
   static constexpr std::array<std::pair<std::string_view, std::string_view>, 8> kEntities = {{
       {"&nbsp;", " "},
@@ -34,12 +39,12 @@ std::string sanitize_history_reference_phrases(std::string_view text) {
 
 std::optional<std::string> extract_jewish_history_html(std::string_view page) {
   static const Regex block =
-      Regex::fixed(R"((?is)<div\s+id="jewish_history"[^>]*>(.*?)</div>\s*<div\s+class="break_floats)");
-  static const Regex title = Regex::fixed(R"((?is)<div\s+class="link\s+header"[^>]*>\s*<a[^>]*>(.*?)</a>\s*</div>)");
-  static const Regex body = Regex::fixed(R"((?is)<div\s+id="JewishHistoryBody\d+"\s+class="details">\s*(.*?)\s*</div>)");
+      Regex::fixed(R"((?is)<div\s+id="jewish_history"[^>]*>(.*?)</div>\s*<div\s+class="break_floats)", kPage);
+  static const Regex title = Regex::fixed(R"((?is)<div\s+class="link\s+header"[^>]*>\s*<a[^>]*>(.*?)</a>\s*</div>)", kPage);
+  static const Regex body = Regex::fixed(R"((?is)<div\s+id="JewishHistoryBody\d+"\s+class="details">\s*(.*?)\s*</div>)", kPage);
   static const Regex links_paragraph =
-      Regex::fixed(R"((?is)<p>\s*<b>\s*(?:Link|Links|קישור|קישורים)\s*:\s*</b>.*?</p>)");
-  static const Regex biography_paragraph = Regex::fixed(R"((?is)<p[^>]*>\s*Read\s+(?:a\s+)?biography\s*:.*?</p>)");
+      Regex::fixed(R"((?is)<p>\s*<b>\s*(?:Link|Links|קישור|קישורים)\s*:\s*</b>.*?</p>)", kPage);
+  static const Regex biography_paragraph = Regex::fixed(R"((?is)<p[^>]*>\s*Read\s+(?:a\s+)?biography\s*:.*?</p>)", kPage);
 
   auto m = block.find(page);
   if (!m) return std::nullopt;

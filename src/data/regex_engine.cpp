@@ -10,6 +10,14 @@ namespace kavlon::data {
 namespace {
 
 thread_local Regex::Stop t_last_stop = Regex::Stop::None;
+thread_local unsigned long t_work_left = 0;
+
+// Called before every item of a Bounded pattern; a negative answer abandons the search.
+int count_work(pcre2_callout_block*, void*) {
+  if (t_work_left == 0) return PCRE2_ERROR_CALLOUT;
+  --t_work_left;
+  return 0;
+}
 
 std::string pcre2_message(int code) {
   PCRE2_UCHAR buffer[256];
@@ -49,6 +57,7 @@ struct Regex::Impl {
       t_last_stop = Stop::Limit;
       return -1;
     }
+    t_work_left = Regex::kWorkBudget;
     int rc = pcre2_match(code.get(), reinterpret_cast<PCRE2_SPTR>(subject.data()), subject.size(), start, 0,
                          data.get(), context.get());
     if (rc == PCRE2_ERROR_NOMATCH) return 0;
@@ -68,11 +77,11 @@ struct Regex::Impl {
   }
 };
 
-Result<Regex> Regex::compile(std::string_view pattern) {
+Result<Regex> Regex::compile(std::string_view pattern, Work work) {
   int error_code = 0;
   PCRE2_SIZE error_offset = 0;
   pcre2_code* code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.data()), pattern.size(),
-                                   PCRE2_UTF | PCRE2_UCP | PCRE2_DOLLAR_ENDONLY, &error_code, &error_offset, nullptr);
+                                   PCRE2_UTF | PCRE2_UCP | PCRE2_DOLLAR_ENDONLY | (work == Work::Bounded ? PCRE2_AUTO_CALLOUT : 0u), &error_code, &error_offset, nullptr);
   if (!code) {
     return make_error("invalid pattern at offset " + std::to_string(error_offset) + ": " + pcre2_message(error_code));
   }
@@ -84,11 +93,12 @@ Result<Regex> Regex::compile(std::string_view pattern) {
   pcre2_set_match_limit(impl->context.get(), kMatchLimit);
   pcre2_set_depth_limit(impl->context.get(), kDepthLimit);
   pcre2_set_heap_limit(impl->context.get(), kHeapLimitKiB);
+  if (work == Work::Bounded) pcre2_set_callout(impl->context.get(), count_work, nullptr);
   return Regex(std::move(impl));
 }
 
-Regex Regex::fixed(std::string_view pattern) {
-  auto compiled = compile(pattern);
+Regex Regex::fixed(std::string_view pattern, Work work) {
+  auto compiled = compile(pattern, work);
   if (compiled) return std::move(compiled).value();
   log::error("kavlon::data", "built-in pattern does not compile",
              {{"pattern", pattern}, {"error", compiled.error()}});

@@ -38,12 +38,19 @@ class Regex {
   // Outcome of the last search that stopped early (for tests and diagnostics).
   enum class Stop { None, Limit, BadSubject };
 
+  // How much work one search may do. The match limits bound backtracking, but not a lazy scan
+  // that is restarted from each of many openings ("<a>" without "</a>" thousands of times):
+  // that costs the square of the page's length. Bounded patterns count every step of the
+  // matcher and give up past kWorkBudget steps; they are slower, so only patterns that run on
+  // outside pages use them.
+  enum class Work { Unbounded, Bounded };
+
   // Compiles a pattern; the error names the offset and PCRE2's reason.
-  static Result<Regex> compile(std::string_view pattern);
+  static Result<Regex> compile(std::string_view pattern, Work work = Work::Unbounded);
 
   // For the program's own constant patterns: a pattern that does not compile is our bug; it is
   // logged at ERROR and the Regex then never matches, so the board still runs.
-  static Regex fixed(std::string_view pattern);
+  static Regex fixed(std::string_view pattern, Work work = Work::Unbounded);
 
   // First match at or after byte offset `start`.
   std::optional<RegexMatch> find(std::string_view subject, std::size_t start = 0) const;
@@ -61,6 +68,7 @@ class Regex {
   static constexpr unsigned kMatchLimit = 5'000'000;
   static constexpr unsigned kDepthLimit = 50'000;
   static constexpr unsigned kHeapLimitKiB = 32 * 1024;
+  static constexpr unsigned long kWorkBudget = 20'000'000;
 
  private:
   struct Impl;

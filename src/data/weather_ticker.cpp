@@ -79,6 +79,10 @@ std::chrono::nanoseconds weather_refresh_interval(std::uint64_t refresh_minutes)
 WeatherTicker::WeatherTicker(std::optional<fs::path> config_dir, WeatherFetch fetch)
     : config_dir_(std::move(config_dir)), fetch_(std::move(fetch)), text_(load_weather_cache(config_dir_)) {}
 
+WeatherTicker::WeatherTicker(std::optional<fs::path> config_dir, std::optional<std::string> cached_text,
+                             WeatherFetch fetch)
+    : config_dir_(std::move(config_dir)), fetch_(std::move(fetch)), text_(std::move(cached_text)) {}
+
 void WeatherTicker::take_result() {
   if (!rx_) return;
   auto msg = rx_->try_recv();

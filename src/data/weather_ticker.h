@@ -53,6 +53,9 @@ class WeatherTicker {
  public:
   // Reads the cache file of `config_dir`. `fetch` replaces the real client (tests).
   explicit WeatherTicker(std::optional<std::filesystem::path> config_dir, WeatherFetch fetch = {});
+  // With the cache already read by the owner (load_weather_cache's result or its equal).
+  WeatherTicker(std::optional<std::filesystem::path> config_dir, std::optional<std::string> cached_text,
+                WeatherFetch fetch = {});
 
   // Step 1 of get(): with weather off, `ticker` comes back unchanged and nothing happens.
   // Otherwise takes a finished result (a text is kept and cached; an error is logged as the

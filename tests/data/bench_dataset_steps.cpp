@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "data/config_provider.h"
 #include "data/dataset_files.h"
 #include "data/hayomyom_dataset.h"
 #include "data/history_day_raw.h"
@@ -45,5 +46,30 @@ void BM_DatasetStepsPerSecond(benchmark::State& state) {
   if (!overrides.current() || !hayom_yom.current() || day_raw.html().empty()) state.SkipWithError("fixtures not found");
 }
 BENCHMARK(BM_DatasetStepsPerSecond);
+
+}  // namespace
+
+// The whole per-second build with every dataset switched on and the fixture files present.
+
+namespace {
+
+void BM_ConfigProviderGetWithDatasets(benchmark::State& state) {
+  const std::filesystem::path datasets = std::string(KAVLON_TEST_DATA) + "/datasets";
+  kavlon::config::AppConfig c;
+  c.overrides.enabled = true;
+  c.overrides.dir = "days";
+  c.datasets.hayom_yom_enabled = true;
+  c.datasets.hayom_yom_dir = "hayomyom";
+  c.datasets.day_raw_enabled = true;
+  c.datasets.day_raw_dir = "day_raw";
+  c.timezone = "America/New_York";
+  ConfigProvider provider(c, datasets / "config.toml");
+  UtcInstant now = UtcInstant(sys_days(year{2026} / March / 1)) + hours(17);
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(provider.get(now, "ticker"));
+    now += seconds(1);
+  }
+}
+BENCHMARK(BM_ConfigProviderGetWithDatasets);
 
 }  // namespace

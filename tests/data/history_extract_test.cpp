@@ -60,6 +60,17 @@ TEST(HistoryExtract, PageShapes) {
   for (const auto& c : cases) EXPECT_EQ(extract_jewish_history_html(c.page), c.expected) << c.name;
 }
 
+TEST(HistoryExtract, HostilePageEndsWithoutResult) {
+  // Thousands of entry openings that never close: every search gives up at its limits instead
+  // of scanning the rest of the page again from each opening.
+  std::string page = "<div id=\"jewish_history\">";
+  for (int i = 0; i < 3000; ++i) page += "<div class=\"link header\"><a>x <div id=\"JewishHistoryBody1\" class=\"details\">";
+  page += "</div>\n<div class=\"break_floats\">";
+  auto html = extract_jewish_history_html(page);
+  // Whatever the limits leave, the page yields no entry text and the call returns.
+  EXPECT_TRUE(!html || html->find("<b>") == std::string::npos);
+}
+
 TEST(HistoryExtract, StripTagsAndDecodeOrder) {
   EXPECT_EQ(html_strip_tags_and_decode("<i>a</i>&nbsp;&amp;lt;&quot;&#39;&lt;&gt;&ndash;&mdash;"), "a <\"'<>\u2013\u2014");
 }

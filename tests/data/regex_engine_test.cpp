@@ -78,6 +78,20 @@ TEST(RegexEngine, DeepRecursionOnLongPageStaysBounded) {
   EXPECT_FALSE(m);
 }
 
+TEST(RegexEngine, BoundedWorkStopsRestartedLazyScans) {
+  // Each of the openings starts a scan to the end of the subject: quadratic without a budget.
+  std::string subject;
+  for (int i = 0; i < 5000; ++i) subject += "<a>xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx";
+  Regex bounded = Regex::fixed("(?s)<a>(.*?)</a>", Regex::Work::Bounded);
+  EXPECT_FALSE(bounded.find(subject));
+  EXPECT_EQ(Regex::last_stop(), Regex::Stop::Limit);
+  // Ordinary subjects match as before.
+  std::string ok = "<a>one</a>";
+  auto m = bounded.find(ok);
+  ASSERT_TRUE(m);
+  EXPECT_EQ(*m->group(ok, 1), "one");
+}
+
 TEST(RegexEngine, InvalidUtf8SubjectIsNoMatch) {
   EXPECT_FALSE(Regex::fixed("a").find("a\xFF"));
   EXPECT_EQ(Regex::last_stop(), Regex::Stop::BadSubject);

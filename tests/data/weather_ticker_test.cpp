@@ -205,6 +205,8 @@ TEST(WeatherTicker, EmptyForecastIsShownAndCachedEmpty) {
   EXPECT_EQ(slurp(dir.path() / ".weather-cache.txt"), "");
   WeatherTicker restarted(dir.path(), script->fetch());
   EXPECT_EQ(restarted.text(), std::nullopt);
+  WeatherTicker handed(dir.path(), std::optional<std::string>("handed over"), script->fetch());
+  EXPECT_EQ(handed.text(), "handed over");
   EXPECT_EQ(restarted.tick(t0, "cfg", weather_on()), "Weather temporarily unavailable");
 }
 
