@@ -17,10 +17,6 @@ Pixels::Rgba Pixels::at(int x, int y) const {
 
 Result<std::unique_ptr<GlWindow>> GlWindow::open(const WindowOptions& options) {
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) return make_error(std::string("SDL_Init failed: ") + SDL_GetError());
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, 0);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 2);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
   SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
@@ -33,12 +29,32 @@ Result<std::unique_ptr<GlWindow>> GlWindow::open(const WindowOptions& options) {
     SDL_Quit();
     return make_error(err);
   }
-  SDL_GLContext gl = SDL_GL_CreateContext(window);
+  // A 3.2 core context where the driver has one; small boards' drivers (V3D, for one) stop at
+  // OpenGL 3.1, where a 3.0 context with GLSL 1.30 still serves the back end.
+  struct Attempt {
+    int major, minor, profile;
+    const char* glsl;
+  };
+  const Attempt attempts[] = {{3, 2, SDL_GL_CONTEXT_PROFILE_CORE, "#version 150"}, {3, 0, 0, "#version 130"}};
+  SDL_GLContext gl = nullptr;
+  const char* glsl = nullptr;
+  std::string last_error;
+  for (const Attempt& a : attempts) {
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, 0);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, a.profile);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, a.major);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, a.minor);
+    gl = SDL_GL_CreateContext(window);
+    if (gl) {
+      glsl = a.glsl;
+      break;
+    }
+    last_error = SDL_GetError();
+  }
   if (!gl) {
-    std::string err = std::string("SDL_GL_CreateContext failed: ") + SDL_GetError();
     SDL_DestroyWindow(window);
     SDL_Quit();
-    return make_error(err);
+    return make_error("SDL_GL_CreateContext failed: " + last_error);
   }
   SDL_GL_MakeCurrent(window, gl);
   SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
@@ -48,17 +64,18 @@ Result<std::unique_ptr<GlWindow>> GlWindow::open(const WindowOptions& options) {
   w->gl_ = gl;
   w->ctx_ = std::make_unique<Context>(Vec2{static_cast<float>(options.width), static_cast<float>(options.height)});
   w->ctx_->make_current();
-  if (!ImGui_ImplSDL2_InitForOpenGL(window, gl) || !ImGui_ImplOpenGL3_Init("#version 150")) {
-    return make_error("ImGui back end initialisation failed");
-  }
+  w->sdl_backend_ = ImGui_ImplSDL2_InitForOpenGL(window, gl);
+  w->gl_backend_ = w->sdl_backend_ && ImGui_ImplOpenGL3_Init(glsl);
+  if (!w->gl_backend_) return make_error("ImGui back end initialisation failed");
   return w;
 }
 
 GlWindow::~GlWindow() {
   if (ctx_) {
     ctx_->make_current();
-    ImGui_ImplOpenGL3_Shutdown();
-    ImGui_ImplSDL2_Shutdown();
+    // Shutting down a back end that never started trips ImGui's asserts.
+    if (gl_backend_) ImGui_ImplOpenGL3_Shutdown();
+    if (sdl_backend_) ImGui_ImplSDL2_Shutdown();
     ctx_.reset();
   }
   if (gl_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(gl_));

@@ -66,6 +66,8 @@ class GlWindow {
   GlWindow() = default;
   void* window_ = nullptr;  // SDL_Window*
   void* gl_ = nullptr;      // SDL_GLContext
+  bool sdl_backend_ = false;
+  bool gl_backend_ = false;
   std::unique_ptr<Context> ctx_;
 };
 
