@@ -1,6 +1,7 @@
 #include "app/run.h"
 
 #include <SDL.h>
+#include <SDL_opengl.h>
 #include <imgui.h>
 #include <unistd.h>
 
@@ -60,6 +61,11 @@ void read_keys(const std::vector<gui::InputEvent>& events, FrameInput& in, bool&
   }
 }
 
+std::string gl_text(GLenum name) {
+  const auto* text = reinterpret_cast<const char*>(glGetString(name));
+  return text ? text : "";
+}
+
 // Pointer buttons, the wheel, touch and gestures count as input; pointer movement alone does
 // not. The window's event digest folds movement into its mouse events, so the queue is looked
 // at (not drained) before the window reads it.
@@ -111,6 +117,8 @@ Result<void> run(config::AppConfig config, fs::path config_path) {
 
   DecodeLimits limits;
   limits.max_side = query_max_texture_side();
+  log::debug(kModule, "kavlon renderer",
+             {{"gl_renderer", gl_text(GL_RENDERER)}, {"gl_version", gl_text(GL_VERSION)}, {"max_texture_side", limits.max_side}});
 
   AppHooks hooks;
   hooks.load_textures = [limits](const config::AppConfig& c, const fs::path& p) {

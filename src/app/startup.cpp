@@ -199,7 +199,7 @@ std::optional<fs::path> executable_dir() {
 ConfigChoice choose_config_path() {
   ConfigChoice choice;
   const auto env_config = read_env_text("KAVLON_CONFIG");
-  choice.from_env = std::getenv("KAVLON_CONFIG") != nullptr;
+  choice.from_env = env_config.has_value();
 
   std::optional<fs::path> found;
   if (env_config && entry_exists(*env_config)) found = fs::path(*env_config);

@@ -112,6 +112,15 @@ TEST(Startup, SearchOrderAndKavlonConfig) {
   test::write_file(dir / "elsewhere/c.toml", "");
   ::setenv("KAVLON_CONFIG", (dir / "elsewhere/c.toml").c_str(), 1);
   EXPECT_EQ(choose_config_path().path, dir / "elsewhere/c.toml");
+  // Not valid UTF-8: as if unset, so the template is copied as usual.
+  ::setenv("KAVLON_CONFIG", "/bad/\xff.toml", 1);
+  if (!fs::exists(kSystemConfigPath)) {
+    test::LogCapture log;
+    const auto choice = choose_config_path();
+    EXPECT_FALSE(choice.from_env);
+    EXPECT_EQ(choice.path, fs::path("config.toml"));
+    EXPECT_TRUE(fs::exists(dir / "config.toml"));
+  }
 }
 
 }  // namespace
