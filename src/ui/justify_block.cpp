@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 #include <vector>
 
 #include "text/unicode.h"
+#include "ui/text_hash.h"
 
 namespace kavlon::ui {
 
@@ -142,7 +142,7 @@ std::string justify_ltr_block(const gui::Ui& ui, std::string_view source, float 
   return compute_justified_block(source, ui.rect().width(), ui.measurer({gui::kProportional, size, {}}));
 }
 
-std::uint64_t justify_text_hash(std::string_view source) { return std::hash<std::string_view>{}(source); }
+std::uint64_t justify_text_hash(std::string_view source) { return compute_text_hash(source); }
 
 std::int32_t justify_tenths(float value) { return static_cast<std::int32_t>(std::lround(static_cast<double>(value) * 10.0)); }
 

@@ -1,5 +1,6 @@
 #include "gui/fonts.h"
 #include "gui/layout.h"
+#include "text/unicode.h"
 #include "text/visual.h"
 #include "ui/auto_scroll.h"
 #include "ui/bottom_cards.h"
@@ -12,7 +13,9 @@ namespace kavlon::ui {
 void mispalelim_box(const gui::Ui& cell, const ThemePalette& palette, std::string_view area_name, std::string_view text,
                     AutoScrollState& scroll, float time_step, float scroll_speed) {
   const float s = board_scale(cell.context());
-  const gui::Rect r = cell.rect();
+  // A blank text takes no space, so its frame closes around nothing: two margins and the stroke.
+  const gui::Rect full = cell.rect();
+  const gui::Rect r = text::trim(text).empty() ? gui::rect_xywh(full.min.x, full.min.y, 22, 22) : full;
   cell.fill(r, palette.colors[1], 6);
   auto_scrolling_text(cell.child(r.shrunk(10)), area_name, palette, text, gui::Align::center, scroll, 18 * s,
                       time_step, scroll_speed, TextOrder::visual_per_line);

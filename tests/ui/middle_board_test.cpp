@@ -130,6 +130,26 @@ TEST(BoardRows, SwitchedOffHistoryAndLivePanelPlaces) {
   EXPECT_TRUE(has(draw(h, b, d), "770 חי"));
 }
 
+TEST(BoardRows, BlankYahrzeitColumnFramesNothing) {
+  data::DisplayData d = testing::sample_provider_day();
+  d.mispalelim = {"שמואל בן אברהם", " "};
+  gui::Headless h({1280, 720});
+  install_fonts(h.context(), config::FontConfig{});
+  testing::RowsBoard b;
+  const gui::FrameRecord& rec = draw(h, b, d);
+  const ThemePalette p = compute_palette(b.theme);
+  std::vector<gui::Rect> boxes;
+  for (const gui::PaintItem& i : rec.items) {
+    if (i.kind == gui::PaintItem::Kind::stroke && i.rounding == 6 && i.color == p.colors[2]) boxes.push_back(i.rect);
+  }
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_GT(boxes[0].height(), 50);
+  EXPECT_EQ(boxes[1].width(), 22);
+  EXPECT_EQ(boxes[1].height(), 22);
+  d.mispalelim = {" ", "\n"};
+  EXPECT_TRUE(has(draw(h, b, d), "אין יארצייטן רשומים"));
+}
+
 TEST(BoardRows, HistoryCardDrawsSimpleHtmlWithBoldRunsAndLinks) {
   data::DisplayData d = testing::sample_provider_day();
   d.show_jewish_history_panel = true;
