@@ -53,6 +53,10 @@ TEST(PaymentQrPayload, ProviderRules) {
       // Links are kept as typed, trimmed.
       {PaymentMethod::Zelle, " HTTPS://ENROLL.Zelle.Example/Pay?x=1 ", "", "HTTPS://ENROLL.Zelle.Example/Pay?x=1"},
       {PaymentMethod::Zelle, "http://zelle.example/", "", "error: payment URL must begin with https://."},
+      {PaymentMethod::Venmo, "http://venmo.com/shul", "", "error: payment URL must begin with https://."},
+      {PaymentMethod::PayPal, "http://paypal.me/shul", "", "error: payment URL must begin with https://."},
+      {PaymentMethod::Custom, "http://shul.example/give", "", "error: payment URL must begin with https://."},
+      {PaymentMethod::Custom, "https:/shul.example/give", "", "error: payment URL must begin with https://."},
       {PaymentMethod::Custom, "www.shul.example", "", "error: payment URL must begin with https://."},
       {PaymentMethod::Custom, "https://", "", "error: payment URL is invalid."},
       {PaymentMethod::Custom, "https://u@shul.example/", "", "error: payment URL must be a public HTTPS URL."},

@@ -7,6 +7,8 @@
 #include <sstream>
 #include <limits>
 #include <random>
+#include <string>
+#include <vector>
 
 #include "config/app_config.h"
 #include "config/toml_write.h"
@@ -177,5 +179,46 @@ TEST(TomlRoundTrip, RandomConfigurationsReadBackEqual) {
       ASSERT_TRUE(back.ok()) << back.error() << "\n" << written;
       EXPECT_EQ(*back, c) << written;
     }
+  }
+}
+
+// What an owner writes by hand comes back, after the next save, in the program's own form:
+// aliases and table-form names as the written name, integers in float fields as floats, every
+// key of a present section, unknown and misspelt keys gone, absent optional strings still absent.
+TEST(TomlRoundTrip, HandEditedFormsAreWrittenBackInTheProgramsForm) {
+  struct Case {
+    const char* text;
+    std::vector<std::string> written;  // each must appear in the pretty text
+    std::vector<std::string> gone;     // none may appear
+  } cases[] = {
+      {"[ui]\nlanguage = { english = {} }\n", {"\n[ui]\nlanguage = \"english\"\n"}, {"{"}},
+      {"[experimental]\nweb_embed_preset = \"770\"\nweb_embed_kind = \"i_frame\"\n",
+       {"\nweb_embed_preset = \"live_770\"\n", "\nweb_embed_kind = \"iframe\"\n"}, {"\"770\"", "i_frame"}},
+      {"[experimental]\nweb_embed_kind = \"stream_vu_direct_hls\"\n", {"\nweb_embed_kind = \"streamvu_direct_hls\"\n"},
+       {"stream_vu"}},
+      {"[location]\nlatitude = 40\nLatitude = 1.0\nfoo = \"x\"\n", {"\nlatitude = 40.0\n"}, {"Latitude", "foo"}},
+      {"Window_Title = \"x\"\n", {"\nwindow_title = \"Kavlon\"\n"}, {"Window_Title"}},
+      {"[external_display]\nmode = \"system_mirror\"\n", {"\n[external_display]\nmode = \"system_mirror\"\n"}, {}},
+      {"[branding]\nbackground_image = \"\"\n", {"\n[branding]\nbackground_image = \"\"\nbackground_opacity = 0.86\n"},
+       {"logo_image"}},
+      {"", {"\n[branding]\nbackground_opacity = 0.86\nlogo_opacity = 0.35\nlogo_height = 22.0\n"},
+       {"background_image", "logo_image", "timezone", "qr_image_data"}},
+      {"timezone = \"\"\n", {"\nticker_text = \"\"\ntimezone = \"\"\n\n[external_display]\n"}, {}},
+      {"[overrides]\nenabled = false\n", {"\n[overrides]\nenabled = false\ndir = \"content/days\"\n\n[datasets]\n"}, {}},
+      {"[alerts]\nsof_zman_ksh_flash_hz = 3\n", {"\nsof_zman_ksh_flash_hz = 3.0\n"}, {}},
+      {"[zmanim]\nalos_minutes_before_sunrise = -5\n", {"\nalos_minutes_before_sunrise = -5\n"}, {}},
+      {"[payments.venmo]\npayment_url = \"https://venmo.com/shul\"\n",
+       {"\n[payments.venmo]\nenabled = true\naccount_label = \"\"\npayment_url = \"https://venmo.com/shul\"\n"
+        "qr_image = \"\"\n\n[payments.paypal]\n"},
+       {"qr_image_data"}},
+      {"[content]\nbottom_status_he = \"\"\"\n  two\nlines \"\"\"\n", {"\nbottom_status_he = \"\"\"\n  two\nlines \"\"\"\n"}, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    auto read = AppConfig::from_toml_str(c.text);
+    ASSERT_TRUE(read.ok()) << read.error();
+    const std::string text = read->to_toml_pretty().value();
+    for (const auto& want : c.written) EXPECT_NE(text.find(want), std::string::npos) << want << "\n---\n" << text;
+    for (const auto& unwanted : c.gone) EXPECT_EQ(text.find(unwanted), std::string::npos) << unwanted;
   }
 }
