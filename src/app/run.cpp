@@ -132,6 +132,7 @@ Result<void> run(config::AppConfig config, fs::path config_path) {
   hooks.draw_status_window = draw_status_window;
 
   KavlonApp app(std::move(config), std::move(config_path), std::move(hooks));
+  log::debug(kModule, "application object ready");
   const auto started = std::chrono::steady_clock::now();
   bool first = true;
   const bool trace_frames = log::enabled(kModule, log::Level::Trace);

@@ -1,0 +1,53 @@
+#include <benchmark/benchmark.h>
+
+#include "app/image_decode.h"
+#include "app/kavlon_app.h"
+#include "app/qr_image.h"
+#include "data/sample_provider.h"
+#include "image_fixtures.h"
+
+namespace kavlon::app {
+namespace {
+
+// The frame loop's own work between two paced frames, painter and GPU left out: effective
+// time, the once-a-second data build (amortised), alarm, impressions, keys.
+void BM_FrameUpdateWithoutPainting(benchmark::State& state) {
+  AppHooks hooks;
+  hooks.make_provider = [](const config::AppConfig&, const std::filesystem::path&) {
+    return std::make_unique<data::SampleProvider>();
+  };
+  config::AppConfig cfg;
+  cfg.sample_mode = true;
+  KavlonApp app(cfg, "/nonexistent/config.toml", hooks);
+  auto now = std::chrono::time_point_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now());
+  for (auto _ : state) {
+    FrameInput in;
+    now += std::chrono::milliseconds(50);
+    in.now_utc = now;
+    app.update(in);
+    app.end_frame();
+  }
+}
+BENCHMARK(BM_FrameUpdateWithoutPainting);
+
+void BM_QrImageOfAPaymentLink(benchmark::State& state) {
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(compute_qr_image("https://venmo.com/u/Crown-Heights-Shul?txn=pay&note=donation"));
+  }
+}
+BENCHMARK(BM_QrImageOfAPaymentLink);
+
+void BM_DecodePng512(benchmark::State& state) {
+  const auto png = test::make_png(512, 512, 10, 20, 30);
+  for (auto _ : state) benchmark::DoNotOptimize(color_image_from_bytes(png));
+}
+BENCHMARK(BM_DecodePng512);
+
+void BM_DecodeJpeg512(benchmark::State& state) {
+  const auto jpeg = test::make_jpeg(512, 512, 10, 20, 30);
+  for (auto _ : state) benchmark::DoNotOptimize(color_image_from_bytes(jpeg));
+}
+BENCHMARK(BM_DecodeJpeg512);
+
+}  // namespace
+}  // namespace kavlon::app
