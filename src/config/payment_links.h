@@ -15,6 +15,7 @@
 
 #include "base/result.h"
 #include "config/app_config.h"
+#include "config/services.h"
 
 namespace kavlon::config {
 
@@ -32,8 +33,8 @@ std::string_view payment_method_label(PaymentMethod method);
 // The method's account in the payments section.
 const PaymentAccountConfig& payment_account(const PaymentsConfig& payments, PaymentMethod method);
 
-// The program version carried by tracked links.
-inline constexpr std::string_view payment_link_version = "0.7.2";
+// The program version carried by tracked links: the same version every request names.
+inline constexpr std::string_view payment_link_version = services::product_version;
 
 // True when the (ASCII-lower-cased) host is the domain or a subdomain of it ("x.venmo.com"
 // for "venmo.com", but not "evilvenmo.com").

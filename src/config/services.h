@@ -20,6 +20,15 @@ inline constexpr std::string_view product_version = "0.7.2";
 // "Kavlon/0.7.2 (+https://kavlon.example)"
 inline constexpr std::string_view default_weather_user_agent = "Kavlon/0.7.2 (+https://kavlon.example)";
 
+// Written out in full above so it can be a constant; it must stay "name/version (+origin)".
+static_assert(default_weather_user_agent.size() ==
+                  product_name.size() + 1 + product_version.size() + 3 + companion_origin.size() + 1 &&
+              default_weather_user_agent.starts_with(product_name) &&
+              default_weather_user_agent.substr(product_name.size() + 1, product_version.size()) ==
+                  product_version &&
+              default_weather_user_agent.substr(default_weather_user_agent.size() - companion_origin.size() - 1,
+                                                companion_origin.size()) == companion_origin);
+
 // The User-Agent shipped by early versions; normalisation replaces it.
 inline constexpr std::string_view legacy_weather_user_agent = "Kavlon/0.1 (set contact in config.toml)";
 
