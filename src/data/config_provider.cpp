@@ -69,6 +69,7 @@ ConfigProvider::ConfigProvider(config::AppConfig config, std::optional<std::file
   }
   if (config_path && config_path->has_filename()) config_dir_ = config_path->parent_path();
   if (config_dir_) weather_text_ = load_weather_cache(*config_dir_);
+  weather_.emplace(config_dir_, weather_text_);
 }
 
 std::unique_ptr<ConfigProvider> ConfigProvider::create(config::AppConfig config,
@@ -126,10 +127,9 @@ void ConfigProvider::run_steps(Build& b) {
 
 // --- 1: weather ------------------------------------------------------------------------------
 
-void ConfigProvider::maybe_weather_ticker(Build&) {
-  // FIXME: the weather fetch, the cache file update and the fallback text belong here (the
-  // cached text is already in weather_text_); until then the ticker stays the configured text
-  // even with weather enabled.
+void ConfigProvider::maybe_weather_ticker(Build& b) {
+  b.ticker = weather_->tick(b.now_utc, std::move(b.ticker), config_);
+  weather_text_ = weather_->text();
 }
 
 // --- 2-10: time, sun and the timed lists --------------------------------------------------------
@@ -197,22 +197,21 @@ void ConfigProvider::step_classes(Build& b) const {
 
 // --- 11-18: Hebrew calendar lines and per-day files -----------------------------------------
 
-void ConfigProvider::maybe_reload_day_overrides(Build&) {
-  // FIXME: bring the cached "{date}.toml" of overrides.dir up to date; day_overrides() then
-  // returns it.
+void ConfigProvider::maybe_reload_day_overrides(Build& b) {
+  day_overrides_.maybe_reload(b.now_utc, b.today, config_.overrides.enabled, config_.overrides.dir, config_dir_);
 }
 
-void ConfigProvider::maybe_reload_hayom_yom_dataset(Build&) {
-  // FIXME: bring the cached "{date}.toml" of datasets.hayom_yom_dir up to date;
-  // hayom_yom_dataset() then returns it.
+void ConfigProvider::maybe_reload_hayom_yom_dataset(Build& b) {
+  hayom_yom_dataset_.maybe_reload(b.now_utc, b.today, config_.datasets.hayom_yom_enabled,
+                                  config_.datasets.hayom_yom_dir, config_dir_);
 }
 
-void ConfigProvider::maybe_reload_day_raw(Build&) {
-  // FIXME: the raw day page of today (read once per date) and its Jewish-history HTML.
+void ConfigProvider::maybe_reload_day_raw(Build& b) {
+  day_raw_.maybe_reload(b.today, config_.datasets.day_raw_enabled, config_.datasets.day_raw_dir, config_dir_);
 }
 
-const DayOverrides* ConfigProvider::day_overrides() const { return nullptr; }
-const HayomYomDataset* ConfigProvider::hayom_yom_dataset() const { return nullptr; }
+const DayOverrides* ConfigProvider::day_overrides() const { return day_overrides_.current(); }
+const HayomYomDataset* ConfigProvider::hayom_yom_dataset() const { return hayom_yom_dataset_.current(); }
 
 // --- 19-24: texts by precedence ----------------------------------------------------------------
 // Override key first (present even when empty), then the dataset where there is one, then the
@@ -246,7 +245,7 @@ void ConfigProvider::step_remaining_texts(Build& b) const {
   b.out.daily_thought = first_present(ov ? &ov->daily_thought_he : nullptr, content.daily_thought_he);
   b.out.laws_and_customs = first_present(ov ? &ov->laws_and_customs_he : nullptr, content.laws_and_customs_he);
   b.out.mispalelim = first_present(ov ? &ov->mispalelim_he : nullptr, content.mispalelim_he);
-  // FIXME: out.jewish_history_html from the raw day page step.
+  b.out.jewish_history_html = day_raw_.html();
   b.out.show_jewish_history_panel = content.show_jewish_history_panel;
   b.out.show_daily_thought_panel = content.show_daily_thought_panel;
   b.out.show_laws_and_customs_panel = content.show_laws_and_customs_panel;

@@ -16,8 +16,13 @@
 
 #include "base/result.h"
 #include "config/app_config.h"
+#include "data/dataset_files.h"
 #include "data/dataset_log_once.h"
 #include "data/display_data.h"
+#include "data/hayomyom_dataset.h"
+#include "data/history_day_raw.h"
+#include "data/override_files.h"
+#include "data/weather_ticker.h"
 #include "data/zmanim.h"
 #include "tz/tz.h"
 
@@ -103,6 +108,10 @@ class ConfigProvider final : public DataProvider {
   std::optional<std::filesystem::path> config_dir_;
   std::optional<std::string> weather_text_;
   LogOnce history_warning_;  // the refused Jewish-history text is reported once, not each second
+  DailyFileCache<DayOverrides> day_overrides_{kDayOverridesKind};
+  DailyFileCache<HayomYomDataset> hayom_yom_dataset_{kHayomYomDatasetKind};
+  DayRawCache day_raw_;
+  std::optional<WeatherTicker> weather_;  // made at the end of the constructor, from the cache text
   LogOnce step_failure_;
 };
 
