@@ -80,6 +80,7 @@ void FontLibrary::build(ImFontAtlas& atlas, const FontDefinitions& defs) {
 }
 
 FontRef FontLibrary::font(std::string_view family, float size) const {
+  if (families_.empty()) return {nullptr, size};  // nothing built yet: callers draw nothing
   auto it = families_.find(family);
   if (it == families_.end()) it = families_.find(kProportional);
   if (it == families_.end()) it = families_.begin();
@@ -93,14 +94,15 @@ FontRef FontLibrary::font(std::string_view family, float size) const {
 ImFont* FontLibrary::default_font() const { return font(kProportional, kDefaultTextSize).font; }
 
 Vec2 FontLibrary::measure(std::string_view family, float size, std::string_view text) const {
-  if (text.empty()) return {0, size};
   const FontRef f = font(family, size);
+  if (text.empty() || f.font == nullptr) return {0, size};
   const ImVec2 v = f.font->CalcTextSizeA(size, FLT_MAX, 0.0f, text.data(), text.data() + text.size());
   return {v.x, v.y};
 }
 
 bool FontLibrary::has_glyphs(std::string_view family, std::string_view text) const {
   const FontRef f = font(family, kDefaultTextSize);
+  if (f.font == nullptr) return false;
   const char* p = text.data();
   const char* end = p + text.size();
   while (p < end) {

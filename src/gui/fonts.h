@@ -54,7 +54,7 @@ struct FontDefinitions {
 
 // A family's font at one draw size: the bake it is drawn from.
 struct FontRef {
-  ImFont* font = nullptr;  // never null once a library is built
+  ImFont* font = nullptr;  // null only before the first build
   float size = kDefaultTextSize;
 };
 

@@ -92,8 +92,8 @@ void Ui::image(Rect r, TextureId texture, Color tint, Vec2 uv0, Vec2 uv1) const 
 }
 
 void Ui::text(Vec2 pos, std::string_view text, const TextStyle& style) const {
-  if (text.empty()) return;
   const FontRef f = fonts().font(style.family, style.size);
+  if (text.empty() || f.font == nullptr) return;
   const Vec2 size = measure(text, style);
   const Rect box{pos, {pos.x + size.x, pos.y + size.y}};
   if (box.intersected(clip_).empty() && ctx_->recording() == false) return;

@@ -73,3 +73,27 @@ TEST(Fonts, ScaledTextIsMeasuredWithTheBakeItIsDrawnFrom) {
 
 }  // namespace
 }  // namespace kavlon::gui
+
+namespace kavlon::gui {
+namespace {
+
+TEST(Fonts, MeasuringBeforeTheFirstBuildIsHarmless) {
+  Context ctx;
+  EXPECT_EQ(ctx.fonts().font(kProportional, 20).font, nullptr);
+  EXPECT_EQ(ctx.fonts().measure(kProportional, 20, "abc").x, 0);
+  EXPECT_FALSE(ctx.fonts().has_glyphs(kProportional, "abc"));
+}
+
+TEST(Headless, SyntheticKeysReachImGui) {
+  Headless h;
+  bool down = false;
+  FrameInput in;
+  in.keys_down = {42};
+  h.frame([&](Context&) { down = ImGui::IsKeyDown(42); }, in);
+  EXPECT_TRUE(down);
+  h.frame([&](Context&) { down = ImGui::IsKeyDown(42); });
+  EXPECT_FALSE(down);
+}
+
+}  // namespace
+}  // namespace kavlon::gui
