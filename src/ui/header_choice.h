@@ -3,9 +3,11 @@
 // donations card first, then (where the place allows it) the switched-off notice, then the
 // live panel, then the place's own card. Pure.
 
+#include <array>
 #include <string_view>
 
 #include "config/app_config.h"
+#include "gui/geometry.h"
 
 namespace kavlon::ui {
 
@@ -17,5 +19,12 @@ PlaceCard choose_header_right(const config::PaymentsConfig& payments, const conf
 // The live panel's title for the preset found in its address: "770 LIVE" / "770 חי",
 // "KOTEL LIVE" / "הכותל חי", "LIVE STREAM" / "שידור חי".
 std::string_view live_panel_title(config::WebEmbedPreset preset, bool english);
+
+// The header row's three cells, `gap` apart: heritage 0.30 / remainder / 0.23 of the row;
+// otherwise the masthead (the row less its 3-point frame margin) 0.24 / remainder / 0.27.
+std::array<gui::Rect, 3> compute_header_cells(gui::Rect row, bool heritage, float gap);
+
+// The masthead frame's rectangle: the row less 3 points on every side.
+gui::Rect compute_masthead_frame(gui::Rect row);
 
 }  // namespace kavlon::ui

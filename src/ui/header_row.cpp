@@ -1,6 +1,3 @@
-#include <algorithm>
-
-#include "gui/layout.h"
 #include "ui/donations_card.h"
 #include "ui/hayom_yom_cards.h"
 #include "ui/header_choice.h"
@@ -14,10 +11,8 @@ void header_row(const gui::Ui& cell, const ThemePalette& palette, const data::Di
                 config::DisplayLanguage language, const config::ExperimentalConfig& experimental,
                 const config::PaymentsConfig& payments, const BoardTextures& textures, float time_step,
                 float scroll_speed) {
-  using gui::StripSize;
+  const auto c = compute_header_cells(cell.rect(), palette.is_heritage, kItemSpacing.x);
   if (palette.is_heritage) {
-    const StripSize sizes[] = {StripSize::relative(0.30f), StripSize::remainder(), StripSize::relative(0.23f)};
-    const auto c = gui::compute_strip(cell.rect(), gui::Axis::horizontal, sizes, kItemSpacing.x);
     heritage_date_panel(cell.child(c[0]), palette, data);
     heritage_clock_panel(cell.child(c[1]), palette, data);
     const gui::Ui right = cell.child(c[2]);
@@ -28,10 +23,8 @@ void header_row(const gui::Ui& cell, const ThemePalette& palette, const data::Di
     }
     return;
   }
-  const gui::Rect frame = cell.rect().shrunk(3);
+  const gui::Rect frame = compute_masthead_frame(cell.rect());
   cell.fill(frame, palette.colors[5], 12);
-  const StripSize sizes[] = {StripSize::relative(0.24f), StripSize::remainder(), StripSize::relative(0.27f)};
-  const auto c = gui::compute_strip(frame, gui::Axis::horizontal, sizes, kItemSpacing.x);
   const gui::Ui inside = cell.child(frame);
   masthead_section(inside.child(c[0]), palette, true, [&](const gui::Ui& ui) { left_header_panel(ui, palette, data); });
   masthead_section(inside.child(c[1]), palette, true, [&](const gui::Ui& ui) { center_header_panel(ui, palette, data); });

@@ -75,3 +75,31 @@ TEST(Heritage, DetailLines) {
 
 }  // namespace
 }  // namespace kavlon::ui
+
+#include "ui/masthead_sections.h"
+
+namespace kavlon::ui {
+namespace {
+
+TEST(Masthead, HeadingShrinksInStepsOfTwoDownTo16s) {
+  struct Case {
+    float per_point;  // heading width per point of size
+    float width;
+    float s;
+    float expected;
+  };
+  const Case cases[] = {
+      {5, 300, 1, 46},        // 230 fits at once
+      {10, 300, 1, 30},       // 460 ... 300 at 30
+      {100, 300, 1, 16},      // never fits: drawn at 16 s, cut with "…"
+      {10, 300, 0.5f, 23},    // starts at 23, fits
+      {10, 5, 1, 16},         // max(width, 10) = 10
+  };
+  for (const Case& c : cases) {
+    EXPECT_FLOAT_EQ(compute_masthead_heading_size(c.s, c.width, [&](float z) { return z * c.per_point; }), c.expected)
+        << c.per_point << " " << c.width;
+  }
+}
+
+}  // namespace
+}  // namespace kavlon::ui

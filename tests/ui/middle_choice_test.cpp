@@ -78,6 +78,27 @@ TEST(Replacement, LiveTitles) {
   EXPECT_EQ(live_panel_title(WebEmbedPreset::custom, false), "שידור חי");
 }
 
+TEST(HeaderRow, CellWidths) {
+  struct Case {
+    float width;
+    bool heritage;
+    float left, centre, right;
+  };
+  const Case cases[] = {
+      {1280, true, 384, 585.6f, 294.4f},
+      {300, true, 90, 125, 69},
+      {20, true, 6, 0, 4.6f},  // narrower than the gaps and relative cells: the clock gets 0
+      {1286, false, 0.24f * 1280, 1280 - 0.51f * 1280 - 16, 0.27f * 1280},
+  };
+  for (const Case& c : cases) {
+    const auto cells = compute_header_cells(gui::rect_xywh(0, 0, c.width, 100), c.heritage, 8);
+    EXPECT_NEAR(cells[0].width(), c.left, 1e-3) << c.width;
+    EXPECT_NEAR(cells[1].width(), c.centre, 1e-3) << c.width;
+    EXPECT_NEAR(cells[2].width(), c.right, 1e-3) << c.width;
+  }
+  EXPECT_EQ(compute_masthead_frame(gui::rect_xywh(0, 0, 100, 50)), gui::rect_xywh(3, 3, 94, 44));
+}
+
 TEST(BottomRow, CellWidths) {
   const auto c = compute_bottom_cells(gui::rect_xywh(0, 0, 1280, 200), 8);
   EXPECT_FLOAT_EQ(c[0].width(), 256);
