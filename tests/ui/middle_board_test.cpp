@@ -52,6 +52,28 @@ TEST(BoardRows, EveryTextHasGlyphsAndFitsItsCellInEveryThemeSizeAndLanguage) {
   }
 }
 
+TEST(BoardRows, TinyWindowsAndEmptyRecordsDrawWithoutTrouble) {
+  const data::DisplayData sample = testing::sample_provider_day();
+  data::DisplayData empty;
+  empty.zmanim = {data::TimeLabel{}};  // one row with empty texts
+  for (gui::Vec2 size : {gui::Vec2{1, 1}, gui::Vec2{60, 40}, gui::Vec2{320, 180}}) {
+    gui::Headless h(size);
+    install_fonts(h.context(), config::FontConfig{});
+    for (ThemePreset theme : {ThemePreset::heritage, ThemePreset::paper_light}) {
+      for (const data::DisplayData* d : {&sample, static_cast<const data::DisplayData*>(&empty)}) {
+        testing::RowsBoard b;
+        b.theme = theme;
+        b.payments.enabled = true;
+        b.payments.replace = config::PaymentReplacePanel::hayom_yom_hebrew;
+        b.textures.payment_venmo = Texture{reinterpret_cast<gui::TextureId>(3), 0, 0};  // a zero-height image
+        b.payments.venmo.enabled = true;
+        draw(h, b, *d);
+        draw(h, b, *d);
+      }
+    }
+  }
+}
+
 TEST(BoardRows, HeadingsFollowTheLanguage) {
   const data::DisplayData d = testing::sample_provider_day();
   gui::Headless h({1920, 1080});
