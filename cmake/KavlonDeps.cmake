@@ -23,7 +23,7 @@ find_library(IMGUI_LIB NAMES libimgui.a imgui REQUIRED)
 add_library(kavlon_imgui INTERFACE)
 target_include_directories(kavlon_imgui SYSTEM INTERFACE /usr/include/imgui /usr/include/imgui/backends /usr/include/stb)
 target_compile_definitions(kavlon_imgui INTERFACE IMGUI_ENABLE_FREETYPE)
-target_link_libraries(kavlon_imgui INTERFACE ${IMGUI_LIB} Freetype::Freetype SDL2::SDL2 OpenGL::GL ${CMAKE_DL_LIBS})
+target_link_libraries(kavlon_imgui INTERFACE ${IMGUI_LIB} stb Freetype::Freetype SDL2::SDL2 OpenGL::GL ${CMAKE_DL_LIBS})
 
 if(KAVLON_TESTS)
   find_package(GTest REQUIRED)
