@@ -65,9 +65,9 @@ bool is_hayom_yom_boilerplate_line(std::string_view line) {
 
 std::string strip_hayom_yom_footnotes_en(std::string_view input) {
   static const Regex heading = Regex::fixed(R"((?im)^\s*(FOOTNOTES|Footnotes|הערות)\s*$)");
-  static const Regex after_letter = Regex::fixed(R"(([A-Za-z])([1-9]\d{0,2})([\s.,;:!?\\"'”“’)\]]|$))");
+  static const Regex after_letter = Regex::fixed(R"(([A-Za-z])([1-9]\d{0,2})([\s.,;:!?\"'”“’)\]]|$))");
   static const Regex after_quote = Regex::fixed(R"((["'”“’)\]])([1-9]\d{0,2})([\s.,;:!?]|$))");
-  static const Regex after_punct = Regex::fixed(R"(([.,;:!?])([1-9]\d{0,2})([\s.,;:!?\\"'”“’)\]]|$))");
+  static const Regex after_punct = Regex::fixed(R"(([.,;:!?])([1-9]\d{0,2})([\s.,;:!?\"'”“’)\]]|$))");
 
   std::string text(input);
   if (auto m = heading.find(text)) text.resize(m->begin());

@@ -29,6 +29,8 @@ TEST(HayomYomCleanEn, PreambleAndFootnotes) {
       {"verse reference after colon ending sentence", "Bereishis 1:27.", "Bereishis 1:."},
       {"number after closing quote", "\u201Cthe light\u201D12 shines", "\u201Cthe light\u201D shines"},
       {"number after bracket at end", "(see there)4", "(see there)"},
+      {"number between word and quotation mark", "the word3\" said", "the word\" said"},
+      {"a backslash is no footnote end", "word1\\x", "word1\\x"},
       {"zero-led and four-digit numbers stay", "word05 word1234 end", "word05 word1234 end"},
       {"footnotes heading in any case cuts the rest", "Body text.\n\nfootnotes\n1. Note.", "Body text.\n"},
       {"Hebrew footnotes heading", "Body.\n  הערות  \nnote", "Body.\n"},
