@@ -43,13 +43,13 @@ class Justifier {
   void close_paragraph() {
     flush();
     if (out_.empty()) {
-      out_ = "\n";
+      out_.assign(1, '\n');
     } else if (out_.size() >= 2 && out_[out_.size() - 1] == '\n' && out_[out_.size() - 2] == '\n') {
       // already ends with a blank line
     } else if (out_.back() == '\n') {
       out_ += '\n';
     } else {
-      out_ += "\n\n";
+      out_.append(2, '\n');
     }
   }
 

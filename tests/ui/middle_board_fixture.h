@@ -29,7 +29,7 @@ struct RowsBoard {
   BoardTextures textures;
 
   RenderSettings settings() const {
-    RenderSettings s{branding, payments, alerts, experimental};
+    RenderSettings s{branding, payments, alerts, experimental, 0.5f, 0, std::nullopt, theme, language};
     s.theme = theme;
     s.language = language;
     return s;
