@@ -137,8 +137,12 @@ TEST(BoardProcess, RunsFollowsEditsTurnsDaysAndClosesCleanly) {
   const auto window = x.find_window("Kavlon Test Board", seconds(10));
   ASSERT_TRUE(window) << p.out();
   // The board is painted: panels, headings and text give many colours, a blank window one.
-  std::this_thread::sleep_for(milliseconds(500));
-  EXPECT_GT(x.distinct_colours(*window), 8u);
+  std::size_t colours = 0;
+  for (auto until = steady_clock::now() + seconds(20); colours <= 8 && steady_clock::now() < until;) {
+    std::this_thread::sleep_for(milliseconds(200));
+    colours = x.distinct_colours(*window);
+  }
+  EXPECT_GT(colours, 8u);
 
   // Page Up: one day ahead, and the board's date follows.
   const auto dates_before = count(p.out(), "effective date changed");
