@@ -74,6 +74,20 @@ TEST(BoardRows, TinyWindowsAndEmptyRecordsDrawWithoutTrouble) {
   }
 }
 
+TEST(BoardRows, OnlyTheMastheadClockShowsTheShemaCountdown) {
+  data::DisplayData d = testing::sample_provider_day();
+  d.sof_zman_shema_countdown = std::chrono::seconds(125);
+  gui::Headless h({1280, 720});
+  install_fonts(h.context(), config::FontConfig{});
+  testing::RowsBoard b;
+  EXPECT_FALSE(has(draw(h, b, d), "סזק\"ש בעוד 02:05"));
+  b.theme = ThemePreset::steel_blue;
+  const gui::FrameRecord& rec = draw(h, b, d);
+  const auto line = rec.find_text(text::visual("סזק\"ש בעוד 02:05"));
+  ASSERT_EQ(line.size(), 1u);
+  EXPECT_EQ(line[0]->color, (gui::Color{255, 105, 92, 255}));
+}
+
 TEST(BoardRows, HeadingsFollowTheLanguage) {
   const data::DisplayData d = testing::sample_provider_day();
   gui::Headless h({1920, 1080});
