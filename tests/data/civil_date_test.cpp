@@ -4,6 +4,8 @@
 
 #include <ctime>
 
+#include "tz/tz.h"
+
 namespace kavlon::data {
 namespace {
 
@@ -36,6 +38,8 @@ TEST(CivilDate, EnglishDateReadsBack) {
     EXPECT_EQ(*end, '\0');
     EXPECT_EQ(year_month_day(year{tm.tm_year + 1900} / month{unsigned(tm.tm_mon + 1)} / day{unsigned(tm.tm_mday)}),
               date);
+    // The pattern the System Status window names, day without padding.
+    EXPECT_EQ(tz::parse_date(formatted, "%B %-d, %Y"), date);
   }
 }
 

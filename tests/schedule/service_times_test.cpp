@@ -139,8 +139,8 @@ TEST(ServiceTimes, WithoutSunOnlyFixedTimes) {
   EXPECT_EQ(build_service_times(c, kFriday, std::nullopt), expected);
 }
 
-// On the day the clocks go forward, rules see the wall clock: the span is an hour shorter than
-// between the instants, and chatzos moves with it.
+// The day the clocks go forward in New York: the change is at 02:00, before sunrise, so the
+// rules simply work on the new wall clock.
 TEST(ServiceTimes, DstDayUsesWallClock) {
   auto c = fixed_only({}, {}, {});
   c.services.rules = {rule(ScheduleAnchor::chatzos, 0, ScheduleRounding::none)};
@@ -150,6 +150,36 @@ TEST(ServiceTimes, DstDayUsesWallClock) {
   const LocalSun sun{at(day, 7h + 22min), at(day, 19h + 4min)};
   const std::vector<ServiceTime> expected = {{13h + 13min, ServiceKind::shacharis}};
   EXPECT_EQ(build_service_times(c, day, sun), expected);
+}
+
+
+// Sunrise at 07:00 on the old offset, sunset at 19:00 on one an hour later (instants 11 h
+// apart): the rules take the wall-clock span of 12 h, so chatzos falls at 13:00 and Mincha
+// Gedola at 13:30, not half an hour later as between the instants.
+TEST(ServiceTimes, OffsetChangeBetweenSunriseAndSunsetUsesTheWallClockSpan) {
+  auto c = fixed_only({}, {}, {});
+  c.services.rules = {rule(ScheduleAnchor::chatzos, 0, ScheduleRounding::none),
+                      rule(ScheduleAnchor::mincha_gedolah, 0, ScheduleRounding::none)};
+  c.services.rules[0].service = ServiceKind::shacharis;
+  const LocalSun sun{at(kFriday, 7h), at(kFriday, 19h)};
+  const std::vector<ServiceTime> expected = {{13h, ServiceKind::shacharis}, {13h + 30min, ServiceKind::mincha}};
+  EXPECT_EQ(build_service_times(c, kFriday, sun), expected);
+}
+
+// Equal times keep the order they were added in (fixed lists, then rules), not the order of
+// the kinds: a fixed Maariv stays before a rule's Shacharis at the same minute.
+TEST(ServiceTimes, EqualTimesKeepTheOrderAdded) {
+  auto c = fixed_only({}, {}, {"17:00", "06:00"});
+  auto r = rule(ScheduleAnchor::sunset, 0, ScheduleRounding::none);
+  r.service = ServiceKind::shacharis;
+  auto late = rule(ScheduleAnchor::tzeis, 720, ScheduleRounding::nearest);  // 17:30 + 12 h: past midnight
+  late.service = ServiceKind::mincha;
+  c.services.rules = {r, late};
+  const std::vector<ServiceTime> expected = {{5h + 30min, ServiceKind::mincha},
+                                             {6h, ServiceKind::maariv},
+                                             {17h, ServiceKind::maariv},
+                                             {17h, ServiceKind::shacharis}};
+  EXPECT_EQ(build_service_times(c, kFriday, LocalSun{at(kFriday, 6h), at(kFriday, 17h)}), expected);
 }
 
 }  // namespace
