@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
+#include <sstream>
 
 namespace kavlon::data {
 namespace {
@@ -246,6 +249,64 @@ TEST(SunDayZones, OffsetChangeBetweenSunriseAndSunset) {
   EXPECT_EQ(rows[4].at, chatzos.time_of_day());
   EXPECT_EQ(rows[8].at, sun->sunset.time_of_day());
   EXPECT_EQ(rows[9].at, sun->sunset.time_of_day() + 30min);
+}
+
+// The board's own road to the sun times (the local date in the place's zone, each instant with
+// the offset in force at it) against the independent reference of tests/solar, for every day
+// of a year at every place, summer-time changes included. Where the reference has no event the
+// error names the first missing one.
+TEST(SunDayReference, EveryDayInTheZoneOfThePlace) {
+  struct Place {
+    config::LocationConfig location;
+    std::optional<tz::ZoneRef> zone;
+    std::string name;
+  };
+  std::vector<Place> places;
+  std::ifstream in(std::string(KAVLON_TEST_DATA) + "/solar/sun_reference.csv");
+  ASSERT_TRUE(in);
+  std::string line;
+  int compared = 0;
+  while (std::getline(in, line)) {
+    std::vector<std::string> cells;
+    std::istringstream split(line);
+    for (std::string cell; std::getline(split, cell, ',');) cells.push_back(cell);
+    if (line.ends_with(",")) cells.emplace_back();
+    if (line.starts_with("# place,")) {
+      ASSERT_EQ(cells.size(), 6u) << line;
+      Place p;
+      p.location.latitude = std::stod(cells[2]);
+      p.location.longitude = std::stod(cells[3]);
+      p.location.elevation_meters = std::stod(cells[4]);
+      p.zone = tz::find_zone(cells[5]);
+      ASSERT_TRUE(p.zone) << cells[5];
+      p.name = cells[1];
+      places.push_back(p);
+      continue;
+    }
+    ASSERT_EQ(cells.size(), 4u) << line;
+    const Place& place = places.at(std::stoul(cells[0]));
+    int y = 0;
+    unsigned m = 0, d = 0;
+    ASSERT_EQ(std::sscanf(cells[1].c_str(), "%d-%u-%u", &y, &m, &d), 3);
+    const year_month_day date = year{y} / month{m} / day{d};
+    SCOPED_TRACE(place.name + " " + cells[1]);
+    const auto sun = compute_sun_day(place.location, date, *place.zone);
+    if (cells[2].empty() || cells[3].empty()) {
+      ASSERT_FALSE(sun.ok());
+      EXPECT_EQ(sun.error(), std::string(cells[2].empty() ? "sunrise" : "sunset") + " is unavailable for " +
+                                 cells[1] + " at this location");
+      continue;
+    }
+    ASSERT_TRUE(sun.ok()) << sun.error();
+    const sys_seconds midnight = sys_days(date);
+    EXPECT_LE(std::abs((sun->sunrise.utc - midnight).count() - std::stoll(cells[2])), 90);
+    EXPECT_LE(std::abs((sun->sunset.utc - midnight).count() - std::stoll(cells[3])), 90);
+    EXPECT_EQ(sun->sunrise.offset, tz::to_local(*place.zone, sun->sunrise.utc).utc_offset);
+    EXPECT_EQ(sun->sunset.offset, tz::to_local(*place.zone, sun->sunset.utc).utc_offset);
+    ++compared;
+  }
+  EXPECT_GE(places.size(), 10u);
+  EXPECT_GT(compared, 4500);
 }
 
 }  // namespace
