@@ -11,12 +11,14 @@ namespace kavlon::gui {
 
 namespace {
 
-// Latin with Latin-1, Hebrew, general punctuation ("•", "…", dashes, quotes), the shekel and
-// euro signs, the Hebrew presentation forms and the replacement sign. Every range costs atlas
-// space at every bake size, so nothing beyond what the board's texts use.
+// Latin with Latin-1, Hebrew, general punctuation ("•", "…", dashes, quotes) with the spaces
+// and the zero-width direction marks before it, the shekel and euro signs, the Hebrew
+// presentation forms, the byte-order mark and the replacement sign. Hebrew texts from web
+// pages carry right-to-left marks; without their (empty) glyphs each would draw as a box.
+// Every range costs atlas space at every bake size, so nothing beyond what the board uses.
 const ImWchar kGlyphRanges[] = {
-    0x0020, 0x007E, 0x00A0, 0x00FF, 0x0590, 0x05FF, 0x2010, 0x203A, 0x20AA, 0x20AC,
-    0xFB1D, 0xFB4F, 0xFFFD, 0xFFFD, 0,
+    0x0020, 0x007E, 0x00A0, 0x00FF, 0x0590, 0x05FF, 0x2000, 0x203A, 0x20AA, 0x20AC,
+    0xFB1D, 0xFB4F, 0xFEFF, 0xFEFF, 0xFFFD, 0xFFFD, 0,
 };
 
 // About 1.45 apart, so text is never drawn at less than ~0.69 of its bake. The atlas stays

@@ -2,6 +2,7 @@
 
 #include <imgui.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace kavlon::gui {
@@ -132,7 +133,11 @@ void Ui::text_block(Vec2 origin, const TextBlock& block, const TextStyle& style)
 }
 
 Rect Ui::label(std::string_view logical_text, const TextStyle& style, Align align, LineTransform transform) const {
-  const std::string fitted = truncate_to_width(logical_text, rect_.width(), measurer(style));
+  // A label is one line: a line break typed into a configured text would otherwise draw a
+  // second line outside the cell's height.
+  std::string one_line(logical_text);
+  std::replace_if(one_line.begin(), one_line.end(), [](char c) { return c == '\n' || c == '\r' || c == '\t'; }, ' ');
+  const std::string fitted = truncate_to_width(one_line, rect_.width(), measurer(style));
   const std::string drawn = transform ? transform(fitted) : fitted;
   const Vec2 size = measure(drawn, style);
   float x = rect_.min.x;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <imgui.h>
 
+#include <string>
+
 #include "gui/area.h"
 #include "gui/fonts.h"
 #include "gui/headless.h"
@@ -71,6 +73,17 @@ TEST(Fonts, ScaledTextIsMeasuredWithTheBakeItIsDrawnFrom) {
   EXPECT_TRUE(lib.has_glyphs(kProportional, "Aa09:•…₪"));
 }
 
+TEST(Fonts, DirectionMarksAndZeroWidthCharactersDrawNothing) {
+  Headless h;
+  h.frame([](Context&) {});
+  const FontLibrary& lib = h.context().fonts();
+  // Right-to-left and left-to-right marks, zero-width space and joiners, embeddings, the
+  // byte-order mark: present in Hebrew web texts and invisible on paper.
+  const char* marks = "\u200B\u200C\u200D\u200E\u200F\u202A\u202B\u202C\uFEFF";
+  EXPECT_TRUE(lib.has_glyphs(kProportional, marks));
+  EXPECT_FLOAT_EQ(lib.measure(kProportional, 20, std::string("ab") + marks).x, lib.measure(kProportional, 20, "ab").x);
+}
+
 }  // namespace
 }  // namespace kavlon::gui
 
@@ -82,6 +95,17 @@ TEST(Fonts, MeasuringBeforeTheFirstBuildIsHarmless) {
   EXPECT_EQ(ctx.fonts().font(kProportional, 20).font, nullptr);
   EXPECT_EQ(ctx.fonts().measure(kProportional, 20, "abc").x, 0);
   EXPECT_FALSE(ctx.fonts().has_glyphs(kProportional, "abc"));
+}
+
+TEST(Headless, LabelWithLineBreaksStaysOnOneLine) {
+  Headless h;
+  h.frame([](Context&) {});
+  const FrameRecord& rec = h.frame([](Context& ctx) {
+    Area area(ctx, "##t", rect_xywh(0, 0, 1280, 720));
+    area.ui().child(rect_xywh(0, 0, 400, 30)).label("first\nsecond\r\nthird", {kProportional, 20, rgb(0xFFFFFF)});
+  });
+  ASSERT_EQ(rec.find_text("first second  third").size(), 1u);
+  EXPECT_FLOAT_EQ(rec.find_text("first second  third")[0]->rect.height(), 20);
 }
 
 TEST(Headless, SyntheticKeysReachImGui) {
