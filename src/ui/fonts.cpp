@@ -2,6 +2,7 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include <stb_truetype.h>
 
 #include <algorithm>
 #include <fstream>
@@ -30,6 +31,14 @@ Result<void> check_font_bytes(const std::vector<unsigned char>& bytes) {
   }
   if (face) FT_Done_Face(face);
   FT_Done_FreeType(lib);
+  if (!result) return result;
+  // The toolkit's atlas is built with stb_truetype, which reads only TrueType and OpenType
+  // and aborts on anything else (FreeType also opens bitmap and Type 1 fonts).
+  const int offset = stbtt_GetFontOffsetForIndex(bytes.data(), 0);
+  stbtt_fontinfo info;
+  if (offset < 0 || stbtt_InitFont(&info, bytes.data(), offset) == 0) {
+    return make_error("not a TrueType or OpenType font with a Unicode character map");
+  }
   return result;
 }
 

@@ -64,8 +64,15 @@ TEST(Fonts, UnusableCustomFilesFallBackWithAWarning) {
   std::ofstream(garbage) << "these bytes are no font";
   const fs::path empty = scratch("empty.ttf");
   std::ofstream{empty};
+  // A bitmap font with a Unicode map: FreeType opens it, the toolkit's atlas builder cannot.
+  const fs::path bitmap = scratch("bitmap.bdf");
+  std::ofstream(bitmap) << "STARTFONT 2.1\nFONT -misc-k-medium-r-normal--8-80-75-75-c-80-iso10646-1\n"
+                           "SIZE 8 75 75\nFONTBOUNDINGBOX 8 8 0 0\nSTARTPROPERTIES 2\n"
+                           "CHARSET_REGISTRY \"ISO10646\"\nCHARSET_ENCODING \"1\"\nENDPROPERTIES\nCHARS 1\n"
+                           "STARTCHAR A\nENCODING 65\nSWIDTH 500 0\nDWIDTH 8 0\nBBX 8 8 0 0\nBITMAP\n"
+                           "FF\n81\n81\n81\n81\n81\n81\nFF\nENDCHAR\nENDFONT\n";
   for (const std::string path : {std::string("/nonexistent/font.ttf"), garbage.string(), empty.string(),
-                                 scratch("").string()}) {
+                                 scratch("").string(), bitmap.string()}) {
     gui::FontDefinitions d;
     const std::string out = install_and_capture({FontPreset::custom, path}, d);
     EXPECT_NE(out.find("WARN"), std::string::npos) << path;
