@@ -1,6 +1,7 @@
 #include "ui/auto_scroll.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "gui/layout.h"
 #include "text/unicode.h"
@@ -11,6 +12,11 @@ namespace kavlon::ui {
 
 void advance_scroll(AutoScrollState& state, float content_height, float visible_height, float time_step,
                     float scroll_speed) {
+  // A clock that stepped back or a broken step must not move the text backwards or leave a
+  // NaN in the state, which would hide the text for good.
+  if (!(time_step > 0) || !std::isfinite(time_step)) time_step = 0;
+  if (!std::isfinite(state.offset)) state.offset = 0;
+  if (!std::isfinite(state.pause_left)) state.pause_left = kScrollPause;
   const float max = std::max(content_height - visible_height, 0.0f);
   const float o = std::clamp(state.offset, 0.0f, max);
   if (max <= 1.0f) {

@@ -30,8 +30,9 @@ float advance_ticker(UiState& state, std::uint64_t text_hash, float band_width, 
     state.ticker_text_hash = text_hash;
     state.ticker_offset = band_width;
   }
+  if (!(time_step > 0) || !std::isfinite(time_step)) time_step = 0;  // never backwards, never NaN
   float o = state.ticker_offset;
-  if (o == 0.0f) o = band_width;
+  if (o == 0.0f || !std::isfinite(o)) o = band_width;
   o -= kTickerSpeed * time_step;
   if (text_width + o < 0) o = band_width;
   state.ticker_offset = o;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "config/app_config.h"
 #include "ui/auto_scroll.h"
 #include "ui/status_ticker.h"
@@ -48,6 +50,20 @@ TEST(AutoScroll, ZeroTimeStepAndSpeedLimits) {
   AutoScrollState slow{0, 0, false};
   advance_scroll(slow, 1000, 300, 1, 0);
   EXPECT_FLOAT_EQ(slow.offset, 2.2f);
+}
+
+TEST(Motion, BrokenTimeStepsNeitherMoveBackNorPoisonTheState) {
+  for (float step : {-1.0f, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()}) {
+    AutoScrollState s{50, 0, false};
+    advance_scroll(s, 1000, 300, step, 1);
+    EXPECT_EQ(s, (AutoScrollState{50, 0, false})) << step;
+    advance_scroll(s, 1000, 300, kFrame, 1);
+    EXPECT_NEAR(s.offset, 50 + 22 * kFrame, 1e-4) << step;
+    UiState st;
+    const std::uint64_t h = compute_text_hash("x");
+    EXPECT_FLOAT_EQ(advance_ticker(st, h, 1280, 100, kFrame), 1280 - 90 * kFrame);
+    EXPECT_FLOAT_EQ(advance_ticker(st, h, 1280, 100, step), 1280 - 90 * kFrame) << step;
+  }
 }
 
 TEST(AutoScroll, ShrunkContentShowsItsEndThenPauses) {
