@@ -15,11 +15,14 @@ function(kavlon_library name)
   endif()
 endfunction()
 
-# kavlon_tests(<folder> [DEPS <targets>...])
+# kavlon_tests(<folder> [DEPS <targets>...] [WINDOW_TESTS <gtest pattern>])
 # One GoogleTest executable test_<folder> from every .cpp in tests/<folder>; each test case is
 # registered with CTest. KAVLON_TEST_DATA points at tests/data, KAVLON_SOURCE_DIR at the tree.
+# WINDOW_TESTS names the cases that open a real window: they run as one CTest entry on a
+# private Xvfb server, without leak checking (Mesa unloads its driver with allocations whose
+# stacks no suppression can name; the headless cases still check our code for leaks).
 function(kavlon_tests name)
-  cmake_parse_arguments(ARG "" "" "DEPS;PROPERTIES" ${ARGN})
+  cmake_parse_arguments(ARG "" "WINDOW_TESTS" "DEPS;PROPERTIES" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   list(FILTER srcs EXCLUDE REGEX "bench_[^/]*\\.cpp$")
   if(srcs)
@@ -30,7 +33,18 @@ function(kavlon_tests name)
       KAVLON_TEST_DATA="${CMAKE_SOURCE_DIR}/tests/data"
       KAVLON_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
       KAVLON_BINARY_DIR="${CMAKE_BINARY_DIR}")
-    gtest_discover_tests(test_${name} DISCOVERY_TIMEOUT 120 PROPERTIES TIMEOUT 300 ${ARG_PROPERTIES})
+    if(ARG_WINDOW_TESTS)
+      gtest_discover_tests(test_${name} DISCOVERY_TIMEOUT 120 TEST_FILTER "-${ARG_WINDOW_TESTS}"
+                           PROPERTIES TIMEOUT 300 ${ARG_PROPERTIES})
+      find_program(XVFB_RUN xvfb-run REQUIRED)
+      add_test(NAME ${name}_windows_under_xvfb
+               COMMAND ${XVFB_RUN} -a -s "-screen 0 1920x1080x24" $<TARGET_FILE:test_${name}>
+                       --gtest_filter=${ARG_WINDOW_TESTS})
+      set_tests_properties(${name}_windows_under_xvfb PROPERTIES TIMEOUT 600
+                           ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0;LIBGL_ALWAYS_SOFTWARE=1")
+    else()
+      gtest_discover_tests(test_${name} DISCOVERY_TIMEOUT 120 PROPERTIES TIMEOUT 300 ${ARG_PROPERTIES})
+    endif()
   endif()
   file(GLOB benches CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/bench_*.cpp)
   if(benches)
