@@ -1,6 +1,7 @@
 #include "ui/board.h"
 
 #include <imgui.h>
+#include <imgui_internal.h>
 
 #include <algorithm>
 #include <cmath>
@@ -140,6 +141,9 @@ void render(gui::Context& ctx, const data::DisplayData& data, UiState& state, co
   const BoardLayout layout = compute_board_layout(window, data);
   {
     gui::Area area(ctx, "##kavlon_board", gui::Rect{{0, 0}, window});
+    // ImGui may order the full-screen board after the overlays it creates later, which would
+    // paint every card over the countdown box and the test banner: keep the board at the back.
+    ImGui::BringWindowToDisplayBack(ImGui::GetCurrentWindow());
     const gui::Ui& ui = area.ui();
     ui.fill(ui.rect(), palette.colors[0]);
     const gui::Ui board = ui.child(layout.board);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 
 #include "gui/gl_window.h"
@@ -63,6 +64,53 @@ TEST(BoardWindow, EveryThemeRendersWithItsColours) {
     const std::string out = std::string(KAVLON_BINARY_DIR) + "/board_" + t.name + ".png";
     EXPECT_TRUE(gui::save_png(out, px).ok()) << out;
   }
+}
+
+// The overlays and the optional row in a real window: the countdown box and the test banner
+// keep their fills over the board, and the row's two cards show. Kept as board_overlays.png.
+TEST(BoardWindow, OverlaysAndOptionalRow) {
+  if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no DISPLAY";
+  auto opened = gui::GlWindow::open({"kavlon board", 1920, 1080, false, false});
+  ASSERT_TRUE(opened.ok()) << opened.error();
+  gui::GlWindow& w = **opened;
+  install_fonts(w.context(), config::FontConfig{});
+  install_style(w.context(), ThemePreset::classic_dark);
+  data::DisplayData d = testing::sample_board();
+  d.sof_zman_shema_countdown = std::chrono::seconds(300);
+  d.show_daily_thought_panel = true;
+  d.show_laws_and_customs_panel = true;
+  d.laws_and_customs = "אין אומרים תחנון בחודש ניסן (כל החודש), ומוסיפים ברכת האילנות.";
+  config::BrandingConfig branding;
+  config::PaymentsConfig payments;
+  config::AlertsConfig alerts;
+  config::ExperimentalConfig experimental;
+  RenderSettings settings{branding, payments, alerts, experimental};
+  settings.theme = ThemePreset::classic_dark;
+  settings.language = config::DisplayLanguage::english;
+  settings.day_offset = -2;
+  settings.time_override = std::chrono::hours(7) + std::chrono::minutes(30);
+  UiState state;
+  gui::Pixels px;
+  for (int f = 0; f < 3; ++f) {
+    w.poll_events();
+    w.begin_frame();
+    render(w.context(), d, state, BoardTextures{}, settings, 1.0f / 60.0f);
+    w.end_frame(false);
+    px = w.read_pixels();
+  }
+  // Countdown box: red 180 at alpha 210 over whatever lies beneath, between its stroke and text.
+  const auto box = px.at(960, 24);
+  EXPECT_GE(box.r, 148);
+  EXPECT_LE(box.g, 60);
+  EXPECT_LE(box.b, 60);
+  // Test banner: colour 1 at 0.85 over the board background, both dark blue-greys.
+  const ThemePalette p = compute_palette(ThemePreset::classic_dark);
+  const auto banner = px.at(13, 13);
+  EXPECT_NEAR(banner.r, p.colors[1].r, 3);
+  EXPECT_NEAR(banner.g, p.colors[1].g, 3);
+  EXPECT_NEAR(banner.b, p.colors[1].b, 3);
+  const std::string out = std::string(KAVLON_BINARY_DIR) + "/board_overlays.png";
+  EXPECT_TRUE(gui::save_png(out, px).ok()) << out;
 }
 
 }  // namespace

@@ -160,6 +160,18 @@ TEST(Render, CountdownFlashAndTestBanner) {
   const gui::FrameRecord& rec2 = b.frame(d);
   EXPECT_EQ(rec2.find_text("Sof Zman Krias Shema in 05:00").size(), 1u);
   EXPECT_EQ(find_fill(rec2, compute_board_layout({1280, 720}, d).board), nullptr);
+
+  // In the painted image the overlays lie over the board, frame after frame.
+  for (int f = 0; f < 3; ++f) {
+    b.frame(d);
+    std::vector<std::string> order;
+    const ImDrawData* dd = b.h.draw_data();
+    for (int i = 0; i < dd->CmdListsCount; ++i) order.emplace_back(dd->CmdLists[i]->_OwnerName);
+    auto pos = [&](const char* n) { return std::find(order.begin(), order.end(), n) - order.begin(); };
+    ASSERT_LT(pos("##kavlon_board"), static_cast<long>(order.size()));
+    EXPECT_LT(pos("##kavlon_board"), pos("##kavlon_countdown"));
+    EXPECT_LT(pos("##kavlon_board"), pos("##kavlon_test_banner"));
+  }
 }
 
 TEST(Cards, HeadingPlacementAndMargins) {
