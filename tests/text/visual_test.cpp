@@ -30,6 +30,9 @@ const Case kCases[] = {
     {"lines independent", "שלום\nHello (x)\n", "םולש\nHello (x)\n"},
     {"empty line kept", "שלום\n\nעולם", "םולש\n\nםלוע"},
     {"angle quotes mirrored", "«שלום»", "«םולש»"},
+    // Points are reversed with their letters and so come just before them: the toolkit draws
+    // a zero-advance point at the pen, which is then over the letter drawn next.
+    {"points precede their letter", "שָׁלוֹם", "ם\u05B9ול\u05C1\u05B8ש"},
 };
 
 class VisualTable : public ::testing::TestWithParam<Case> {};
