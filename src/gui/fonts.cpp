@@ -5,6 +5,7 @@
 
 #include <array>
 
+#include "base/log.h"
 #include "gui/embedded_fonts.h"
 
 namespace kavlon::gui {
@@ -78,7 +79,22 @@ void FontLibrary::build(ImFontAtlas& atlas, const FontDefinitions& defs) {
     }
     if (!baked.empty()) families_.emplace(family, std::move(baked));
   }
-  atlas.Build();
+  if (atlas.Build()) return;
+  // A font read from a file that the atlas builder rejects would leave no font at all, and
+  // the next frame would abort: build again from the fonts compiled into the program.
+  FontDefinitions compiled_in;
+  for (const auto& [name, data] : defs_.fonts) {
+    if (!data.owned) compiled_in.fonts.emplace(name, data);
+  }
+  if (compiled_in.fonts.size() == defs_.fonts.size()) return;
+  for (const auto& [family, names] : defs_.families) {
+    auto& kept = compiled_in.families[family];
+    for (const std::string& name : names) {
+      if (compiled_in.fonts.count(name) != 0) kept.push_back(name);
+    }
+  }
+  log::warn("kavlon::gui", "font atlas could not be built; using the built-in fonts only");
+  build(atlas, compiled_in);
 }
 
 FontRef FontLibrary::font(std::string_view family, float size) const {

@@ -97,6 +97,22 @@ TEST(Fonts, MeasuringBeforeTheFirstBuildIsHarmless) {
   EXPECT_FALSE(ctx.fonts().has_glyphs(kProportional, "abc"));
 }
 
+TEST(Fonts, AFileFontTheAtlasRejectsFallsBackToTheBuiltInFonts) {
+  Headless h;
+  FontDefinitions d = FontDefinitions::toolkit_defaults();
+  // A TrueType header with no tables: taken for a font, then refused by the atlas builder.
+  d.fonts.emplace("broken", FontData::of_owned({0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+  d.families[std::string(kProportional)].insert(d.families[std::string(kProportional)].begin(), "broken");
+  h.context().set_font_definitions(d);
+  ::testing::internal::CaptureStdout();
+  h.frame([](Context&) {});
+  EXPECT_NE(::testing::internal::GetCapturedStdout().find("font atlas could not be built"), std::string::npos);
+  const FontLibrary& lib = h.context().fonts();
+  EXPECT_EQ(lib.definitions().fonts.count("broken"), 0u);
+  EXPECT_TRUE(lib.has_glyphs(kProportional, "Aa09:•…₪"));
+  EXPECT_GT(lib.measure(kProportional, 20, "abc").x, 10);
+}
+
 TEST(Headless, LabelWithLineBreaksStaysOnOneLine) {
   Headless h;
   h.frame([](Context&) {});
