@@ -199,6 +199,31 @@ RichBlock layout_runs(std::span<const TextRun> runs, float width,
       i = we;
       const float sw = spaces.empty() ? 0 : measure_run(r, spaces);
       const float ww = word.empty() ? 0 : measure_run(r, word);
+      if (ww > width && width > 0) {
+        // A word wider than a whole line (a long address) is broken between characters on
+        // lines of its own rather than cut off by the cell.
+        if (x > 0) new_line();
+        std::string piece;
+        float pw = 0;
+        for (std::size_t k = 0; k < word.size();) {
+          const std::size_t n = std::min(utf8_len(static_cast<unsigned char>(word[k])), word.size() - k);
+          const float cw = measure_run(r, word.substr(k, n));
+          if (!piece.empty() && pw + cw > width) {
+            block.pieces.push_back({std::move(piece), r, {0, 0}, pw});
+            line_h = std::max(line_h, runs[r].size);
+            new_line();
+            piece.clear();
+            pw = 0;
+          }
+          piece.append(word.substr(k, n));
+          pw += cw;
+          k += n;
+        }
+        block.pieces.push_back({std::move(piece), r, {0, 0}, pw});
+        x = pw;
+        line_h = std::max(line_h, runs[r].size);
+        continue;
+      }
       if (x > 0 && x + sw + ww > width) {
         new_line();
         spaces = {};

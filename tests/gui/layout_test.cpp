@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace kavlon::gui {
 namespace {
 
@@ -91,6 +94,19 @@ TEST(RichText, RunsFlowAndWrapAcrossRuns) {
   EXPECT_EQ(b.pieces[2].text, "dd");
   EXPECT_EQ(b.pieces[2].pos.y, 30);  // first line as tall as its tallest run
   EXPECT_EQ(b.height, 60);
+}
+
+TEST(RichText, WordWiderThanTheLineBreaksBetweenCharacters) {
+  const TextRun runs[] = {{"ab cdefghij k", "p", 20, {}}};
+  const RichBlock b = layout_runs(runs, 45, [](std::size_t, std::string_view s) { return fake_width(s); });
+  std::vector<std::string> texts;
+  for (const PlacedRun& p : b.pieces) {
+    texts.push_back(p.text);
+    EXPECT_LE(p.pos.x + p.width, 45) << p.text;
+  }
+  // 45 points hold four characters: the long word starts a line and fills two.
+  EXPECT_EQ(texts, (std::vector<std::string>{"ab", "cdef", "ghij", "k"}));
+  EXPECT_EQ(b.height, 80);
 }
 
 TEST(Colors, PremultipliedConversions) {
