@@ -109,6 +109,13 @@ std::vector<Rect> compute_strip(Rect area, Axis axis, std::span<const StripSize>
 std::vector<std::string> wrap_lines(std::string_view text, float width, const MeasureFn& measure) {
   std::vector<std::string> out;
   if (text.empty()) return out;
+  // The fonts have no glyph for a tab, which would draw as a box: it counts as a space.
+  std::string untabbed;
+  if (text.find('\t') != std::string_view::npos) {
+    untabbed.assign(text);
+    std::replace(untabbed.begin(), untabbed.end(), '\t', ' ');
+    text = untabbed;
+  }
   std::size_t start = 0;
   while (true) {
     std::size_t nl = text.find('\n', start);

@@ -61,9 +61,10 @@ void ticker(const gui::Ui& cell, const ThemePalette& palette, UiState& state, st
       cell.image(*r, logo->id, compute_white_tint(std::min(branding.logo_opacity, 1.0f)));
     }
   }
-  // One line: line breaks become spaces; a Hebrew ticker is drawn in visual order.
+  // One line: line breaks and tabs (no glyph in the fonts) become spaces; a Hebrew ticker is
+  // drawn in visual order.
   std::string line(text);
-  std::replace(line.begin(), line.end(), '\n', ' ');
+  std::replace_if(line.begin(), line.end(), [](char c) { return c == '\n' || c == '\r' || c == '\t'; }, ' ');
   line = text::visual(line);
   const gui::TextStyle style{gui::kProportional, 15 * s, palette.dark ? palette.colors[8] : palette.colors[4]};
   const gui::Vec2 size = cell.measure(line, style);

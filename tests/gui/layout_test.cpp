@@ -56,6 +56,8 @@ TEST(Wrap, Table) {
       {"a\n\nb", 100, {"a", "", "b"}},
       {"abcdefghij", 40, {"abcd", "efgh", "ij"}},
       {"אבג דהו", 30, {"אבג", "דהו"}},
+      {"tab\tseparated", 200, {"tab separated"}},
+      {"tab\tseparated", 90, {"tab", "separated"}},
   };
   for (const WrapCase& c : cases) {
     EXPECT_EQ(wrap_lines(c.text, c.width, fake_width), c.lines) << c.text << " @" << c.width;

@@ -130,6 +130,9 @@ TEST(Render, TickerStartsAtTheRightEdgeAndMoves) {
   d.clock = "7:42:06 am";  // a new record with the same ticker keeps it moving
   float x1 = b.frame(d, 0.1f).find_text(drawn)[0]->rect.min.x;
   EXPECT_NEAR(x0 - x1, 9, 1e-3);
+  // Line breaks and tabs typed into the ticker text are drawn as spaces on the one line.
+  d.ticker = "Fast\tends\r\nat 7:42";
+  EXPECT_EQ(b.frame(d, 0.1f).find_text("Fast ends  at 7:42").size(), 1u);
 }
 
 TEST(Render, CountdownFlashAndTestBanner) {
