@@ -3,17 +3,14 @@
 #include <nlohmann/json.hpp>
 
 #include "base/worker.h"
+#include "config/time_of_day.h"
 #include "net/http.h"
 
 namespace kavlon::app {
 namespace {
 
-std::string trim(std::string_view s) {
-  const auto first = s.find_first_not_of(" \t\r\n\f\v");
-  if (first == std::string_view::npos) return {};
-  const auto last = s.find_last_not_of(" \t\r\n\f\v");
-  return std::string(s.substr(first, last - first + 1));
-}
+// Configuration and board texts follow the configuration's own trimming rule.
+std::string trim(std::string_view s) { return std::string(config::trim_white_space(s)); }
 
 }  // namespace
 

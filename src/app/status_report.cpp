@@ -4,17 +4,14 @@
 
 #include <sstream>
 
+#include "config/time_of_day.h"
 #include "data/status_line.h"
 
 namespace kavlon::app {
 namespace {
 
-std::string trim(std::string_view s) {
-  const auto first = s.find_first_not_of(" \t\r\n\f\v");
-  if (first == std::string_view::npos) return {};
-  const auto last = s.find_last_not_of(" \t\r\n\f\v");
-  return std::string(s.substr(first, last - first + 1));
-}
+// Configuration and board texts follow the configuration's own trimming rule.
+std::string trim(std::string_view s) { return std::string(config::trim_white_space(s)); }
 
 bool contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
 

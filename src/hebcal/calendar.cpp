@@ -72,18 +72,7 @@ Result<HebrewDate> hebrew_from_civil(std::chrono::sys_days day) {
   const std::int64_t d = day.time_since_epoch().count();
   if (d < kFirstDay || d > kLastDay) return make_error("civil day outside the supported date range");
 
-  const YearShape shape = shape_holding(d);
-  int into_year = static_cast<int>(d - shape.first_day);
-  int count = 0;
-  const Month* months = months_of(shape.leap, count);
-  for (int i = 0; i < count; ++i) {
-    const int length = month_length(shape, months[i]);
-    if (into_year < length) {
-      return HebrewDate{static_cast<std::uint64_t>(shape.year), months[i], static_cast<std::uint8_t>(into_year + 1)};
-    }
-    into_year -= length;
-  }
-  return make_error("civil day outside the supported date range");  // unreachable: the year holds the day
+  return date_in_year(shape_holding(d), d);
 }
 
 Result<std::chrono::sys_days> civil_from_hebrew(const HebrewDate& date) {

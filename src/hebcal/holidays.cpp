@@ -17,20 +17,6 @@ std::int64_t shabbat_on_or_before(std::int64_t day) { return day - (weekday_of(d
 
 }  // namespace
 
-HebrewDate date_in_year(const YearShape& shape, std::int64_t day) {
-  int into_year = static_cast<int>(day - shape.first_day);
-  int count = 0;
-  const Month* months = months_of(shape.leap, count);
-  for (int i = 0; i < count; ++i) {
-    const int length = month_length(shape, months[i]);
-    if (into_year < length) {
-      return HebrewDate{static_cast<std::uint64_t>(shape.year), months[i], static_cast<std::uint8_t>(into_year + 1)};
-    }
-    into_year -= length;
-  }
-  return HebrewDate{static_cast<std::uint64_t>(shape.year), Month::Elul, 29};  // past the year: our mistake
-}
-
 std::vector<FestivalEntry> compute_festivals(const YearShape& shape, Location location) {
   const bool israel = location == Location::Israel;
   const auto year = static_cast<std::uint64_t>(shape.year);

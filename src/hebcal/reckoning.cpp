@@ -114,4 +114,19 @@ int days_before_month(const YearShape& shape, Month month) {
   return days;
 }
 
+HebrewDate date_in_year(const YearShape& shape, std::int64_t day) {
+  int into_year = static_cast<int>(day - shape.first_day);
+  int count = 0;
+  const Month* months = months_of(shape.leap, count);
+  for (int i = 0; i < count; ++i) {
+    const int length = month_length(shape, months[i]);
+    if (into_year < length) {
+      return HebrewDate{static_cast<std::uint64_t>(shape.year), months[i], static_cast<std::uint8_t>(into_year + 1)};
+    }
+    into_year -= length;
+  }
+  return HebrewDate{static_cast<std::uint64_t>(shape.year), Month::Elul, 29};  // past the year: our mistake
+}
+
+
 }  // namespace kavlon::hebcal::detail

@@ -54,4 +54,7 @@ int days_before_month(const YearShape& shape, Month month);
 // The months of a year in order; `count` receives 12 or 13.
 const Month* months_of(bool leap_year, int& count);
 
+// The Hebrew date of a day number within the year.
+HebrewDate date_in_year(const YearShape& shape, std::int64_t day);
+
 }  // namespace kavlon::hebcal::detail

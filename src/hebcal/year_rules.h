@@ -13,8 +13,6 @@ namespace kavlon::hebcal::detail {
 inline std::int64_t day_of(const YearShape& shape, Month month, int day) {
   return shape.first_day + days_before_month(shape, month) + day - 1;
 }
-// The Hebrew date of a day number within the year.
-HebrewDate date_in_year(const YearShape& shape, std::int64_t day);
 
 std::vector<FestivalEntry> compute_festivals(const YearShape& shape, Location location);
 std::vector<SpecialDayEntry> compute_special_days(const YearShape& shape);

@@ -51,7 +51,9 @@ TEST(PaymentImage, Precedence) {
     test::LogCapture log;
     const auto image = load_payment_image("payment_venmo", PaymentMethod::Venmo, account, payments, config_path);
     ASSERT_EQ(image.has_value(), c.width.has_value()) << c.name << "\n" << log.text();
-    if (image) EXPECT_EQ(image->width, *c.width) << c.name;
+    if (image) {
+      EXPECT_EQ(image->width, *c.width) << c.name;
+    }
     if (c.log.empty()) {
       EXPECT_EQ(log.text(), "") << c.name;
     } else {

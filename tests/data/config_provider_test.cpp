@@ -7,26 +7,14 @@
 #include <filesystem>
 #include <fstream>
 
+#include "support/scoped_env.h"
+
 namespace kavlon::data {
 namespace {
 
 using namespace std::chrono;
 
-class ScopedTz {
- public:
-  explicit ScopedTz(const char* tz) {
-    if (const char* old = std::getenv("TZ")) saved_ = old;
-    setenv("TZ", tz, 1);
-    tzset();
-  }
-  ~ScopedTz() {
-    if (saved_) setenv("TZ", saved_->c_str(), 1); else unsetenv("TZ");
-    tzset();
-  }
-
- private:
-  std::optional<std::string> saved_;
-};
+using test::ScopedTz;
 
 UtcInstant utc(year_month_day d, nanoseconds tod) { return UtcInstant(sys_days(d)) + tod; }
 
