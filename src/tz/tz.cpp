@@ -218,15 +218,15 @@ std::string format_time(const LocalTime& time, std::string_view pattern) {
       out += pattern.substr(start);
       break;
     }
-    const char spec = pattern[++i];
+    const char conversion = pattern[++i];
     const auto num = [&](long long value, int width, char default_pad = '0') {
       append_number(out, value, width, has_flag ? flag : default_pad);
     };
-    if (colon && spec != 'z') {
+    if (colon && conversion != 'z') {
       out += pattern.substr(start, i - start + 1);
       continue;
     }
-    switch (spec) {
+    switch (conversion) {
       case 'Y': num(year, 4); break;
       case 'y': num(((year % 100) + 100) % 100, 2); break;
       case 'm': num(month, 2); break;
@@ -259,7 +259,7 @@ std::string format_time(const LocalTime& time, std::string_view pattern) {
         append_number(out, hour, 2, '0');
         out += ':';
         append_number(out, tod.minutes().count(), 2, '0');
-        if (spec == 'T') {
+        if (conversion == 'T') {
           out += ':';
           append_number(out, tod.seconds().count(), 2, '0');
         }
@@ -369,8 +369,8 @@ class Parser {
     return true;
   }
 
-  bool field(char spec, Fields& f) {
-    switch (spec) {
+  bool field(char conversion, Fields& f) {
+    switch (conversion) {
       case 'Y': return store(f.year, number(4, 0, 9999));
       case 'y': {
         auto v = number(2, 0, 99);
