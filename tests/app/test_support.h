@@ -10,6 +10,7 @@
 #include <string>
 
 #include "base/log.h"
+#include "support/log_capture.h"
 
 namespace kavlon::test {
 
@@ -43,27 +44,5 @@ inline std::string read_file(const std::filesystem::path& p) {
   std::ifstream in(p, std::ios::binary);
   return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
-
-// Log lines written while alive (the logger writes to standard output).
-class LogCapture {
- public:
-  LogCapture() {
-    ::setenv("NO_COLOR", "1", 1);
-    log::install();
-    testing::internal::CaptureStdout();
-  }
-  std::string text() {
-    if (!done_) {
-      text_ = testing::internal::GetCapturedStdout();
-      done_ = true;
-    }
-    return text_;
-  }
-  ~LogCapture() { text(); }
-
- private:
-  bool done_ = false;
-  std::string text_;
-};
 
 }  // namespace kavlon::test

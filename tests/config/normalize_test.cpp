@@ -9,32 +9,12 @@
 #include "base/log.h"
 #include "config/app_config.h"
 #include "config/services.h"
+#include "support/log_capture.h"
 
 namespace kavlon::config {
 namespace {
 
-// Runs `f` with standard output captured (the logger writes there).
-std::string capture_stdout(const std::function<void()>& f) {
-  std::fflush(stdout);
-  char path[] = "/tmp/kavlon-stdout-XXXXXX";
-  const int fd = ::mkstemp(path);
-  const int saved = ::dup(1);
-  ::dup2(fd, 1);
-  f();
-  std::fflush(stdout);
-  ::dup2(saved, 1);
-  ::close(saved);
-  std::string out;
-  if (FILE* file = std::fopen(path, "rb")) {
-    char buffer[4096];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) out.append(buffer, n);
-    std::fclose(file);
-  }
-  ::close(fd);
-  ::unlink(path);
-  return out;
-}
+using test::capture_log;
 
 struct Case {
   const char* name;
@@ -90,7 +70,7 @@ TEST(Normalize, StepsAreIdempotentAndWarnOnlyWhenSwitchingWeatherOff) {
     AppConfig config, expected;
     c.before(config);
     c.after(expected);
-    const std::string first = capture_stdout([&] { config.normalize_runtime(); });
+    const std::string first = capture_log([&] { config.normalize_runtime(); });
     EXPECT_EQ(config, expected);
     if (c.warns) {
       EXPECT_NE(first.find("WARN disabling weather until a real operator contact is configured in its User-Agent\n"),
@@ -99,7 +79,7 @@ TEST(Normalize, StepsAreIdempotentAndWarnOnlyWhenSwitchingWeatherOff) {
     } else {
       EXPECT_EQ(first, "");
     }
-    const std::string second = capture_stdout([&] { config.normalize_runtime(); });
+    const std::string second = capture_log([&] { config.normalize_runtime(); });
     EXPECT_EQ(config, expected);
     EXPECT_EQ(second, "");
   }

@@ -15,6 +15,7 @@
 
 #include "base/log.h"
 #include "config/app_config.h"
+#include "support/log_capture.h"
 
 namespace kavlon::config {
 namespace {
@@ -110,22 +111,7 @@ TEST(WriteFileAtomically, AFailedRenameRemovesTheTemporaryFile) {
   EXPECT_TRUE(fs::is_directory(target));
 }
 
-// Runs `f` with standard output (the logger's sink) captured.
-std::string capture_stdout(const std::function<void()>& f) {
-  std::fflush(stdout);
-  char path[] = "/tmp/kavlon-stdout-XXXXXX";
-  const int fd = ::mkstemp(path);
-  const int saved = ::dup(1);
-  ::dup2(fd, 1);
-  f();
-  std::fflush(stdout);
-  ::dup2(saved, 1);
-  ::close(saved);
-  ::close(fd);
-  std::string out = read_whole_file(path).bytes;
-  ::unlink(path);
-  return out;
-}
+using test::capture_log;
 
 class ConfigStorage : public testing::Test {
  protected:
@@ -154,7 +140,7 @@ TEST_F(ConfigStorage, CleanLoadKeepsAByteCopyOfTheFile) {
   write_text(config_, text);
   std::string log;
   Result<AppConfig> loaded = make_error("not run");
-  log = capture_stdout([&] { loaded = AppConfig::load_or_default(config_); });
+  log = capture_log([&] { loaded = AppConfig::load_or_default(config_); });
   ASSERT_TRUE(loaded) << loaded.error();
   EXPECT_EQ(loaded->weather.user_agent, AppConfig{}.weather.user_agent);
   EXPECT_EQ(read_whole_file(last_good_).bytes, text);
@@ -171,7 +157,7 @@ TEST_F(ConfigStorage, BrokenFileFallsBackToLastGoodWithOneErrorLine) {
   const std::string load_error = AppConfig::from_validated_toml(broken).error();
 
   Result<AppConfig> loaded = make_error("not run");
-  const std::string out = capture_stdout([&] { loaded = AppConfig::load_or_default(config_); });
+  const std::string out = capture_log([&] { loaded = AppConfig::load_or_default(config_); });
   ASSERT_TRUE(loaded) << loaded.error();
   EXPECT_EQ(loaded->ticker_text, "last good");
   const std::string expected = " ERROR " +

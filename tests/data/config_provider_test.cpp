@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "data/provider_test_support.h"
 #include "support/scoped_env.h"
 
 namespace kavlon::data {
@@ -16,13 +17,8 @@ using namespace std::chrono;
 
 using test::ScopedTz;
 
-UtcInstant utc(year_month_day d, nanoseconds tod) { return UtcInstant(sys_days(d)) + tod; }
-
-int highlighted(const std::vector<TimeLabel>& rows) {
-  for (size_t i = 0; i < rows.size(); ++i)
-    if (rows[i].highlight) return static_cast<int>(i);
-  return -1;
-}
+using test_support::highlighted;
+using test_support::utc;
 
 // NOAA reference sunrise and sunset for the default location (tests/data/solar), seconds from
 // 00:00 UTC: 2026-03-06 40890 / 82412, 2026-03-08 40700 / 82545.

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "data/provider_test_support.h"
 #include "support/scoped_env.h"
 
 namespace kavlon::data {
@@ -14,13 +15,8 @@ using namespace std::chrono;
 
 using test::ScopedTz;
 
-UtcInstant utc(year_month_day d, nanoseconds tod) { return UtcInstant(sys_days(d)) + tod; }
-
-int highlighted(const std::vector<TimeLabel>& rows) {
-  for (size_t i = 0; i < rows.size(); ++i)
-    if (rows[i].highlight) return static_cast<int>(i);
-  return -1;
-}
+using test_support::highlighted;
+using test_support::utc;
 
 TEST(SampleProvider, FixedBoard) {
   ScopedTz tz("UTC");
