@@ -16,6 +16,7 @@
 #include <toml++/toml.h>
 
 #include "config/fields.h"
+#include "config/toml_parse.h"
 #include "config/toml_write.h"
 
 namespace kavlon::config {
@@ -23,12 +24,7 @@ namespace {
 
 // ----- positions and lines --------------------------------------------------------------------
 
-// toml++ counts lines and columns from 1, columns in code points.
-struct Pos {
-  std::uint32_t line = 0;
-  std::uint32_t column = 0;
-  bool operator<(const Pos& o) const { return line != o.line ? line < o.line : column < o.column; }
-};
+using Pos = TomlPosition;
 
 Pos pos_of(const toml::source_position& p) { return {p.line, p.column}; }
 
@@ -53,22 +49,13 @@ class Lines {
   std::optional<std::size_t> offset(Pos p) const {
     if (p.line == 0 || p.line > starts_.size() || p.column == 0) return std::nullopt;
     std::size_t at = starts_[p.line - 1];
+    if (p.line == 1 && text_.starts_with("\xEF\xBB\xBF")) at = 3;  // toml++ does not count the mark
     for (std::uint32_t col = 1; col < p.column; ++col) {
       if (at >= text_.size() || text_[at] == '\n') return std::nullopt;
       ++at;
       while (at < text_.size() && (static_cast<unsigned char>(text_[at]) & 0xC0) == 0x80) ++at;
     }
     return at;
-  }
-
-  // Column (in code points) of a byte offset on its line.
-  Pos pos_at(std::size_t offset) const {
-    const auto it = std::upper_bound(starts_.begin(), starts_.end(), offset);
-    const auto line = static_cast<std::uint32_t>(it - starts_.begin());
-    std::uint32_t col = 1;
-    for (std::size_t i = starts_[line - 1]; i < offset; ++i)
-      if ((static_cast<unsigned char>(text_[i]) & 0xC0) != 0x80) ++col;
-    return {line, col};
   }
 
   std::uint32_t count() const { return static_cast<std::uint32_t>(starts_.size()); }
@@ -81,9 +68,9 @@ class Lines {
 // ----- numbers toml++ cannot hold ---------------------------------------------------------------
 // toml++ keeps integers as signed 64-bit and refuses floats of more than 128 digits, yet the
 // unsigned 64-bit fields must take values up to 2^64-1 and our writer prints floats without an
-// exponent. On exactly those errors the number is swapped for a string of the same length (so
-// every position stays) and remembered here by its position; the readers treat such a string
-// as the number it replaced.
+// exponent. Such numbers are found in the one scan before parsing and stand in the parsed tree
+// as strings of the same length (so every position stays); they are remembered here by their
+// position, and the readers treat such a string as the number it replaced.
 
 struct BigNumber {
   bool is_unsigned = false;
@@ -187,111 +174,110 @@ std::optional<F> parse_toml_float(std::string_view token) {
 }
 
 bool is_float_char(char c) { return is_digit(c) || c == '_' || c == '.' || c == 'e' || c == 'E' || c == '+' || c == '-'; }
-bool is_int_char(char c) { return is_digit(c) || c == '_' || c == '+'; }
 
-// Swaps the number an error points at for a same-length string; false when the error is not
-// one of the two that mean "number too big for toml++".
-bool mark_big_number(std::string& work, const toml::parse_error& e, BigNumbers& marks) {
-  const std::string_view desc = e.description();
-  const bool big_int = desc.starts_with("Error while parsing decimal integer") &&
-                       desc.find("not representable in 64 bits") != std::string_view::npos;
-  // A very long number fails either as a float or before its kind is even known.
-  const bool long_float = (desc.starts_with("Error while parsing floating-point") &&
-                           desc.find("exceeds length limit") != std::string_view::npos) ||
-                          desc.find("numeric value too long") != std::string_view::npos;
-  if (!big_int && !long_float) return false;
-  const Lines lines(work);
-  const auto at = lines.offset(pos_of(e.source().begin));
-  if (!at) return false;
-  auto in_token = big_int ? is_int_char : is_float_char;
-  std::size_t begin = std::min(*at, work.size());
-  while (begin > 0 && in_token(work[begin - 1])) --begin;
-  std::size_t end = std::min(*at, work.size());
-  while (end < work.size() && in_token(work[end])) ++end;
-  if (end - begin < 2) return false;
-  const std::string token = work.substr(begin, end - begin);
+// Floats longer than this are read here rather than by toml++, which refuses them from 127
+// characters on; below it toml++ reads them to the same value.
+constexpr std::size_t long_float_chars = 100;
+
+// The stand-in rule for the scan: true (and the number noted) for an unsigned integer above the
+// signed 64-bit range, or a valid float too long for toml++. Anything else is left to toml++,
+// which reads it or gives its own error.
+bool note_big_number(std::string_view token, Pos at, BigNumbers& marks) {
+  if (token.size() < 19) return false;  // 2^63 has 19 digits
   BigNumber number;
-  number.token = token;
-  if (big_int) {
-    if (begin > 0 && work[begin - 1] == '-') return false;
-    const auto v = parse_big_unsigned(token);
-    if (!v) return false;
+  number.token = std::string(token);
+  if (const auto u = parse_big_unsigned(token)) {
     number.is_unsigned = true;
-    number.u = *v;
+    number.u = *u;
+  } else if (token.size() <= long_float_chars) {
+    return false;
+  } else if (const auto d = parse_toml_float<double>(token)) {
+    number.d = *d;
   } else {
-    const auto v = parse_toml_float<double>(token);
-    if (!v) return false;
-    number.d = *v;
+    return false;
   }
-  const Pos start = lines.pos_at(begin);
-  if (marks.count(start)) return false;
-  marks[start] = number;
-  work.replace(begin, token.size(), "\"" + std::string(token.size() - 2, '0') + "\"");
+  marks[at] = std::move(number);
   return true;
 }
 
 // ----- secrets in quoted lines ------------------------------------------------------------------
 
-bool is_key_char(char c) { return is_digit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == '-'; }
+using LineSpans = std::vector<std::pair<std::uint32_t, std::uint32_t>>;
 
-// For syntax errors the document has no tree yet: the lines of every `board_token = ...` pair
-// (through to the end of a multi-line string) and every line that gives remote_management as
-// an inline table or array count as secret.
-// Every line of a [remote_management] table counts too: a damaged key there may still hold
-// the credential.
+// A line as keys are compared here, loosely on purpose: TOML's \u and \U escapes decoded, ASCII
+// letters lowered, and blanks, quotes, '_' and '-' dropped. So "board_token", "Board-Token",
+// 'board_token' and "board\u005Ftoken" all read "boardtoken".
+std::string folded(std::string_view line) {
+  std::string out;
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    char c = line[i];
+    if (c == '\\' && i + 1 < line.size() && (line[i + 1] == 'u' || line[i + 1] == 'U')) {
+      const std::size_t digits = line[i + 1] == 'u' ? 4 : 8;
+      std::uint32_t code = 0;
+      const bool whole = i + 2 + digits <= line.size() &&
+                         std::from_chars(line.data() + i + 2, line.data() + i + 2 + digits, code, 16).ptr ==
+                             line.data() + i + 2 + digits;
+      if (whole) {
+        i += 1 + digits;
+        if (code >= 0x80) continue;
+        c = static_cast<char>(code);
+      }
+    }
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (c == ' ' || c == '\t' || c == '"' || c == '\'' || c == '_' || c == '-') continue;
+    out += c;
+  }
+  return out;
+}
+
 bool is_header(std::string_view line, std::string_view* name) {
   while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
   if (!line.starts_with("[")) return false;
   std::string_view inner = line.substr(line.starts_with("[[") ? 2 : 1);
-  inner = inner.substr(0, inner.find(']'));
-  while (!inner.empty() && (inner.front() == ' ' || inner.front() == '\t')) inner.remove_prefix(1);
-  while (!inner.empty() && (inner.back() == ' ' || inner.back() == '\t')) inner.remove_suffix(1);
-  *name = inner;
+  *name = inner.substr(0, inner.find(']'));
   return true;
 }
 
-std::vector<std::pair<std::uint32_t, std::uint32_t>> secret_line_spans(const Lines& lines) {
-  std::vector<std::pair<std::uint32_t, std::uint32_t>> spans;
+// The last line of a multi-line string that opens on line n and stays open at its end (n itself
+// when none does).
+std::uint32_t end_of_open_string(const Lines& lines, std::uint32_t n) {
+  std::uint32_t last = n;
+  for (std::string_view delim : {std::string_view("\"\"\""), std::string_view("'''")}) {
+    const std::string_view line = lines.line(n);
+    std::size_t count = 0;
+    for (std::size_t at = line.find(delim); at != std::string_view::npos; at = line.find(delim, at + 3)) ++count;
+    if (count % 2 == 0) continue;
+    std::uint32_t end = n;
+    while (end < lines.count() && lines.line(++end).find(delim) == std::string_view::npos) {
+    }
+    last = std::max(last, end);
+  }
+  return last;
+}
+
+// Lines that may hold the remote-management credential, found in the text alone (a syntax error
+// leaves no tree): every line that names board_token in any spelling, whatever surrounds it, and
+// every line that gives remote_management as an inline table or array, each through to the end
+// of a multi-line string it opens. With `whole_section`, also every line under a
+// [remote_management] header, however quoted: a damaged key there may still hold the credential.
+LineSpans credential_line_spans(const Lines& lines, bool whole_section) {
+  LineSpans spans;
   bool in_remote = false;
   for (std::uint32_t n = 1; n <= lines.count(); ++n) {
-    const std::string_view l = lines.line(n);
+    const std::string_view line = lines.line(n);
     std::string_view header;
-    if (is_header(l, &header)) {
-      in_remote = header == "remote_management" || header == "\"remote_management\"";
-    } else if (in_remote) {
+    if (is_header(line, &header)) {
+      in_remote = folded(header) == "remotemanagement";
+    } else if (in_remote && whole_section) {
       spans.emplace_back(n, n);
     }
-    for (std::string_view key : {std::string_view("board_token"), std::string_view("remote_management")}) {
-      std::size_t k = l.find(key);
-      while (k != std::string_view::npos) {
-        const bool left_ok = k == 0 || !is_key_char(l[k - 1]);
-        const bool right_ok = k + key.size() >= l.size() || !is_key_char(l[k + key.size()]);
-        const std::size_t eq = l.find('=', k + key.size());
-        if (left_ok && right_ok && eq != std::string_view::npos) {
-          std::string_view rest = l.substr(eq + 1);
-          while (!rest.empty() && (rest.front() == ' ' || rest.front() == '\t')) rest.remove_prefix(1);
-          if (key == "remote_management" && !(rest.starts_with("[") || rest.starts_with("{"))) break;
-          std::uint32_t last = n;
-          for (std::string_view delim : {std::string_view("\"\"\""), std::string_view("'''")}) {
-            if (!rest.starts_with(delim)) continue;
-            bool closed = rest.substr(3).find(delim) != std::string_view::npos;
-            while (!closed && last < lines.count()) closed = lines.line(++last).find(delim) != std::string_view::npos;
-          }
-          spans.emplace_back(n, last);
-          break;
-        }
-        k = l.find(key, k + 1);
-      }
+    const std::string key = folded(line);
+    if (key.find("boardtoken") != std::string::npos || key.find("remotemanagement=[") != std::string::npos ||
+        key.find("remotemanagement={") != std::string::npos) {
+      spans.emplace_back(n, end_of_open_string(lines, n));
     }
   }
   return spans;
-}
-
-std::string redacted_line(std::string_view line) {
-  const std::size_t k = line.find("board_token");
-  const std::size_t eq = k == std::string_view::npos ? k : line.find('=', k);
-  if (eq == std::string_view::npos) return "<redacted>";
-  return std::string(line.substr(0, eq + 1)) + " <redacted>";
 }
 
 // Single-quoted pieces of a toml++ description may repeat the text at fault.
@@ -340,6 +326,21 @@ std::string escape_for_message(std::string_view s, std::size_t limit, bool quote
   return out;
 }
 
+constexpr std::size_t quoted_line_limit = 400;  // bytes of a quoted line shown, about as many columns
+
+// A secret line shows only a plain `board_token =` (or `remote_management.board_token =`) at its
+// start, so the owner still sees which line it is; anything else might hold the credential.
+std::string redacted_line(std::string_view line) {
+  const std::size_t k = line.find("board_token");
+  if (k == std::string_view::npos) return "<redacted>";
+  const std::string head = folded(line.substr(0, k));
+  if (!head.empty() && head != "remotemanagement.") return "<redacted>";
+  std::size_t eq = k + std::string_view("board_token").size();
+  while (eq < line.size() && (line[eq] == ' ' || line[eq] == '\t' || line[eq] == '"' || line[eq] == '\'')) ++eq;
+  if (eq >= line.size() || line[eq] != '=') return "<redacted>";
+  return escape_for_message(line.substr(0, eq + 1), quoted_line_limit, false) + " <redacted>";
+}
+
 std::string format_error(std::string_view description, Pos pos, std::string_view path, std::string_view line,
                          bool secret_line) {
   std::string out = "line " + std::to_string(pos.line) + ", column " + std::to_string(pos.column);
@@ -349,9 +350,11 @@ std::string format_error(std::string_view description, Pos pos, std::string_view
   if (pos.line == 0) return out;
   const std::string number = std::to_string(pos.line);
   const std::string gutter(number.size(), ' ');
-  const std::string shown = secret_line ? redacted_line(line) : escape_for_message(line, 400, false);
+  const std::string shown = secret_line ? redacted_line(line) : escape_for_message(line, quoted_line_limit, false);
   out += "\n" + number + " | " + shown;
-  if (!secret_line) out += "\n" + gutter + " | " + std::string(pos.column > 0 ? pos.column - 1 : 0, ' ') + "^";
+  // No caret past the part of a long line that is shown (a deep key may be 70 KB long).
+  if (!secret_line && pos.column <= quoted_line_limit)
+    out += "\n" + gutter + " | " + std::string(pos.column > 0 ? pos.column - 1 : 0, ' ') + "^";
   return out;
 }
 
@@ -621,7 +624,7 @@ std::optional<std::pair<std::uint32_t, std::uint32_t>> token_lines(const toml::t
   return std::make_pair(token->source().begin.line, std::max(token->source().end.line, token->source().begin.line));
 }
 
-bool in_spans(std::uint32_t line, const std::vector<std::pair<std::uint32_t, std::uint32_t>>& spans) {
+bool in_spans(std::uint32_t line, const LineSpans& spans) {
   return std::any_of(spans.begin(), spans.end(), [&](const auto& s) { return line >= s.first && line <= s.second; });
 }
 
@@ -677,32 +680,24 @@ std::optional<std::string> utf8_error(std::string_view bytes) {
 Result<AppConfig> read_toml_config(std::string_view text) {
   if (auto bad = utf8_error(text)) return make_error(*bad);
 
-  std::string work(text);
   BigNumbers big;
-  toml::table root;
-  for (;;) {
-    try {
-      root = toml::parse(work);
-      break;
-    } catch (const toml::parse_error& e) {
-      if (mark_big_number(work, e, big)) continue;
-      const Lines lines(text);  // marked numbers keep every position: quote what the owner wrote
-      const Pos pos = pos_of(e.source().begin);
-      const bool secret = in_spans(pos.line, secret_line_spans(lines));
-      const std::string desc = secret ? redact_quoted(e.description()) : std::string(e.description());
-      return make_error(format_error(desc, pos, "", lines.line(pos.line), secret));
-    } catch (const std::exception& e) {
-      return make_error(std::string("the configuration text could not be read: ") + e.what());
-    }
+  auto parsed = parse_toml(text, [&big](std::string_view token, Pos at) { return note_big_number(token, at, big); });
+  if (const auto* failure = std::get_if<TomlParseFailure>(&parsed)) {
+    if (failure->at.line == 0) return make_error("the configuration text could not be read: " + failure->description);
+    const Lines lines(text);  // stand-ins keep every position: quote what the owner wrote
+    const bool secret = in_spans(failure->at.line, credential_line_spans(lines, true));
+    const std::string desc = secret ? redact_quoted(failure->description) : failure->description;
+    return make_error(format_error(desc, failure->at, "", lines.line(failure->at.line), secret));
   }
+  const toml::table& root = std::get<toml::table>(parsed);
 
-  Reader reader(big, work);
+  Reader reader(big, text);
   AppConfig config;
   try {
     reader.read_record(root, config);
   } catch (const Failure& f) {
     const Lines lines(text);
-    std::vector<std::pair<std::uint32_t, std::uint32_t>> spans;
+    LineSpans spans = credential_line_spans(lines, false);
     if (auto t = token_lines(root)) spans.push_back(*t);
     const bool secret = in_spans(f.pos.line, spans) || f.path.ends_with("board_token");
     return make_error(format_error(f.description, f.pos, f.path, lines.line(f.pos.line), secret));

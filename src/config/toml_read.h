@@ -13,7 +13,10 @@
 //   line 14, column 12, key `location.latitude`: invalid type: string "north", expected f64
 //      14 | latitude = "north"
 //         |            ^
-// A quoted line that holds the remote-management credential is shown as `<redacted>`.
+// A quoted line that may hold the remote-management credential (any line naming board_token in
+// any spelling, every line of a [remote_management] table after a syntax error) is shown as
+// `<redacted>`. Text nested deeper than max_toml_nesting (config/toml_parse.h) is refused before
+// parsing, with the place where the first level too many begins.
 
 #include <optional>
 #include <string>

@@ -1,5 +1,8 @@
 #include "data/dataset_toml.h"
 
+#include <variant>
+
+#include "config/toml_parse.h"
 #include "data/dataset_text.h"
 
 namespace kavlon::data::toml_read {
@@ -29,11 +32,13 @@ std::string position(const toml::source_region& src) {
 
 Result<toml::table> parse_document(std::string_view bytes) {
   if (!is_valid_utf8(bytes)) return make_error("stream did not contain valid UTF-8");
-  try {
-    return toml::parse(bytes);
-  } catch (const toml::parse_error& e) {
-    return make_error(std::string(e.description()) + " at " + position(e.source()));
+  auto parsed = config::parse_toml(bytes);
+  if (const auto* failure = std::get_if<config::TomlParseFailure>(&parsed)) {
+    if (failure->at.line == 0) return make_error(failure->description);
+    return make_error(failure->description + " at line " + std::to_string(failure->at.line) + ", column " +
+                      std::to_string(failure->at.column));
   }
+  return std::get<toml::table>(std::move(parsed));
 }
 
 Result<std::optional<std::string>> optional_text(const toml::table& doc, std::string_view key) {

@@ -13,7 +13,8 @@
 
 namespace kavlon::data::toml_read {
 
-// Checks UTF-8, then parses. A key given twice or invalid TOML is an error with its position.
+// Checks UTF-8, then parses (through config's one TOML entry, with its nesting bound). A key
+// given twice, invalid TOML or too deep a nesting is an error with its position.
 Result<toml::table> parse_document(std::string_view bytes);
 
 // A top-level text value; absent stays absent, any other type is an error naming the key.

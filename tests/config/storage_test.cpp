@@ -152,22 +152,26 @@ TEST_F(ConfigStorage, BrokenFileFallsBackToLastGoodWithOneErrorLine) {
   AppConfig good;
   good.ticker_text = "last good";
   write_text(last_good_, text_of(good));
-  const std::string broken = "ticker_text = \"unterminated\n[location]\n";
-  write_text(config_, broken);
-  const std::string load_error = AppConfig::from_validated_toml(broken).error();
+  std::string deep_key = "x";
+  for (int i = 0; i < 30000; ++i) deep_key += ".a";
+  // A syntax error, and a key nested deep enough to overflow the parser's stack.
+  for (const std::string& broken : {std::string("ticker_text = \"unterminated\n[location]\n"), deep_key + " = 1\n"}) {
+    write_text(config_, broken);
+    const std::string load_error = AppConfig::from_validated_toml(broken).error();
 
-  Result<AppConfig> loaded = make_error("not run");
-  const std::string out = capture_log([&] { loaded = AppConfig::load_or_default(config_); });
-  ASSERT_TRUE(loaded) << loaded.error();
-  EXPECT_EQ(loaded->ticker_text, "last good");
-  const std::string expected = " ERROR " +
-      log::escape_control("configuration " + config_.string() + " is invalid (" + load_error +
-                          "); using last-known-good " + last_good_.string()) + "\n";
-  ASSERT_GE(out.size(), expected.size());
-  EXPECT_EQ(out.substr(out.size() - expected.size()), expected);
-  EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1);
-  EXPECT_EQ(read_whole_file(config_).bytes, broken);
-  EXPECT_EQ(read_whole_file(last_good_).bytes, text_of(good));
+    Result<AppConfig> loaded = make_error("not run");
+    const std::string out = capture_log([&] { loaded = AppConfig::load_or_default(config_); });
+    ASSERT_TRUE(loaded) << loaded.error();
+    EXPECT_EQ(loaded->ticker_text, "last good");
+    const std::string expected = " ERROR " +
+        log::escape_control("configuration " + config_.string() + " is invalid (" + load_error +
+                            "); using last-known-good " + last_good_.string()) + "\n";
+    ASSERT_GE(out.size(), expected.size());
+    EXPECT_EQ(out.substr(out.size() - expected.size()), expected);
+    EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1);
+    EXPECT_EQ(read_whole_file(config_).bytes, broken);
+    EXPECT_EQ(read_whole_file(last_good_).bytes, text_of(good));
+  }
 }
 
 TEST_F(ConfigStorage, LoadErrorsWithoutRescue) {

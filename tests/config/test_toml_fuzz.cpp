@@ -90,6 +90,8 @@ TEST(TomlFuzz, MutatedTextsReadOrFailCleanly) {
     if (!r.ok()) {
       ++failed;
       EXPECT_FALSE(r.error().empty());
+      // The seed nests five levels: the bound may only meet a scan that lost its way.
+      EXPECT_EQ(r.error().find("levels deep"), std::string::npos) << r.error() << "\n--- from ---\n" << text;
       continue;
     }
     ++read;

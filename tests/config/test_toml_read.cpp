@@ -136,6 +136,10 @@ TEST(TomlRead, LenientFormsAndPerKeyDefaults) {
        [](AppConfig& c) { c.content.bottom_status_he = "  two\nlines "; }},
       {"config_revision = 18446744073709551615\n",
        [](AppConfig& c) { c.config_revision = std::numeric_limits<std::uint64_t>::max(); }},
+      {"\xEF\xBB\xBF" "config_revision = 9223372036854775808\n",
+       [](AppConfig& c) { c.config_revision = 9223372036854775808u; }},
+      {"ticker_text = \"18446744073709551615\"\n18446744073709551615 = 18446744073709551615\n",
+       [](AppConfig& c) { c.ticker_text = "18446744073709551615"; }},
       {"remote_management = { applied_revision = +18_446_744_073_709_551_615, poll_seconds = 9223372036854775808 }\n",
        [](AppConfig& c) {
          c.remote_management.applied_revision = std::numeric_limits<std::uint64_t>::max();
@@ -162,6 +166,22 @@ TEST(TomlRead, LenientFormsAndPerKeyDefaults) {
     c.expect(expected);
     EXPECT_EQ(read_ok(c.text), expected) << c.text;
   }
+}
+
+TEST(TomlRead, ManyBigNumbersEachReadAtItsPlace) {
+  // Thousands of numbers toml++ cannot hold, in unknown keys and arrays; the fields among them
+  // still get their own values.
+  const std::string long_float = "1" + std::string(150, '0') + ".5";
+  std::string text = "config_revision = 18446744073709551614\n";
+  for (int i = 0; i < 2000; ++i) text += "n" + std::to_string(i) + " = [18446744073709551615, " + long_float + "]\n";
+  text += "[remote_management]\napplied_revision = 9_223_372_036_854_775_809\npoll_seconds = 9223372036854775807\n"
+          "[location]\nlatitude = " + long_float + "\nlongitude = 12345678901234567890\n";
+  const AppConfig c = read_ok(text);
+  EXPECT_EQ(c.config_revision, 18446744073709551614u);
+  EXPECT_EQ(c.remote_management.applied_revision, 9223372036854775809u);
+  EXPECT_EQ(c.remote_management.poll_seconds, 9223372036854775807u);
+  EXPECT_EQ(c.location.latitude, 1e150);
+  EXPECT_EQ(c.location.longitude, 12345678901234567890.0);
 }
 
 TEST(TomlRead, ErrorsNameTheFaultAndTheKey) {
@@ -277,6 +297,29 @@ TEST(TomlRead, CredentialNeverQuoted) {
       "remote_management = { board_token = \"s3cr3tT0k3n\", poll_seconds = \"x\" }\n",
       "remote_management = [true, \"https://a.example\", \"n\", \"id\", \"s3cr3tT0k3n\", -1]\n",
       "remote_management = [true, \"https://a.example\", \"n\", \"id\", \"s3cr3tT0k3n\" -1]\n",
+      // A line without "=" under a header not spelled exactly [remote_management], or none.
+      "['remote_management']\nboard_token \"s3cr3tT0k3n\"\n",
+      "\"remote_management\".board_token \"s3cr3tT0k3n\"\n",
+      "[remote_managment]\nboard_token \"s3cr3tT0k3n\"\n",
+      "[Remote_Management]\nboard_token \"s3cr3tT0k3n\"\n",
+      // However the key is written, whatever stands around it.
+      "[x]\n\"board_token\" \"s3cr3tT0k3n\"\n",
+      " \t board_token\t\"s3cr3tT0k3n\"\n",
+      "\"board\\u005Ftoken\" = \"s3cr3tT0k3n\" x\n",
+      "'Board-Token' = \"s3cr3tT0k3n\" x\n",
+      "s3cr3tT0k3n board_token = 1\n",
+      "board_token\"s3cr3tT0k3n=\" x\n",
+      // A multi-line value opened on the key's line and broken where it closes.
+      "[remote_managment]\nboard_token = \"\"\"\nabc\ns3cr3tT0k3n\"\"\" x\n",
+      "board_token = '''\ns3cr3tT0k3n''' x\n",
+      // Damage the reader finds after parsing, on a line that names the credential.
+      "ticker_text = 5 # board_token = \"s3cr3tT0k3n\"\n",
+      // Nested too deep.
+      [] {
+        std::string key = "board_token";
+        for (int i = 0; i < 200; ++i) key += ".a";
+        return key + " = \"s3cr3tT0k3n\"\n";
+      }(),
   };
   for (const auto& text : cases) {
     const std::string err = read_err(text);
@@ -287,6 +330,44 @@ TEST(TomlRead, CredentialNeverQuoted) {
   // Other lines are still quoted.
   EXPECT_NE(read_err("[remote_management]\nboard_token = \"ok\"\npoll_seconds = \"x\"\n").find("poll_seconds = \"x\""),
             std::string::npos);
+}
+
+std::string repeated(std::string_view piece, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += piece;
+  return out;
+}
+
+TEST(TomlRead, RefusesNestingBeyondTheBoundWhereItBegins) {
+  // One level per key or header segment, array-of-tables header, array and inline table: a
+  // hundred read, the 101st is refused before the parser (which recurses per level) sees it.
+  struct Case {
+    std::string text;
+    const char* place;
+  } cases[] = {
+      {"x" + repeated(".a", 29999) + " = 1\n", "line 1, column 201: "},
+      {"[x" + repeated(".a", 29999) + "]\n", "line 1, column 202: "},
+      {"[[x" + repeated(".a", 29999) + "]]\n", "line 1, column 201: "},
+      {"ok = 1\nx = " + repeated("[", 30000) + repeated("]", 30000) + "\n", "line 2, column 104: "},
+      {"x = " + repeated("{a=", 30000) + "1" + repeated("}", 30000) + "\n", "line 1, column 153: "},
+      {"x = {a" + repeated(".a", 200000) + " = 1}\n", "line 1, column 202: "},
+      {"[a" + repeated(".a", 59) + "]\nb" + repeated(".b", 40) + " = 1\n", "line 2, column 81: "},
+  };
+  for (const auto& c : cases) {
+    const std::string err = read_err(c.text);
+    EXPECT_EQ(err.rfind(std::string(c.place) + "keys, tables and arrays nest more than 100 levels deep\n", 0), 0u)
+        << err.substr(0, 300);
+  }
+  // A hundred levels, and brackets that only look like nesting, read.
+  const std::string deep_but_allowed[] = {
+      "x" + repeated(".a", 99) + " = 1\n",
+      "x = " + repeated("[", 99) + repeated("]", 99) + "\n",
+      "[a" + repeated(".a", 49) + "]\nb" + repeated(".b", 48) + " = [1]\n",
+      "ticker_text = \"" + repeated("[{", 300) + "\" # " + repeated("[", 300) + "\n",
+      "window_title = '''\nx" + repeated(".a", 300) + " = 1\n'''\n" + "[location]\nname = \"\"\"\\\"\"\"" +
+          repeated("[", 300) + "\"\"\"\"\n",
+  };
+  for (const auto& text : deep_but_allowed) read_ok(text);
 }
 
 TEST(TomlRead, RefusesTextThatIsNotUtf8) {

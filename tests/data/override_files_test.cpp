@@ -64,6 +64,19 @@ TEST(OverrideFiles, WholeFileFails) {
   EXPECT_NE(typed.error().find("line 1"), std::string::npos) << typed.error();
 }
 
+TEST(OverrideFiles, DeepNestingIsRefusedWithItsPlace) {
+  std::string text = "ticker_text = \"ok\"\nx";
+  for (int i = 0; i < 30000; ++i) text += ".a";
+  text += " = 1\n";
+  const std::string expected = "keys, tables and arrays nest more than 100 levels deep at line 2, column 201";
+  auto overrides = DayOverrides::from_toml_bytes(text);
+  ASSERT_FALSE(overrides.ok());
+  EXPECT_EQ(overrides.error(), expected);
+  auto dataset = HayomYomDataset::from_toml_bytes(text);
+  ASSERT_FALSE(dataset.ok());
+  EXPECT_EQ(dataset.error(), expected);
+}
+
 TEST(HayomYomDatasetFile, KeysAndStrictness) {
   auto only_en = HayomYomDataset::from_toml_bytes("hayom_yom_en = \"E\"\nother = 1");
   ASSERT_TRUE(only_en.ok());

@@ -62,18 +62,51 @@ void expect_log_format(const std::string& out) {
   EXPECT_EQ(out.find('\x1b'), std::string::npos);
 }
 
+// A key nested deep enough to overflow the TOML parser's stack (it recurses once per level).
+std::string deep_key_text() {
+  std::string text = "window_title = \"Deep\"\nx";
+  for (int i = 0; i < 30000; ++i) text += ".a";
+  return text + " = 1\n";
+}
+
 TEST(StartupProcess, InvalidConfigurationEndsWithStatusOneAndTheError) {
+  for (const std::string& broken : {std::string("window_title = [\n"), deep_key_text()}) {
+    Scratch dir;
+    write(dir.path / "board/broken.toml", broken);
+    auto env = base_env(dir.path / "home");
+    env["KAVLON_CONFIG"] = "board/broken.toml";  // relative: must still name this file after chdir
+    Process p(KAVLON_EXE, dir.path, env, dir.path);
+    ASSERT_EQ(p.wait(seconds(20)), 1) << p.out() << p.err();
+    // The same load, on the same absolute path, gives the text the program must print.
+    const auto expected = config::AppConfig::load_or_default(dir.path / "board/broken.toml");
+    ASSERT_FALSE(expected.ok());
+    EXPECT_EQ(p.err(), "Error: " + expected.error() + "\n");
+    EXPECT_NE(p.out().find(" INFO using config: board/broken.toml\n"), std::string::npos) << p.out();
+    expect_log_format(p.out());
+  }
+}
+
+TEST(StartupProcess, DeepKeyFallsBackToTheLastGoodCopy) {
   Scratch dir;
-  write(dir.path / "board/broken.toml", "window_title = [\n");
+  write(dir.path / "config.toml", deep_key_text());
+  write(dir.path / "config.toml.last-good", "onboarding_completed = true\nfullscreen = false\n");
   auto env = base_env(dir.path / "home");
-  env["KAVLON_CONFIG"] = "board/broken.toml";  // relative: must still name this file after chdir
+  // No display, so a board that got past its configuration stops at the window instead.
+  env.erase("DISPLAY");
+  env.erase("WAYLAND_DISPLAY");
+  env["SDL_VIDEODRIVER"] = "x11";
+  env["KAVLON_CONFIG"] = (dir.path / "config.toml").string();
   Process p(KAVLON_EXE, dir.path, env, dir.path);
-  ASSERT_EQ(p.wait(seconds(20)), 1) << p.out() << p.err();
-  // The same load, on the same absolute path, gives the text the program must print.
-  const auto expected = config::AppConfig::load_or_default(dir.path / "board/broken.toml");
-  ASSERT_FALSE(expected.ok());
-  EXPECT_EQ(p.err(), "Error: " + expected.error() + "\n");
-  EXPECT_NE(p.out().find(" INFO using config: board/broken.toml\n"), std::string::npos) << p.out();
+  ASSERT_EQ(p.wait(seconds(30)), 1) << p.out() << p.err();
+  EXPECT_NE(p.out().find(" ERROR configuration " + (dir.path / "config.toml").string() +
+                         " is invalid (line 2, column 201: keys, tables and arrays nest more than 100 levels deep"),
+            std::string::npos)
+      << p.out();
+  EXPECT_NE(p.out().find("; using last-known-good " + (dir.path / "config.toml.last-good").string()),
+            std::string::npos)
+      << p.out();
+  EXPECT_TRUE(p.err().starts_with("Error: ")) << p.err();
+  EXPECT_EQ(p.err().find("nest"), std::string::npos) << p.err();
   expect_log_format(p.out());
 }
 
