@@ -13,7 +13,7 @@ PACKAGES=(
   libsdl2-dev libimgui-dev libstb-dev libgl-dev libgles-dev libegl-dev libgl1-mesa-dri
   libfreetype-dev libfribidi-dev fonts-noto-core culmus fonts-dejavu-core
   libtomlplusplus-dev nlohmann-json3-dev libcurl4-openssl-dev libpcre2-dev
-  libhowardhinnant-date-dev libspdlog-dev libqrcodegencpp-dev libpng-dev libturbojpeg0-dev
+  libabsl-dev libspdlog-dev libqrcodegencpp-dev libpng-dev libturbojpeg0-dev
   libasound2-dev libx11-dev libidn2-dev
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev xvfb xauth
 )

@@ -1,31 +1,23 @@
 #pragma once
 // The effective time: the instant that drives every display computation of a frame. It is
 // the real time moved by the test day offset and, when set, pinned to the test time of day
-// in the configured zone; the system clock is never changed.
+// in the board's zone (tz::configured_or_local_zone); the system clock is never changed.
 
 #include <chrono>
 #include <cstdint>
 #include <optional>
-#include <string>
 
 #include "data/display_data.h"
-
-namespace date {
-class time_zone;
-}
+#include "tz/tz.h"
 
 namespace kavlon::app {
-
-// The configured IANA zone, else the system's local zone, else UTC. Never null.
-const date::time_zone* resolve_zone(const std::optional<std::string>& name);
 
 // now_utc + day_offset days; with a test time of day: that time on the zone's current local
 // date + day_offset, converted back to UTC (an ambiguous local time gives the earlier
 // instant, a skipped one is tried an hour later, and failing that the local time is read as
 // UTC unconverted).
 data::UtcInstant compute_effective_time(data::UtcInstant now_utc, std::int32_t day_offset,
-                                        std::optional<std::chrono::nanoseconds> time_of_day,
-                                        const date::time_zone* zone);
+                                        std::optional<std::chrono::nanoseconds> time_of_day, tz::ZoneRef zone);
 
 // Whole seconds since 1970-01-01 of an effective time (floored).
 std::int64_t compute_effective_second(data::UtcInstant effective);

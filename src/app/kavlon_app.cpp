@@ -25,7 +25,6 @@ KavlonApp::KavlonApp(config::AppConfig config, std::filesystem::path config_path
   // The Owner Center state is created here from the configuration (guided setup when
   // onboarding is not completed) once it exists.
   config_ = std::move(config);
-  zone_ = resolve_zone(config_.timezone);
   const auto now = std::chrono::steady_clock::now();
   last_hot_reload_check_ = now;
   alarm_ = alarm::AlarmEngine(hooks_.open_tone_output ? hooks_.open_tone_output() : nullptr);
@@ -35,7 +34,6 @@ KavlonApp::KavlonApp(config::AppConfig config, std::filesystem::path config_path
 
 void KavlonApp::rebuild_runtime(config::AppConfig config) {
   config_ = std::move(config);
-  zone_ = resolve_zone(config_.timezone);
   provider_.reset();  // drops any weather request the old provider was waiting for
   if (hooks_.make_provider) provider_ = hooks_.make_provider(config_, config_path_);
   display_data_.reset();
@@ -98,7 +96,8 @@ void KavlonApp::report_payment_impression(double toolkit_time_s) {
 
 void KavlonApp::update(const FrameInput& input) {
   // 1. Effective time.
-  const auto effective = compute_effective_time(input.now_utc, day_offset_, time_override_, zone_);
+  const auto effective = compute_effective_time(input.now_utc, day_offset_, time_override_,
+                                                tz::configured_or_local_zone(config_.timezone));
 
   // 2. Hot reload, not while the owner edits.
   if (!owner_center_open()) maybe_hot_reload_config(input.now_steady);

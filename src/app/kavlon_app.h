@@ -21,10 +21,6 @@
 #include "config/app_config.h"
 #include "data/display_data.h"
 
-namespace date {
-class time_zone;
-}
-
 namespace kavlon::app {
 
 // Input of one frame, read from the window's own events (ImGui 1.86 loses a key pressed and
@@ -107,7 +103,6 @@ class KavlonApp {
   LoadedTextures textures_;
   std::vector<LoadedTextures> retired_textures_;
   alarm::AlarmEngine alarm_;
-  const date::time_zone* zone_ = nullptr;
   std::optional<std::string> last_impression_key_;
   std::chrono::steady_clock::time_point last_hot_reload_check_;
   std::chrono::steady_clock::time_point last_interaction_;

@@ -1,11 +1,8 @@
 #include "app/status_report.h"
 
-#include <date/date.h>
-
-#include <sstream>
-
 #include "config/time_of_day.h"
 #include "data/status_line.h"
+#include "tz/tz.h"
 
 namespace kavlon::app {
 namespace {
@@ -16,12 +13,7 @@ std::string trim(std::string_view s) { return std::string(config::trim_white_spa
 bool contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
 
 std::optional<std::chrono::year_month_day> parse_display_date(const std::string& text) {
-  std::istringstream in(text);
-  date::year_month_day ymd{};
-  in >> date::parse("%B %d, %Y", ymd);
-  if (in.fail()) return std::nullopt;
-  return std::chrono::year_month_day{std::chrono::year{int(ymd.year())}, std::chrono::month{unsigned(ymd.month())},
-                                     std::chrono::day{unsigned(ymd.day())}};
+  return tz::parse_date(text, "%B %d, %Y");
 }
 
 HealthRow weather_row(const config::AppConfig& config, const std::string& ticker) {

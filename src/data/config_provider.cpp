@@ -62,8 +62,6 @@ std::optional<std::string> load_weather_cache(const std::filesystem::path& dir) 
 
 ConfigProvider::ConfigProvider(config::AppConfig config, std::optional<std::filesystem::path> config_path)
     : config_(std::move(config)) {
-  // The name exactly as configured; an unknown one was reported by validation already.
-  if (config_.timezone) time_zone_ = tz::find_zone(*config_.timezone);
   for (const auto& message : config_.validation_errors()) {
     log::warn(kModule, "configuration validation: " + message);
   }
@@ -80,7 +78,7 @@ std::unique_ptr<ConfigProvider> ConfigProvider::create(config::AppConfig config,
 DisplayData ConfigProvider::get(UtcInstant now_utc, std::string ticker) {
   Build b;
   b.now_utc = now_utc;
-  b.zone = time_zone_ ? *time_zone_ : tz::local_zone();
+  b.zone = tz::configured_or_local_zone(config_.timezone);
   b.ticker = std::move(ticker);
 
   // get() must never fail. The steps report their own trouble as texts; an exception escaping

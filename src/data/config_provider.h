@@ -5,7 +5,7 @@
 // features fill their own step without touching get().
 //
 // Frame-loop thread only. Keeps between calls only what its members hold (the configuration,
-// the zone, the configuration folder, and the caches the file and weather steps add); everything
+// the configuration folder, and the caches the file and weather steps add); everything
 // else is recomputed each call.
 
 #include <chrono>
@@ -43,9 +43,6 @@ class ConfigProvider final : public DataProvider {
   DisplayData get(UtcInstant now_utc, std::string ticker) override;
 
   const config::AppConfig& config() const { return config_; }
-  // The configured zone when it names one; none means the system's local zone, looked up anew
-  // on every call so that a changed system zone (or TZ) is followed.
-  const std::optional<tz::ZoneRef>& time_zone() const { return time_zone_; }
   // The configuration file's folder; none without a path or parent (empty = working directory).
   const std::optional<std::filesystem::path>& config_dir() const { return config_dir_; }
   // The last good weather ticker text; at creation, the trimmed ".weather-cache.txt" of the
@@ -56,7 +53,7 @@ class ConfigProvider final : public DataProvider {
   // Values shared by the steps of one get() call; nothing here outlives it.
   struct Build {
     UtcInstant now_utc;
-    tz::ZoneRef zone;                      // the configured zone, else the system's, for this call
+    tz::ZoneRef zone;                      // tz::configured_or_local_zone, once for this call
     std::string ticker;                    // the text before the notices
     std::chrono::local_time<std::chrono::nanoseconds> local_now;
     std::chrono::year_month_day today;
@@ -104,7 +101,6 @@ class ConfigProvider final : public DataProvider {
   const HayomYomDataset* hayom_yom_dataset() const;
 
   config::AppConfig config_;
-  std::optional<tz::ZoneRef> time_zone_;
   std::optional<std::filesystem::path> config_dir_;
   std::optional<std::string> weather_text_;
   LogOnce history_warning_;  // the refused Jewish-history text is reported once, not each second

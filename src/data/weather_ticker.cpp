@@ -111,7 +111,7 @@ void WeatherTicker::take_result() {
 void WeatherTicker::spawn_fetch(UtcInstant now, const config::AppConfig& config) {
   last_fetch_ = now;
   WeatherFetchRequest request;
-  if (config.timezone) request.zone = tz::find_zone(*config.timezone);
+  request.zone = tz::configured_or_local_zone(config.timezone);
   request.user_agent = config.weather.user_agent;
   request.max_periods = config.weather.max_periods;
   request.latitude = config.location.latitude;

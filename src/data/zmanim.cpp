@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstdio>
 
-#include "data/local_zone.h"
 #include "solar/sun.h"
 
 namespace kavlon::data {
@@ -88,7 +87,7 @@ Result<SunDay> compute_sun_day(const config::LocationConfig& location, year_mont
     return make_error("invalid coordinates (" + format_coordinate(lat) + ", " + format_coordinate(lon) + ")");
   }
   const solar::Site site{lat, lon, location.elevation_meters};
-  const auto noon_offset = LocalZone(zone).offset_at_local_noon(today);
+  const auto noon_offset = tz::offset_at_local_noon(zone, today);
   const auto rise = solar::compute_sunrise_sunset(today, site, solar::SunEvent::morning, noon_offset);
   if (!rise) return make_error("sunrise is unavailable for " + iso_date(today) + " at this location");
   const auto set = solar::compute_sunrise_sunset(today, site, solar::SunEvent::evening, noon_offset);

@@ -1,11 +1,17 @@
 #include "tz/tz.h"
 
-#include <date/tz.h>
+#include <absl/time/time.h>
 
 #include <array>
 #include <cstdlib>
 #include <fstream>
+#include <map>
+#include <memory>
+#include <mutex>
 #include <system_error>
+#include <variant>
+
+#include "tz/posix_rule.h"
 
 namespace kavlon::tz {
 
@@ -18,14 +24,20 @@ using std::chrono::seconds;
 using std::chrono::sys_days;
 using std::chrono::sys_seconds;
 
+// One per name, made on first use and never freed, so refs stay valid and compare by address.
+struct ZoneData {
+  std::string name;
+  std::variant<absl::TimeZone, PosixRule> rules;
+};
+
 struct ZoneAccess {
-  static const date::time_zone* get(ZoneRef zone) { return zone.zone_; }
-  static ZoneRef make(const date::time_zone* zone) { return ZoneRef(zone); }
+  static const ZoneData* get(ZoneRef zone) { return zone.zone_; }
+  static ZoneRef make(const ZoneData* zone) { return ZoneRef(zone); }
 };
 
 std::string_view ZoneRef::name() const {
   if (zone_ == nullptr) return "UTC";
-  return zone_->name();
+  return zone_->name;
 }
 
 namespace {
@@ -46,11 +58,58 @@ bool plausible_zone_name(std::string_view name) {
                     c == '/' || c == '_' || c == '-' || c == '+';
     if (!ok) return false;
   }
-  // Debian's zoneinfo folder also holds "localtime", a link back to /etc/localtime.
-  return name != "localtime";
+  // Debian's zoneinfo folder also holds "localtime", a link back to /etc/localtime, and copies
+  // of the database under "posix/" and "right/" (the latter counting leap seconds) beside
+  // "posixrules"; the library takes "UTC0" as UTC without the database. None is a zone name.
+  if (name.starts_with("posix/") || name.starts_with("right/")) return false;
+  return name != "localtime" && name != "posixrules" && name != "UTC0";
 }
 
 LocalTime utc_local(sys_seconds utc) { return {local_seconds{utc.time_since_epoch()}, seconds{0}, "UTC"}; }
+
+// The zones made so far, by name; database zones and TZ rules apart.
+class Registry {
+ public:
+  static Registry& instance() {
+    static Registry* registry = new Registry();  // never destroyed: refs outlive static teardown
+    return *registry;
+  }
+
+  std::optional<ZoneRef> database_zone(std::string_view name) {
+    if (const ZoneData* known = find(database_, name)) return ZoneAccess::make(known);
+    absl::TimeZone zone;
+    if (!absl::LoadTimeZone(std::string(name), &zone)) return std::nullopt;
+    return ZoneAccess::make(add(database_, name, zone));
+  }
+
+  std::optional<ZoneRef> rule_zone(std::string_view text) {
+    if (const ZoneData* known = find(rules_, text)) return ZoneAccess::make(known);
+    auto rule = parse_posix_rule(text);
+    if (!rule) return std::nullopt;
+    return ZoneAccess::make(add(rules_, text, std::move(*rule)));
+  }
+
+ private:
+  using Zones = std::map<std::string, std::unique_ptr<const ZoneData>, std::less<>>;
+
+  const ZoneData* find(const Zones& zones, std::string_view name) {
+    std::lock_guard lock(mutex_);
+    const auto it = zones.find(name);
+    return it == zones.end() ? nullptr : it->second.get();
+  }
+
+  template <typename Rules>
+  const ZoneData* add(Zones& zones, std::string_view name, Rules rules) {
+    std::lock_guard lock(mutex_);
+    auto& slot = zones[std::string(name)];
+    if (!slot) slot = std::make_unique<const ZoneData>(ZoneData{std::string(name), std::move(rules)});
+    return slot.get();
+  }
+
+  std::mutex mutex_;
+  Zones database_;
+  Zones rules_;
+};
 
 std::optional<ZoneRef> zone_from_path_text(std::string_view text) {
   const auto at = text.rfind("zoneinfo/");
@@ -62,6 +121,17 @@ std::optional<ZoneRef> zone_from_path_text(std::string_view text) {
   return find_zone(name);
 }
 
+// The zone a link (or a chain of links) leads to inside a zoneinfo folder.
+std::optional<ZoneRef> zone_from_link(const std::filesystem::path& link) {
+  std::error_code ec;
+  const auto target = std::filesystem::read_symlink(link, ec);
+  if (ec) return std::nullopt;
+  if (auto zone = zone_from_path_text(target.string())) return zone;
+  const auto resolved = std::filesystem::canonical(link, ec);
+  if (ec) return std::nullopt;
+  return zone_from_path_text(resolved.string());
+}
+
 std::string trim(std::string_view s) {
   const auto first = s.find_first_not_of(" \t\r\n");
   if (first == std::string_view::npos) return {};
@@ -69,18 +139,14 @@ std::string trim(std::string_view s) {
   return std::string(s.substr(first, last - first + 1));
 }
 
+absl::Time absl_time(sys_seconds t) { return absl::FromUnixSeconds(t.time_since_epoch().count()); }
+sys_seconds sys_time(absl::Time t) { return sys_seconds{seconds{absl::ToUnixSeconds(t)}}; }
+
 }  // namespace
 
 std::optional<ZoneRef> find_zone(std::string_view name) {
   if (!plausible_zone_name(name)) return std::nullopt;
-  try {
-    const date::time_zone* zone = date::locate_zone(name);
-    // Reading the zone's data once here means a zone that was found can also be used.
-    (void)zone->get_info(std::chrono::floor<seconds>(std::chrono::system_clock::now()));
-    return ZoneAccess::make(zone);
-  } catch (...) {
-    return std::nullopt;
-  }
+  return Registry::instance().database_zone(name);
 }
 
 bool is_known_zone(std::string_view name) { return find_zone(name).has_value(); }
@@ -91,18 +157,15 @@ ZoneRef resolve_local_zone(std::optional<std::string_view> tz_variable,
   if (tz_variable) {
     std::string_view value = *tz_variable;
     if (value.starts_with(':')) value.remove_prefix(1);
-    if (value.starts_with('/')) return zone_from_path_text(value).value_or(ZoneRef::utc());
-    return find_zone(value).value_or(ZoneRef::utc());
-  }
-  std::error_code ec;
-  const auto target = std::filesystem::read_symlink(localtime_link, ec);
-  if (!ec) {
-    if (auto zone = zone_from_path_text(target.string())) return *zone;
-    const auto resolved = std::filesystem::canonical(localtime_link, ec);
-    if (!ec) {
-      if (auto zone = zone_from_path_text(resolved.string())) return *zone;
+    if (value.starts_with('/')) {
+      if (auto zone = zone_from_path_text(value)) return *zone;
+      return zone_from_link(std::filesystem::path(value)).value_or(ZoneRef::utc());
     }
+    // A zone file first, as the C library tries: "EST5EDT" names one.
+    if (auto zone = find_zone(value)) return *zone;
+    return Registry::instance().rule_zone(value).value_or(ZoneRef::utc());
   }
+  if (auto zone = zone_from_link(localtime_link)) return *zone;
   // /etc/localtime missing, a plain copy, or pointing nowhere known: Debian also names the zone
   // in /etc/timezone.
   std::ifstream file(timezone_file);
@@ -119,32 +182,39 @@ ZoneRef local_zone() {
                             "/etc/timezone");
 }
 
-LocalTime to_local(ZoneRef zone, sys_seconds utc) {
-  const date::time_zone* z = ZoneAccess::get(zone);
-  if (z == nullptr) return utc_local(utc);
-  try {
-    const date::sys_info info = z->get_info(utc);
-    return {local_seconds{(utc + info.offset).time_since_epoch()}, info.offset, info.abbrev};
-  } catch (...) {
-    return utc_local(utc);
+ZoneRef configured_or_local_zone(const std::optional<std::string>& configured_name) {
+  if (configured_name) {
+    if (auto zone = find_zone(*configured_name)) return *zone;
   }
+  return local_zone();
+}
+
+LocalTime to_local(ZoneRef zone, sys_seconds utc) {
+  const ZoneData* z = ZoneAccess::get(zone);
+  if (z == nullptr) return utc_local(utc);
+  if (const auto* rule = std::get_if<PosixRule>(&z->rules)) {
+    const PosixState state = compute_posix_state(*rule, utc);
+    return {local_seconds{(utc + state.offset).time_since_epoch()}, state.offset, std::string(state.abbreviation)};
+  }
+  const auto info = std::get<absl::TimeZone>(z->rules).At(absl_time(utc));
+  const seconds offset{info.offset};
+  return {local_seconds{(utc + offset).time_since_epoch()}, offset, info.zone_abbr ? info.zone_abbr : ""};
 }
 
 LocalMapping map_local(ZoneRef zone, local_seconds local) {
   const sys_seconds as_utc{local.time_since_epoch()};
-  const date::time_zone* z = ZoneAccess::get(zone);
+  const ZoneData* z = ZoneAccess::get(zone);
   if (z == nullptr) return {LocalKind::Unique, as_utc, as_utc};
-  try {
-    const date::local_info info = z->get_info(date::local_seconds{local.time_since_epoch()});
-    switch (info.result) {
-      case date::local_info::unique:
-        return {LocalKind::Unique, as_utc - info.first.offset, as_utc - info.first.offset};
-      case date::local_info::ambiguous:
-        return {LocalKind::Ambiguous, as_utc - info.first.offset, as_utc - info.second.offset};
-      case date::local_info::nonexistent:
-        return {LocalKind::Nonexistent, info.second.begin, info.second.begin};
-    }
-  } catch (...) {
+  if (const auto* rule = std::get_if<PosixRule>(&z->rules)) return compute_posix_mapping(*rule, local);
+  const absl::CivilSecond civil = absl::CivilSecond(1970, 1, 1, 0, 0, 0) + local.time_since_epoch().count();
+  const auto info = std::get<absl::TimeZone>(z->rules).At(civil);
+  switch (info.kind) {
+    case absl::TimeZone::TimeInfo::UNIQUE:
+      return {LocalKind::Unique, sys_time(info.pre), sys_time(info.pre)};
+    case absl::TimeZone::TimeInfo::REPEATED:
+      return {LocalKind::Ambiguous, sys_time(info.pre), sys_time(info.post)};
+    case absl::TimeZone::TimeInfo::SKIPPED:
+      return {LocalKind::Nonexistent, sys_time(info.trans), sys_time(info.trans)};
   }
   return {LocalKind::Unique, as_utc, as_utc};
 }
@@ -155,6 +225,13 @@ std::optional<sys_seconds> to_utc(ZoneRef zone, local_seconds local) {
   const LocalMapping later = map_local(zone, local + hours{1});
   if (later.kind != LocalKind::Nonexistent) return later.earliest;
   return std::nullopt;
+}
+
+seconds offset_at_local_noon(ZoneRef zone, std::chrono::year_month_day date) {
+  const local_seconds noon = local_days{date} + hours{12};
+  const LocalMapping mapping = map_local(zone, noon);
+  if (mapping.kind == LocalKind::Nonexistent) return to_local(zone, mapping.earliest).utc_offset;
+  return noon.time_since_epoch() - mapping.earliest.time_since_epoch();
 }
 
 // ---- formatting ----

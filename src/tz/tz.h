@@ -1,7 +1,8 @@
 #pragma once
-// Time zones of the system's IANA database (/usr/share/zoneinfo, read through the date/tz
-// library), conversions between UTC and local time, and strftime-style formatting and parsing
-// with English names whatever the locale.
+// Time zones of the system's IANA database (/usr/share/zoneinfo, read through Abseil's time
+// zones, which follow each zone file's closing rule past its last listed change), conversions
+// between UTC and local time, and strftime-style formatting and parsing with English names
+// whatever the locale.
 //
 // Every function is thread-safe and never throws. Instants are std::chrono::sys_seconds (UTC);
 // wall-clock times are std::chrono::local_seconds, meaningful only together with a zone.
@@ -12,27 +13,27 @@
 #include <string>
 #include <string_view>
 
-namespace date {
-class time_zone;
-}
-
 namespace kavlon::tz {
 
-// A zone of the database, or the built-in UTC (which works even without a database).
-// Cheap to copy; stays valid for the life of the program.
+struct ZoneData;  // private to tz.cpp
+
+// The program's one zone type: a zone of the database, a zone that a POSIX rule in TZ
+// describes, or the built-in UTC (which works even without a database). Cheap to copy; stays
+// valid for the life of the program. Refs to the same name compare equal.
 class ZoneRef {
  public:
   ZoneRef() = default;  // UTC
   static ZoneRef utc() { return {}; }
 
-  // The name it was looked up by (a link name stays a link name); "UTC" for the built-in.
+  // The name it was looked up by (a link name stays a link name), the rule as TZ gave it
+  // ("EST5EDT,M3.2.0,M11.1.0"), or "UTC" for the built-in.
   std::string_view name() const;
   bool operator==(const ZoneRef&) const = default;
 
  private:
   friend struct ZoneAccess;
-  explicit ZoneRef(const date::time_zone* zone) : zone_(zone) {}
-  const date::time_zone* zone_ = nullptr;  // null: UTC
+  explicit ZoneRef(const ZoneData* zone) : zone_(zone) {}
+  const ZoneData* zone_ = nullptr;  // null: UTC
 };
 
 // True when `name` is exactly (case-sensitive, nothing trimmed) a zone name of the database,
@@ -43,11 +44,17 @@ bool is_known_zone(std::string_view name);
 // The zone of that name; nullopt when `name` is no zone (same rules as is_known_zone).
 std::optional<ZoneRef> find_zone(std::string_view name);
 
-// The system's local zone: the TZ variable when set (":Area/City", "Area/City" or a path under
-// /usr/share/zoneinfo; empty or not a known zone means UTC, as the C library reads it), else
-// the zone /etc/localtime links to, else the name in /etc/timezone, else UTC. Looked up anew
-// on each call, so a changed system zone is followed; cheap enough to call once a second.
+// The system's local zone, read as the C library reads it: the TZ variable when set
+// (":Area/City", "Area/City", a path under /usr/share/zoneinfo, or a POSIX rule such as
+// "EST5EDT,M3.2.0,M11.1.0" or "<+0330>-3:30"; empty or none of these means UTC), else the zone
+// /etc/localtime links to, else the name in /etc/timezone, else UTC. Looked up anew on each
+// call, so a changed system zone is followed; cheap enough to call every frame.
 ZoneRef local_zone();
+
+// The zone all calendar work uses: the configured zone when `configured_name` names one (an
+// unknown name is the configuration check's to report), else local_zone(). The frame loop and
+// the display data both resolve their zone here, at each use.
+ZoneRef configured_or_local_zone(const std::optional<std::string>& configured_name);
 
 // local_zone() with its inputs given: `tz_variable` is TZ's value (nullopt: unset). For tests.
 ZoneRef resolve_local_zone(std::optional<std::string_view> tz_variable,
@@ -78,6 +85,11 @@ LocalMapping map_local(ZoneRef zone, std::chrono::local_seconds local);
 // skipped time the conversion of the same time one hour later. Nullopt when that is skipped
 // too (a gap longer than an hour, e.g. a day dropped at the date line).
 std::optional<std::chrono::sys_seconds> to_utc(ZoneRef zone, std::chrono::local_seconds local);
+
+// The offset of the wall clock at 12:00 local on `date`: the zone's notion of which solar day
+// "this date" is. On a clock-change day it is the offset after a change in the night; when noon
+// was skipped, the offset after the jump.
+std::chrono::seconds offset_at_local_noon(ZoneRef zone, std::chrono::year_month_day date);
 
 // strftime-style formatting in English, any locale:
 //   %Y year  %y 2-digit year  %m month  %d day  %e space-padded day  %j day of year

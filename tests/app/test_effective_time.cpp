@@ -1,25 +1,29 @@
 #include <gtest/gtest.h>
 
-#include <date/date.h>
-#include <date/tz.h>
-
 #include <limits>
 
 #include "app/effective_time.h"
+#include "data/config_provider.h"
+#include "support/scoped_env.h"
 
 namespace kavlon::app {
 namespace {
 
 using namespace std::chrono;
-using date::sys_days;
 
-data::UtcInstant utc(date::year_month_day d, hours h, minutes m = minutes(0)) {
+data::UtcInstant utc(year_month_day d, hours h, minutes m = minutes(0)) {
   return data::UtcInstant{sys_days(d) + h + m};
 }
 
+tz::ZoneRef zone(const char* name) {
+  const auto z = tz::find_zone(name);
+  EXPECT_TRUE(z) << name;
+  return z.value_or(tz::ZoneRef::utc());
+}
+
 TEST(EffectiveTime, OffsetWithoutPinIsWholeDays) {
-  const auto now = utc(date::year{2026} / 3 / 1, hours(15), minutes(30));
-  const auto* ny = resolve_zone("America/New_York");
+  const auto now = utc(2026y / 3 / 1, hours(15), minutes(30));
+  const auto ny = zone("America/New_York");
   EXPECT_EQ(compute_effective_time(now, 0, std::nullopt, ny), now);
   EXPECT_EQ(compute_effective_time(now, 2, std::nullopt, ny), now + days(2));
   EXPECT_EQ(compute_effective_time(now, -1, std::nullopt, ny), now - days(1));
@@ -27,8 +31,8 @@ TEST(EffectiveTime, OffsetWithoutPinIsWholeDays) {
 
 TEST(EffectiveTime, PinnedTimeOfDayInTheZone) {
   // Offsets of New York from the zone rules: EST -5 before 2026-03-08 02:00 local, EDT -4
-  // until 2026-11-01 02:00 local (01:00-02:00 happens twice).
-  const auto* ny = resolve_zone("America/New_York");
+  // until 2026-11-01 02:00 local (01:00-02:00 happens twice); the same rule in 2040.
+  const auto ny = zone("America/New_York");
   struct Case {
     const char* name;
     data::UtcInstant now;
@@ -37,24 +41,38 @@ TEST(EffectiveTime, PinnedTimeOfDayInTheZone) {
     data::UtcInstant expected;
   };
   const std::vector<Case> cases = {
-      {"plain winter day", utc(date::year{2026} / 1 / 10, hours(3)), 0, hours(9),
-       utc(date::year{2026} / 1 / 9, hours(14))},  // 22:00 local on the 9th
-      {"offset crosses into summer", utc(date::year{2026} / 3 / 7, hours(17)), 2, hours(12),
-       utc(date::year{2026} / 3 / 9, hours(16))},
-      {"skipped hour goes one hour later", utc(date::year{2026} / 3 / 8, hours(12)), 0, hours(2) + minutes(30),
-       utc(date::year{2026} / 3 / 8, hours(7), minutes(30))},  // 03:30 EDT
-      {"repeated hour takes the earlier instant", utc(date::year{2026} / 11 / 1, hours(12)), 0,
-       hours(1) + minutes(30), utc(date::year{2026} / 11 / 1, hours(5), minutes(30))},  // 01:30 EDT
+      {"plain winter day", utc(2026y / 1 / 10, hours(3)), 0, hours(9), utc(2026y / 1 / 9, hours(14))},  // 22:00 local on the 9th
+      {"offset crosses into summer", utc(2026y / 3 / 7, hours(17)), 2, hours(12), utc(2026y / 3 / 9, hours(16))},
+      {"skipped hour goes one hour later", utc(2026y / 3 / 8, hours(12)), 0, hours(2) + minutes(30),
+       utc(2026y / 3 / 8, hours(7), minutes(30))},  // 03:30 EDT
+      {"repeated hour takes the earlier instant", utc(2026y / 11 / 1, hours(12)), 0, hours(1) + minutes(30),
+       utc(2026y / 11 / 1, hours(5), minutes(30))},  // 01:30 EDT
+      {"summer after 2037", utc(2040y / 7 / 4, hours(12)), 0, hours(12), utc(2040y / 7 / 4, hours(16))},
+      {"fraction of a second kept", utc(2026y / 1 / 10, hours(3)), 0, hours(9) + milliseconds(250),
+       utc(2026y / 1 / 9, hours(14)) + milliseconds(250)},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(compute_effective_time(c.now, c.offset, c.pin, ny), c.expected) << c.name;
   }
 }
 
-TEST(EffectiveTime, BadZoneFallsBackAndNeverFails) {
-  EXPECT_NE(resolve_zone("Not/AZone"), nullptr);
-  EXPECT_NE(resolve_zone(std::nullopt), nullptr);
-  EXPECT_EQ(resolve_zone("Asia/Jerusalem")->name(), "Asia/Jerusalem");
+// The frame loop pins the test time in the zone it resolves, and the display data reads the
+// clock in the zone it resolves: with no zone configured both must be the system's (TZ).
+TEST(EffectiveTime, FrameLoopAndDisplayDataShareTheSystemZone) {
+  test::ScopedTz tokyo("Asia/Tokyo");  // UTC+9 all year
+  config::AppConfig config;
+  config.overrides.enabled = false;
+  config.datasets.hayom_yom_enabled = false;
+  config.datasets.day_raw_enabled = false;
+  ASSERT_FALSE(config.timezone);
+  data::ConfigProvider provider(config.clone(), std::nullopt);
+
+  const auto now = utc(2026y / 3 / 1, hours(15), minutes(30));  // already 2 March in Tokyo
+  const auto effective = compute_effective_time(now, 0, hours(9), tz::configured_or_local_zone(config.timezone));
+  EXPECT_EQ(effective, utc(2026y / 3 / 2, hours(0)));
+  const auto d = provider.get(effective, "");
+  EXPECT_EQ(d.clock, "9:00:00 am");
+  EXPECT_EQ(d.gregorian_date, "March 2, 2026");
 }
 
 TEST(EffectiveTime, SecondsAndSaturatingSteps) {

@@ -1,9 +1,11 @@
 #include "data/calendar_lines_rosh_chodesh.h"
 
-#include <date/tz.h>
 #include <gtest/gtest.h>
 
+#include <ctime>
+
 #include "hebrew_test_tables.h"
+#include "support/scoped_env.h"
 
 namespace kavlon::data {
 namespace {
@@ -16,6 +18,15 @@ HebrewDate hebrew(sys_days day) {
   auto h = hebrew_date_for_local_date(day);
   EXPECT_TRUE(h.ok());
   return h.ok() ? *h : HebrewDate{};
+}
+
+// The wall-clock time of an instant as the C library reads the system zone (TZ), an outside
+// reading of the same zone files.
+local_time<milliseconds> c_library_local_time(sys_time<milliseconds> utc) {
+  const std::time_t t = floor<seconds>(utc).time_since_epoch().count();
+  std::tm tm{};
+  EXPECT_NE(::localtime_r(&t, &tm), nullptr);
+  return local_time<milliseconds>{utc.time_since_epoch() + seconds{tm.tm_gmtoff}};
 }
 
 tz::ZoneRef zone(const char* name) {
@@ -70,7 +81,7 @@ TEST(RoshChodeshLine, LeapYearAdarsAndTheSecondDay) {
 }
 
 // The reference's molad instants, shown on the wall clock of three zones (the expected local
-// time from the tz database directly), for every month of 5700-5900.
+// time from the C library's reading of the zone), for every month of 5700-5900.
 TEST(MoladText, EveryMonthFrom5700MatchesTheReferenceInThreeZones) {
   std::map<std::pair<std::uint64_t, std::string>, std::pair<long long, int>> molad;  // -> (utc ms, parts)
   for (const auto& row : testing::read_table("molad.csv")) {
@@ -82,6 +93,7 @@ TEST(MoladText, EveryMonthFrom5700MatchesTheReferenceInThreeZones) {
   int mismatches = 0;
   for (const char* zone_name : {"America/New_York", "Asia/Jerusalem", "Pacific/Kiritimati"}) {
     const tz::ZoneRef board_zone = zone(zone_name);
+    test::ScopedTz system_zone(zone_name);
     for (std::size_t i = 0; i + 1 < months.size(); ++i) {
       const auto& m = months[i];
       const auto& next = months[i + 1];
@@ -90,7 +102,7 @@ TEST(MoladText, EveryMonthFrom5700MatchesTheReferenceInThreeZones) {
       const sys_days first_rc = m.length == 30 ? next.first_day - days(1) : next.first_day;
 
       const auto utc = sys_time<milliseconds>(milliseconds(found->second.first));
-      const auto local = date::make_zoned(zone_name, utc).get_local_time();
+      const auto local = c_library_local_time(utc);
       const auto local_day = floor<days>(local);
       const auto hms = hh_mm_ss(floor<minutes>(local - local_day));
       const int hour = static_cast<int>(hms.hours().count());

@@ -4,11 +4,15 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 
+#include "support/scoped_env.h"
+
 // Expected values come from Python's zoneinfo and the C library's strftime on the same system
-// database, and from RFC 3339's own examples.
+// database, from the published rules of each zone's clock changes, and from RFC 3339's own
+// examples.
 
 namespace kavlon::tz {
 namespace {
@@ -48,6 +52,10 @@ TEST(TzNames, OnlyExactDatabaseNamesAreZones) {
       {"America//New_York", false},
       {"America/New_York/", false},
       {"localtime", false},
+      {"posix/UTC", false},
+      {"right/Asia/Jerusalem", false},
+      {"posixrules", false},
+      {"UTC0", false},
       {"leapseconds", false},
       {"Nowhere/Special", false},
       {"America/New_York\n", false},
@@ -93,6 +101,75 @@ TEST(TzConvert, FallOverlapTakesTheEarlierInstant) {
   EXPECT_EQ(to_local(ny, utc(2026, 11, 1, 5, 30)).abbreviation, "EDT");
   EXPECT_EQ(to_local(ny, utc(2026, 11, 1, 6, 30)).abbreviation, "EST");
   EXPECT_EQ(map_local(ny, local(2026, 11, 1, 12, 0)).kind, LocalKind::Unique);
+}
+
+// The published rules: the United States change at 02:00 local on the second Sunday of March
+// and the first of November; Israel at 02:00 on the Friday before the last Sunday of March and
+// on the last Sunday of October; the United Kingdom at 01:00 UTC on the last Sundays of March
+// and October. Years past 2037 lie beyond the last change listed in the zone files.
+TEST(TzConvert, ClockChangesIn2026And2040) {
+  struct Case {
+    const char* zone;
+    sys_seconds change;
+    seconds before;
+    const char* before_abbreviation;
+    seconds after;
+    const char* after_abbreviation;
+  };
+  const Case cases[] = {
+      {"America/New_York", utc(2026, 3, 8, 7, 0), -5h, "EST", -4h, "EDT"},
+      {"America/New_York", utc(2026, 11, 1, 6, 0), -4h, "EDT", -5h, "EST"},
+      {"America/New_York", utc(2040, 3, 11, 7, 0), -5h, "EST", -4h, "EDT"},
+      {"America/New_York", utc(2040, 11, 4, 6, 0), -4h, "EDT", -5h, "EST"},
+      {"Asia/Jerusalem", utc(2026, 3, 27, 0, 0), 2h, "IST", 3h, "IDT"},
+      {"Asia/Jerusalem", utc(2026, 10, 24, 23, 0), 3h, "IDT", 2h, "IST"},
+      {"Asia/Jerusalem", utc(2040, 3, 23, 0, 0), 2h, "IST", 3h, "IDT"},
+      {"Asia/Jerusalem", utc(2040, 10, 27, 23, 0), 3h, "IDT", 2h, "IST"},
+      {"Europe/London", utc(2026, 3, 29, 1, 0), 0h, "GMT", 1h, "BST"},
+      {"Europe/London", utc(2026, 10, 25, 1, 0), 1h, "BST", 0h, "GMT"},
+      {"Europe/London", utc(2040, 3, 25, 1, 0), 0h, "GMT", 1h, "BST"},
+      {"Europe/London", utc(2040, 10, 28, 1, 0), 1h, "BST", 0h, "GMT"},
+  };
+  for (const auto& c : cases) {
+    const ZoneRef z = zone(c.zone);
+    const std::string where = std::string(c.zone) + " " + format_in_zone(ZoneRef::utc(), c.change, "%F %R");
+    const auto before = to_local(z, c.change - 1s);
+    EXPECT_EQ(before.utc_offset, c.before) << where;
+    EXPECT_EQ(before.abbreviation, c.before_abbreviation) << where;
+    const auto after = to_local(z, c.change);
+    EXPECT_EQ(after.utc_offset, c.after) << where;
+    EXPECT_EQ(after.abbreviation, c.after_abbreviation) << where;
+    EXPECT_EQ(after.local, local_seconds{(c.change + c.after).time_since_epoch()}) << where;
+
+    if (c.after > c.before) {
+      // Half an hour into the hour the clocks skipped: no instant, the jump itself.
+      const local_seconds skipped{(c.change + c.before + 30min).time_since_epoch()};
+      const auto m = map_local(z, skipped);
+      EXPECT_EQ(m.kind, LocalKind::Nonexistent) << where;
+      EXPECT_EQ(m.earliest, c.change) << where;
+      EXPECT_EQ(m.latest, c.change) << where;
+      EXPECT_EQ(to_utc(z, skipped), c.change + 30min) << where;  // read an hour later
+    } else {
+      // Half an hour into the hour that happened twice: first in the old offset, then the new.
+      const local_seconds twice{(c.change + c.after + 30min).time_since_epoch()};
+      const auto m = map_local(z, twice);
+      EXPECT_EQ(m.kind, LocalKind::Ambiguous) << where;
+      EXPECT_EQ(m.earliest, c.change - 30min) << where;
+      EXPECT_EQ(m.latest, c.change + 30min) << where;
+      EXPECT_EQ(to_utc(z, twice), c.change - 30min) << where;
+    }
+    const auto unique = map_local(z, local_seconds{(c.change + c.after + 3h).time_since_epoch()});
+    EXPECT_EQ(unique.kind, LocalKind::Unique) << where;
+    EXPECT_EQ(unique.earliest, c.change + 3h) << where;
+  }
+}
+
+TEST(TzConvert, SummerTimeGoesOnAfter2037) {
+  const auto t = to_local(zone("America/New_York"), utc(2038, 7, 2, 16, 0));
+  EXPECT_EQ(t.local, local(2038, 7, 2, 12, 0));
+  EXPECT_EQ(format_time(t, "%-I:%M %p %Z %z"), "12:00 PM EDT -0400");
+  EXPECT_EQ(to_local(zone("Asia/Jerusalem"), utc(2100, 8, 1, 0, 0)).abbreviation, "IDT");
+  EXPECT_EQ(to_local(zone("Europe/London"), utc(2999, 6, 1, 0, 0)).abbreviation, "BST");
 }
 
 TEST(TzConvert, ExtremeOffsetsAndTheDroppedDay) {
@@ -147,12 +224,109 @@ TEST_F(LocalZone, TzVariableIsHonoured) {
       {":America/New_York", "America/New_York"},
       {":/usr/share/zoneinfo/Europe/London", "Europe/London"},
       {"", "UTC"},
+      {":", "UTC"},
       {"Not/AZone", "UTC"},
       {"../../etc/passwd", "UTC"},
+      {"EST5EDT", "EST5EDT"},  // a zone file of that name comes first
+      {"EST5EDT,M3.2.0,M11.1.0", "EST5EDT,M3.2.0,M11.1.0"},
+      {":IST-2IDT,M3.4.4/26,M10.5.0", "IST-2IDT,M3.4.4/26,M10.5.0"},
+      {"<+0330>-3:30", "<+0330>-3:30"},
+      {"JST-9", "JST-9"},
+      {"EST5EDT,M3.2.0", "UTC"},
   };
   for (const auto& [value, expected] : cases) {
     ::setenv("TZ", value, 1);
     EXPECT_EQ(local_zone().name(), expected) << value;
+  }
+}
+
+// Offsets from the rules as written: EST5EDT is 5 hours west with summer time an hour less from
+// the second Sunday of March to the first of November; IST-2IDT is 2 hours east, summer from
+// Friday 02:00 before the last Sunday of March to the last Sunday of October; <+0330>-3:30 is
+// three and a half hours east all year.
+TEST_F(LocalZone, PosixRulesInTzAreZones) {
+  struct Case {
+    const char* tz;
+    sys_seconds at;
+    seconds offset;
+    const char* abbreviation;
+  };
+  const Case cases[] = {
+      {"EST5EDT,M3.2.0,M11.1.0", utc(2038, 7, 2, 16, 0), -4h, "EDT"},
+      {"EST5EDT,M3.2.0,M11.1.0", utc(2040, 3, 11, 6, 59, 59), -5h, "EST"},
+      {"EST5EDT,M3.2.0,M11.1.0", utc(2040, 3, 11, 7, 0), -4h, "EDT"},
+      {":IST-2IDT,M3.4.4/26,M10.5.0", utc(2026, 3, 26, 23, 59, 59), 2h, "IST"},
+      {":IST-2IDT,M3.4.4/26,M10.5.0", utc(2026, 3, 27, 0, 0), 3h, "IDT"},
+      {":IST-2IDT,M3.4.4/26,M10.5.0", utc(2026, 10, 24, 23, 0), 2h, "IST"},
+      {"<+0330>-3:30", utc(2026, 7, 1, 0, 0), 3h + 30min, "+0330"},
+      {"Asia/Tokyo", utc(2026, 7, 1, 0, 0), 9h, "JST"},
+      {":Asia/Tokyo", utc(2026, 7, 1, 0, 0), 9h, "JST"},
+      {"", utc(2026, 7, 1, 0, 0), 0h, "UTC"},
+      {"Not/AZone", utc(2026, 7, 1, 0, 0), 0h, "UTC"},
+  };
+  for (const auto& c : cases) {
+    ::setenv("TZ", c.tz, 1);
+    const auto t = to_local(local_zone(), c.at);
+    EXPECT_EQ(t.utc_offset, c.offset) << c.tz;
+    EXPECT_EQ(t.abbreviation, c.abbreviation) << c.tz;
+  }
+  ::setenv("TZ", "EST5EDT,M3.2.0,M11.1.0", 1);
+  EXPECT_EQ(format_in_zone(local_zone(), utc(2038, 7, 2, 16, 0), "%-I:%M %p"), "12:00 PM");
+  EXPECT_EQ(to_utc(local_zone(), local(2040, 3, 11, 2, 30)), utc(2040, 3, 11, 7, 30));
+  EXPECT_EQ(to_utc(local_zone(), local(2040, 11, 4, 1, 30)), utc(2040, 11, 4, 5, 30));
+  EXPECT_EQ(local_zone(), local_zone());
+}
+
+// The C library reads the same TZ values and the same zone files: its offsets and
+// abbreviations are an outside reference. Every change we find is checked on both sides.
+TEST(TzAgainstTheCLibrary, OffsetsAgreeFrom1971To2100) {
+  const char* values[] = {"America/New_York",       "Asia/Jerusalem",
+                          "Europe/London",          "Australia/Lord_Howe",
+                          "America/Santiago",       "EST5EDT,M3.2.0,M11.1.0",
+                          ":IST-2IDT,M3.4.4/26,M10.5.0", "<+0330>-3:30",
+                          "AEST-10AEDT,M10.1.0,M4.1.0/3", "<-02>2<-01>,M3.5.0/-1,M10.5.0/0",
+                          "AAA0BBB,J60/-1,300/25"};
+  for (const char* value : values) {
+    test::ScopedTz scoped(value);
+    const ZoneRef z = local_zone();
+    int changes = 0;
+    int mismatches = 0;
+    // Returns our offset at `at` after comparing it with the C library's.
+    const auto check = [&](sys_seconds at) {
+      const std::time_t t = at.time_since_epoch().count();
+      std::tm tm{};
+      const auto ours = to_local(z, at);
+      if ((::localtime_r(&t, &tm) == nullptr || ours.utc_offset.count() != tm.tm_gmtoff ||
+           ours.abbreviation != tm.tm_zone) &&
+          ++mismatches <= 5) {
+        ADD_FAILURE() << value << " at " << t << ": ours " << ours.utc_offset.count() << " " << ours.abbreviation
+                      << ", C library " << tm.tm_gmtoff << " " << (tm.tm_zone ? tm.tm_zone : "");
+      }
+      return ours.utc_offset;
+    };
+    // Summer and winter last months: a sample every three days finds every change.
+    sys_seconds previous = utc(1971, 1, 1, 0, 0);
+    seconds previous_offset = check(previous);
+    for (sys_seconds at = previous; at < utc(2100, 12, 31, 0, 0); at += 73h + 7min + 3s) {
+      const seconds offset = check(at);
+      if (offset != previous_offset) {
+        sys_seconds low = previous;  // the change lies in (low, high]
+        sys_seconds high = at;
+        while (high - low > 1s) {
+          const sys_seconds mid = low + (high - low) / 2;
+          (to_local(z, mid).utc_offset == previous_offset ? low : high) = mid;
+        }
+        check(high - 1s);
+        check(high);
+        ++changes;
+      }
+      previous = at;
+      previous_offset = offset;
+    }
+    EXPECT_EQ(mismatches, 0) << value;
+    if (std::string_view(value).find(',') != std::string_view::npos) {
+      EXPECT_GT(changes, 200) << value;
+    }
   }
 }
 
@@ -176,6 +350,50 @@ TEST_F(LocalZone, LocaltimeLinkThenTimezoneFileThenUtc) {
   EXPECT_EQ(resolve_local_zone(std::nullopt, link, name_file).name(), "Europe/Paris");
 
   EXPECT_EQ(resolve_local_zone("Asia/Tokyo", link, name_file).name(), "Asia/Tokyo");
+}
+
+TEST_F(LocalZone, ConfiguredNameElseTheSystemZone) {
+  test::ScopedTz scoped("Asia/Tokyo");
+  const std::pair<std::optional<std::string>, const char*> cases[] = {
+      {std::nullopt, "Asia/Tokyo"},
+      {"", "Asia/Tokyo"},
+      {"Not/AZone", "Asia/Tokyo"},
+      {" America/New_York", "Asia/Tokyo"},  // nothing is trimmed
+      {"america/new_york", "Asia/Tokyo"},   // names are case-sensitive
+      {"EST5EDT,M3.2.0,M11.1.0", "Asia/Tokyo"},  // rules only through TZ
+      {"America/New_York", "America/New_York"},
+      {"US/Eastern", "US/Eastern"},  // link names are zones too
+  };
+  for (const auto& [configured, expected] : cases) {
+    EXPECT_EQ(configured_or_local_zone(configured).name(), expected) << configured.value_or("(unset)");
+  }
+  // The system's zone is looked up at each call, so a changed TZ is followed at once.
+  ::setenv("TZ", "America/Los_Angeles", 1);
+  EXPECT_EQ(to_local(configured_or_local_zone(std::nullopt), utc(2026, 7, 1, 12, 0)).utc_offset, -7h);
+}
+
+// The offset of 12:00 local decides which solar day a date is; on a clock-change day it is
+// the offset after the change, which happened in the night.
+TEST(TzConvert, OffsetAtLocalNoon) {
+  struct Case {
+    const char* zone;
+    year_month_day date;
+    seconds offset;
+  };
+  const Case cases[] = {
+      {"America/New_York", 2026y / March / 7, -5h},
+      {"America/New_York", 2026y / March / 8, -4h},
+      {"America/New_York", 2026y / November / 1, -5h},
+      {"America/New_York", 2040y / July / 4, -4h},
+      {"Pacific/Kiritimati", 2026y / January / 1, 14h},
+      {"Pacific/Kiritimati", 1994y / December / 31, 14h},  // the day that never was
+      {"Etc/GMT+12", 2026y / June / 21, -12h},
+      {"Asia/Jerusalem", 2026y / March / 27, 3h},
+      {"Australia/Lord_Howe", 2026y / January / 10, 11h},  // half-hour summer time
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(offset_at_local_noon(zone(c.zone), c.date), c.offset) << c.zone << " " << static_cast<int>(c.date.year());
+  }
 }
 
 TEST(TzFormat, PatternsMatchTheCLibrary) {
