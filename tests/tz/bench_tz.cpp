@@ -33,4 +33,19 @@ void BM_ToUtc(benchmark::State& state) {
 }
 BENCHMARK(BM_ToUtc);
 
+// Past the zone file's last listed change, where its closing rule applies.
+void BM_ToLocalAfter2037(benchmark::State& state) {
+  const auto zone = *kavlon::tz::find_zone("America/New_York");
+  const sys_seconds instant = sys_days{2040y / July / 4} + 16h;
+  for (auto _ : state) benchmark::DoNotOptimize(kavlon::tz::to_local(zone, instant));
+}
+BENCHMARK(BM_ToLocalAfter2037);
+
+// A zone that TZ gives as a rule.
+void BM_ToLocalPosixRule(benchmark::State& state) {
+  const auto zone = kavlon::tz::resolve_local_zone("EST5EDT,M3.2.0,M11.1.0", "/nonexistent", "/nonexistent");
+  for (auto _ : state) benchmark::DoNotOptimize(kavlon::tz::to_local(zone, kInstant));
+}
+BENCHMARK(BM_ToLocalPosixRule);
+
 }  // namespace
