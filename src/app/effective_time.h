@@ -15,7 +15,8 @@ namespace kavlon::app {
 // now_utc + day_offset days; with a test time of day: that time on the zone's current local
 // date + day_offset, converted back to UTC (an ambiguous local time gives the earlier
 // instant, a skipped one is tried an hour later, and failing that the local time is read as
-// UTC unconverted).
+// UTC unconverted). The shifted day is held between 1700-01-01 and 2250-12-31, so that an
+// offset run up to its limit cannot overflow the instant.
 data::UtcInstant compute_effective_time(data::UtcInstant now_utc, std::int32_t day_offset,
                                         std::optional<std::chrono::nanoseconds> time_of_day, tz::ZoneRef zone);
 

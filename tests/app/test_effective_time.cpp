@@ -75,6 +75,32 @@ TEST(EffectiveTime, FrameLoopAndDisplayDataShareTheSystemZone) {
   EXPECT_EQ(d.gregorian_date, "March 2, 2026");
 }
 
+// Page Up held down saturates the offset at millions of days; the instant must stay a valid
+// count (it overflows past 2262) and a date the calendars can carry.
+TEST(EffectiveTime, OffsetAtItsLimitsStaysInsideTheSupportedYears) {
+  const auto now = utc(2026y / 3 / 1, hours(15), minutes(30));
+  const auto ny = zone("America/New_York");
+  const std::int32_t most = std::numeric_limits<std::int32_t>::max();
+  const std::int32_t least = std::numeric_limits<std::int32_t>::min();
+  struct Case {
+    std::int32_t offset;
+    std::optional<nanoseconds> pin;
+    year_month_day day;
+  };
+  for (const Case c : {Case{most, std::nullopt, 2250y / 12 / 31}, Case{least, std::nullopt, 1700y / 1 / 1},
+                       Case{most, hours(9), 2250y / 12 / 31}, Case{least, hours(9), 1700y / 1 / 1}}) {
+    const auto t = compute_effective_time(now, c.offset, c.pin, ny);
+    EXPECT_EQ(year_month_day{floor<days>(tz::to_local(ny, floor<seconds>(t)).local)}, c.day) << c.offset;
+  }
+  // And the display data is built for both ends.
+  config::AppConfig config;
+  config.timezone = "America/New_York";
+  data::ConfigProvider provider(config.clone(), std::nullopt);
+  EXPECT_EQ(provider.get(compute_effective_time(now, most, std::nullopt, ny), "").gregorian_date, "December 31, 2250");
+  EXPECT_EQ(provider.get(compute_effective_time(now, least, std::nullopt, ny), "").gregorian_date, "January 1, 1700");
+  EXPECT_EQ(compute_effective_time(now, 10, std::nullopt, ny), now + days(10));
+}
+
 TEST(EffectiveTime, SecondsAndSaturatingSteps) {
   EXPECT_EQ(compute_effective_second(data::UtcInstant{seconds(90) + milliseconds(999)}), 90);
   EXPECT_EQ(compute_effective_second(data::UtcInstant{-milliseconds(1)}), -1);
