@@ -55,7 +55,10 @@ TEST(Worker, ExceptionsBecomeOneErrorMessage) {
 
 TEST(Worker, StartWorkerSurvivesAThrowingBody) {
   auto [tx, rx] = make_channel<int>();
-  ASSERT_TRUE(start_worker("thrower", [] { throw std::runtime_error("escaped"); }));
+  // The thrower's channel disconnects when its body is destroyed, after the failure was
+  // logged: waiting for that keeps its log line from racing the test's exit.
+  auto [thrower_tx, thrower_rx] = make_channel<int>();
+  ASSERT_TRUE(start_worker("thrower", [t = std::move(thrower_tx)] { throw std::runtime_error("escaped"); }));
   ASSERT_TRUE(start_worker("sender", [tx = std::move(tx)]() mutable {
     tx.try_send(5);
     throw std::runtime_error("after sending");
@@ -64,6 +67,7 @@ TEST(Worker, StartWorkerSurvivesAThrowingBody) {
   ASSERT_TRUE(msg);
   EXPECT_EQ(*msg, 5);
   EXPECT_EQ(wait_for_message(rx).error(), RecvError::Disconnected);
+  EXPECT_EQ(wait_for_message(thrower_rx).error(), RecvError::Disconnected);
 }
 
 }  // namespace
