@@ -11,7 +11,7 @@ struct Texture::Name {
   }
 };
 
-std::optional<Texture> Texture::upload(const RgbaImage& image, TextureFilter filter) {
+std::optional<Texture> Texture::upload(const image::RgbaImage& image, TextureFilter filter) {
   if (image.width == 0 || image.height == 0 || image.pixels.size() != std::size_t(image.width) * image.height * 4) {
     return std::nullopt;
   }

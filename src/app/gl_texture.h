@@ -8,7 +8,7 @@
 #include <optional>
 #include <string_view>
 
-#include "app/rgba_image.h"
+#include "image/rgba_image.h"
 
 namespace kavlon::app {
 
@@ -20,7 +20,7 @@ class Texture {
   Texture() = default;
 
   // Uploads 8-bit unpremultiplied RGBA with clamp-to-edge wrapping and no mipmaps.
-  static std::optional<Texture> upload(const RgbaImage& image, TextureFilter filter);
+  static std::optional<Texture> upload(const image::RgbaImage& image, TextureFilter filter);
 
   // The GL texture name, as the toolkit's texture id.
   void* id() const;

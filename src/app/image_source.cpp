@@ -55,8 +55,8 @@ Result<std::string> read_whole_file(const fs::path& path) {
   return bytes;
 }
 
-std::optional<RgbaImage> decode(std::string_view name, const std::string& bytes, const DecodeLimits& limits) {
-  auto image = color_image_from_bytes(
+std::optional<image::RgbaImage> decode(std::string_view name, const std::string& bytes, const image::DecodeLimits& limits) {
+  auto image = image::color_image_from_bytes(
       std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()), limits);
   if (!image) {
     log::warn(kModule, "failed decoding image " + std::string(name) + ": " + image.error());
@@ -96,7 +96,7 @@ fs::path resolve_image_path(const fs::path& path, const fs::path& config_path) {
   return path;
 }
 
-std::optional<RgbaImage> load_image(std::string_view name, const std::optional<std::string>& source,
+std::optional<image::RgbaImage> load_image(std::string_view name, const std::optional<std::string>& source,
                                     const fs::path& config_path, const ImageLoadOptions& options) {
   if (!source) return std::nullopt;
   const std::string src(trim(*source));

@@ -13,8 +13,8 @@
 #include <string>
 #include <string_view>
 
-#include "app/image_decode.h"
-#include "app/rgba_image.h"
+#include "image/image_decode.h"
+#include "image/rgba_image.h"
 #include "base/result.h"
 
 namespace kavlon::app {
@@ -37,12 +37,12 @@ std::filesystem::path resolve_image_path(const std::filesystem::path& path,
                                          const std::filesystem::path& config_path);
 
 struct ImageLoadOptions {
-  DecodeLimits limits;
+  image::DecodeLimits limits;
   ImageDownloader download;  // empty: the HTTP client (load_image_download)
 };
 
 // `name` is the texture name used in log lines. No source, or a blank one: none, silently.
-std::optional<RgbaImage> load_image(std::string_view name, const std::optional<std::string>& source,
+std::optional<image::RgbaImage> load_image(std::string_view name, const std::optional<std::string>& source,
                                     const std::filesystem::path& config_path,
                                     const ImageLoadOptions& options = {});
 

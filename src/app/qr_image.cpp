@@ -6,7 +6,7 @@
 
 namespace kavlon::app {
 
-Result<RgbaImage> compute_qr_image(std::string_view text) {
+Result<image::RgbaImage> compute_qr_image(std::string_view text) {
   using qrcodegen::QrCode;
   using qrcodegen::QrSegment;
   try {
@@ -17,7 +17,7 @@ Result<RgbaImage> compute_qr_image(std::string_view text) {
                                              QrCode::MIN_VERSION, QrCode::MAX_VERSION, -1, false);
     const int modules = qr.getSize();
     const int side = (modules + 2 * kQrQuietModules) * kQrModulePixels;
-    RgbaImage image;
+    image::RgbaImage image;
     image.width = static_cast<std::uint32_t>(side);
     image.height = static_cast<std::uint32_t>(side);
     image.pixels.assign(static_cast<std::size_t>(side) * side * 4, 255);

@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "app/rgba_image.h"
+#include "image/rgba_image.h"
 #include "base/result.h"
 
 namespace kavlon::app {
@@ -13,6 +13,6 @@ inline constexpr int kQrModulePixels = 8;
 inline constexpr int kQrQuietModules = 4;
 
 // Fails with the encoder's text when the text does not fit any version at level M.
-Result<RgbaImage> compute_qr_image(std::string_view text);
+Result<image::RgbaImage> compute_qr_image(std::string_view text);
 
 }  // namespace kavlon::app

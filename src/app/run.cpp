@@ -115,7 +115,7 @@ Result<void> run(config::AppConfig config, fs::path config_path) {
   auto window = std::move(opened).value();
   gui::Context& ctx = window->context();
 
-  DecodeLimits limits;
+  image::DecodeLimits limits;
   limits.max_side = query_max_texture_side();
   log::debug(kModule, "kavlon renderer",
              {{"gl_renderer", gl_text(GL_RENDERER)}, {"gl_version", gl_text(GL_VERSION)}, {"max_texture_side", limits.max_side}});

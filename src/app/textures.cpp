@@ -12,7 +12,7 @@ bool is_blank(const std::optional<std::string>& s) {
   return !s || s->find_first_not_of(" \t\r\n\f\v") == std::string::npos;
 }
 
-std::optional<Texture> upload(std::optional<RgbaImage> image, TextureFilter filter, std::string_view name) {
+std::optional<Texture> upload(std::optional<image::RgbaImage> image, TextureFilter filter, std::string_view name) {
   if (!image) return std::nullopt;
   auto texture = Texture::upload(*image, filter);
   if (!texture) log::warn(kModule, "failed uploading image " + std::string(name) + " to the GPU");
@@ -33,7 +33,7 @@ std::optional<Texture> load_texture(std::string_view name, const std::optional<s
   return upload(load_image(name, source, config_path, options), filter, name);
 }
 
-std::optional<RgbaImage> load_payment_image(std::string_view name, config::PaymentMethod method,
+std::optional<image::RgbaImage> load_payment_image(std::string_view name, config::PaymentMethod method,
                                             const config::PaymentAccountConfig& account,
                                             const config::PaymentsConfig& payments,
                                             const std::filesystem::path& config_path,

@@ -40,7 +40,7 @@ std::optional<Texture> load_texture(std::string_view name, const std::optional<s
 // The picture of one payment method, before upload: an imported image that decodes, else a
 // QR code of the payment link (tracked through the gateway when enabled), else the packaged
 // image when there is no valid link at all. Logs its failures.
-std::optional<RgbaImage> load_payment_image(std::string_view name, config::PaymentMethod method,
+std::optional<image::RgbaImage> load_payment_image(std::string_view name, config::PaymentMethod method,
                                             const config::PaymentAccountConfig& account,
                                             const config::PaymentsConfig& payments,
                                             const std::filesystem::path& config_path,

@@ -1,6 +1,6 @@
 #include <benchmark/benchmark.h>
 
-#include "app/image_decode.h"
+#include "image/image_decode.h"
 #include "app/kavlon_app.h"
 #include "app/qr_image.h"
 #include "data/sample_provider.h"
@@ -39,13 +39,13 @@ BENCHMARK(BM_QrImageOfAPaymentLink);
 
 void BM_DecodePng512(benchmark::State& state) {
   const auto png = test::make_png(512, 512, 10, 20, 30);
-  for (auto _ : state) benchmark::DoNotOptimize(color_image_from_bytes(png));
+  for (auto _ : state) benchmark::DoNotOptimize(image::color_image_from_bytes(png));
 }
 BENCHMARK(BM_DecodePng512);
 
 void BM_DecodeJpeg512(benchmark::State& state) {
   const auto jpeg = test::make_jpeg(512, 512, 10, 20, 30);
-  for (auto _ : state) benchmark::DoNotOptimize(color_image_from_bytes(jpeg));
+  for (auto _ : state) benchmark::DoNotOptimize(image::color_image_from_bytes(jpeg));
 }
 BENCHMARK(BM_DecodeJpeg512);
 

@@ -7,7 +7,7 @@
 namespace kavlon::app {
 namespace {
 
-bool dark(const RgbaImage& img, int mx, int my) {
+bool dark(const image::RgbaImage& img, int mx, int my) {
   const std::size_t px = static_cast<std::size_t>((my + kQrQuietModules) * kQrModulePixels) * img.width +
                          (mx + kQrQuietModules) * kQrModulePixels;
   return img.pixels[px * 4] == 0;
@@ -15,7 +15,7 @@ bool dark(const RgbaImage& img, int mx, int my) {
 
 // The error-correction level as written in the symbol's first format-information copy
 // (ISO/IEC 18004 7.9): 15 bits masked with 101010000010010, level in the top two bits.
-int ecc_bits(const RgbaImage& img) {
+int ecc_bits(const image::RgbaImage& img) {
   int bits = 0;
   auto put = [&](int i, bool v) { bits |= int(v) << i; };
   for (int i = 0; i <= 5; ++i) put(i, dark(img, 8, i));

@@ -1,4 +1,4 @@
-#include "app/image_decode.h"
+#include "image/image_decode.h"
 
 #include <png.h>
 #include <turbojpeg.h>
@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-namespace kavlon::app {
+namespace kavlon::image {
 namespace {
 
 constexpr std::array<std::uint8_t, 8> kPngSignature = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
@@ -50,7 +50,9 @@ Result<RgbaImage> decode_png(std::span<const std::uint8_t> bytes, const DecodeLi
   return out;
 }
 
-Result<RgbaImage> decode_jpeg(std::span<const std::uint8_t> bytes, const DecodeLimits& limits) {
+}  // namespace
+
+Result<RgbaImage> jpeg_image_from_bytes(std::span<const std::uint8_t> bytes, const DecodeLimits& limits) {
   std::unique_ptr<void, int (*)(tjhandle)> handle(tjInitDecompress(), tjDestroy);
   if (!handle) return make_error("JPEG decoder unavailable");
   int width = 0, height = 0, subsamp = 0, colorspace = 0;
@@ -77,8 +79,6 @@ Result<RgbaImage> decode_jpeg(std::span<const std::uint8_t> bytes, const DecodeL
   return out;
 }
 
-}  // namespace
-
 ImageFormat compute_image_format(std::span<const std::uint8_t> bytes) {
   if (bytes.size() >= kPngSignature.size() &&
       std::memcmp(bytes.data(), kPngSignature.data(), kPngSignature.size()) == 0) {
@@ -93,11 +93,11 @@ Result<RgbaImage> color_image_from_bytes(std::span<const std::uint8_t> bytes, co
     case ImageFormat::Png:
       return decode_png(bytes, limits);
     case ImageFormat::Jpeg:
-      return decode_jpeg(bytes, limits);
+      return jpeg_image_from_bytes(bytes, limits);
     case ImageFormat::Unknown:
       break;
   }
   return make_error("unsupported image format (only PNG and JPEG are read)");
 }
 
-}  // namespace kavlon::app
+}  // namespace kavlon::image

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "app/image_decode.h"
-#include "image_fixtures.h"
+#include "image/image_decode.h"
+#include "app/image_fixtures.h"
 
-namespace kavlon::app {
+namespace kavlon::image {
 namespace {
 
 using test::Bytes;
@@ -26,6 +26,16 @@ TEST(ImageDecode, JpegBecomesOpaqueRgba) {
   EXPECT_NEAR(img->pixels[0], 200, 4);
   EXPECT_NEAR(img->pixels[1], 40, 4);
   EXPECT_EQ(img->pixels[3], 255);
+}
+
+TEST(ImageDecode, JpegOnlyReaderTakesJpegAndRefusesEverythingElse) {
+  const auto img = jpeg_image_from_bytes(test::make_jpeg(16, 8, 200, 40, 40));
+  ASSERT_TRUE(img.ok()) << img.error();
+  EXPECT_EQ(img->width, 16u);
+  EXPECT_EQ(img->height, 8u);
+  EXPECT_FALSE(jpeg_image_from_bytes(test::make_png(4, 4, 1, 2, 3)).ok());
+  // The smallest thing a stream splitter can cut: start and end markers with nothing between.
+  EXPECT_FALSE(jpeg_image_from_bytes(Bytes{0xFF, 0xD8, 0xFF, 0xD9}).ok());
 }
 
 TEST(ImageDecode, RefusesOtherFormatsAndGarbage) {
@@ -52,4 +62,4 @@ TEST(ImageDecode, RefusesDeclaredSizesOverTheLimitsBeforeDecoding) {
 }
 
 }  // namespace
-}  // namespace kavlon::app
+}  // namespace kavlon::image

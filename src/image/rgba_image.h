@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace kavlon::app {
+namespace kavlon::image {
 
 struct RgbaImage {
   std::uint32_t width = 0;
@@ -13,4 +13,4 @@ struct RgbaImage {
   std::vector<std::uint8_t> pixels;
 };
 
-}  // namespace kavlon::app
+}  // namespace kavlon::image
