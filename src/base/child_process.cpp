@@ -1,0 +1,277 @@
+#include "base/child_process.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <thread>
+
+extern char** environ;
+
+namespace kavlon {
+namespace {
+
+std::string errno_text(int err) { return std::strerror(err); }
+
+ExitStatus status_from_wait(int raw) {
+  ExitStatus s;
+  if (WIFSIGNALED(raw)) {
+    s.signal = WTERMSIG(raw);
+  } else if (WIFEXITED(raw)) {
+    s.code = WEXITSTATUS(raw);
+  }
+  return s;
+}
+
+// Owns posix_spawn's helper objects for one call.
+struct SpawnSetup {
+  posix_spawn_file_actions_t actions;
+  posix_spawnattr_t attr;
+  bool actions_ok = false;
+  bool attr_ok = false;
+  SpawnSetup() {
+    actions_ok = posix_spawn_file_actions_init(&actions) == 0;
+    attr_ok = posix_spawnattr_init(&attr) == 0;
+  }
+  ~SpawnSetup() {
+    if (actions_ok) posix_spawn_file_actions_destroy(&actions);
+    if (attr_ok) posix_spawnattr_destroy(&attr);
+  }
+};
+
+ssize_t read_retrying(int fd, char* buf, std::size_t len) {
+  for (;;) {
+    ssize_t n = ::read(fd, buf, len);
+    if (n >= 0 || errno != EINTR) return n;
+  }
+}
+
+}  // namespace
+
+UniqueFd& UniqueFd::operator=(UniqueFd&& other) noexcept {
+  if (this != &other) reset(other.release());
+  return *this;
+}
+
+void UniqueFd::reset(int fd) {
+  // close(2) must not be retried on EINTR on Linux: the descriptor is gone either way.
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = fd;
+}
+
+std::string ExitStatus::describe() const {
+  if (signal == 0) return std::to_string(code);
+  std::string out = "signal " + std::to_string(signal);
+  if (const char* abbrev = sigabbrev_np(signal)) out += std::string(" (SIG") + abbrev + ")";
+  return out;
+}
+
+Result<ChildProcess> ChildProcess::spawn(const std::vector<std::string>& argv, ChildOutput out, ChildOutput err) {
+  if (argv.empty() || argv.front().empty()) return make_error("no program given");
+  SpawnSetup setup;
+  if (!setup.actions_ok || !setup.attr_ok) return make_error("could not prepare the program's start");
+
+  UniqueFd out_read, out_write, err_read, err_write;
+  auto make_pipe = [](UniqueFd& r, UniqueFd& w) -> Result<void> {
+    int fds[2];
+    if (::pipe2(fds, O_CLOEXEC) != 0) return make_error(errno_text(errno));
+    r.reset(fds[0]);
+    w.reset(fds[1]);
+    return ok_result();
+  };
+  if (out == ChildOutput::Pipe) {
+    if (auto made = make_pipe(out_read, out_write); !made) return make_error(made.error());
+  }
+  if (err == ChildOutput::Pipe) {
+    if (auto made = make_pipe(err_read, err_write); !made) return make_error(made.error());
+  }
+
+  int rc = posix_spawn_file_actions_addopen(&setup.actions, 0, "/dev/null", O_RDONLY, 0);
+  if (rc == 0) {
+    rc = out_write ? posix_spawn_file_actions_adddup2(&setup.actions, out_write.get(), 1)
+                   : posix_spawn_file_actions_addopen(&setup.actions, 1, "/dev/null", O_WRONLY, 0);
+  }
+  if (rc == 0) {
+    rc = err_write ? posix_spawn_file_actions_adddup2(&setup.actions, err_write.get(), 2)
+                   : posix_spawn_file_actions_addopen(&setup.actions, 2, "/dev/null", O_WRONLY, 0);
+  }
+  // The child starts with default signal handling and nothing blocked, whatever this process
+  // ignores (a player started with SIGPIPE ignored would not end with its reader).
+  sigset_t all, none;
+  sigfillset(&all);
+  sigemptyset(&none);
+  if (rc == 0) rc = posix_spawnattr_setsigdefault(&setup.attr, &all);
+  if (rc == 0) rc = posix_spawnattr_setsigmask(&setup.attr, &none);
+  if (rc == 0) rc = posix_spawnattr_setflags(&setup.attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+  if (rc != 0) return make_error(errno_text(rc));
+
+  std::vector<char*> args;
+  args.reserve(argv.size() + 1);
+  for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+
+  pid_t pid = -1;
+  rc = posix_spawnp(&pid, args[0], &setup.actions, &setup.attr, args.data(), environ);
+  if (rc != 0) return make_error(errno_text(rc));
+
+  ChildProcess child;
+  child.pid_ = pid;
+  child.stdout_ = std::move(out_read);
+  child.stderr_ = std::move(err_read);
+  return child;  // the write ends close here: the child holds its own copies
+}
+
+ChildProcess::ChildProcess(ChildProcess&& other) noexcept
+    : pid_(other.pid_), status_(other.status_), stdout_(std::move(other.stdout_)), stderr_(std::move(other.stderr_)) {
+  other.pid_ = -1;
+}
+
+ChildProcess& ChildProcess::operator=(ChildProcess&& other) noexcept {
+  if (this != &other) {
+    if (pid_ > 0 && !status_) kill_and_wait();
+    pid_ = other.pid_;
+    status_ = other.status_;
+    stdout_ = std::move(other.stdout_);
+    stderr_ = std::move(other.stderr_);
+    other.pid_ = -1;
+  }
+  return *this;
+}
+
+ChildProcess::~ChildProcess() {
+  if (pid_ > 0 && !status_) kill_and_wait();
+}
+
+Result<std::optional<ExitStatus>> ChildProcess::try_wait() {
+  if (status_) return std::optional<ExitStatus>(*status_);
+  if (pid_ <= 0) return make_error("no child process");
+  int raw = 0;
+  pid_t got;
+  do {
+    got = ::waitpid(pid_, &raw, WNOHANG);
+  } while (got < 0 && errno == EINTR);
+  if (got < 0) return make_error(errno_text(errno));
+  if (got == 0) return std::optional<ExitStatus>();
+  status_ = status_from_wait(raw);
+  return std::optional<ExitStatus>(*status_);
+}
+
+Result<ExitStatus> ChildProcess::wait() {
+  if (status_) return *status_;
+  if (pid_ <= 0) return make_error("no child process");
+  int raw = 0;
+  pid_t got;
+  do {
+    got = ::waitpid(pid_, &raw, 0);
+  } while (got < 0 && errno == EINTR);
+  if (got < 0) return make_error(errno_text(errno));
+  status_ = status_from_wait(raw);
+  return *status_;
+}
+
+KillOutcome ChildProcess::kill() {
+  if (status_ || pid_ <= 0) return KillOutcome::AlreadyEnded;
+  // Not yet reaped: the pid is still ours (a zombie at worst), so the signal cannot reach
+  // another process.
+  return ::kill(pid_, SIGKILL) == 0 ? KillOutcome::Signalled : KillOutcome::Failed;
+}
+
+void ChildProcess::kill_and_wait() {
+  if (status_ || pid_ <= 0) return;
+  kill();
+  (void)wait();
+}
+
+Result<RunOutput> run_and_collect(const std::vector<std::string>& argv, std::chrono::milliseconds timeout,
+                                  std::size_t max_bytes) {
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  auto spawned = ChildProcess::spawn(argv, ChildOutput::Pipe, ChildOutput::Pipe);
+  if (!spawned) return make_error(spawned.error());
+  ChildProcess& child = *spawned;
+  UniqueFd fds[2] = {child.take_stdout(), child.take_stderr()};
+  RunOutput result;
+  std::string* sinks[2] = {&result.out, &result.err};
+  char buf[16384];
+
+  while (fds[0] || fds[1]) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) {
+      result.timed_out = true;
+      break;
+    }
+    pollfd p[2];
+    nfds_t n = 0;
+    int which[2];
+    for (int i = 0; i < 2; ++i) {
+      if (!fds[i]) continue;
+      p[n] = {fds[i].get(), POLLIN, 0};
+      which[n++] = i;
+    }
+    int ready = ::poll(p, n, static_cast<int>(std::min<long long>(left.count(), 1000)));
+    if (ready < 0) {
+      if (errno == EINTR) continue;
+      break;  // cannot watch the pipes any longer: fall through to the wait with its time-out
+    }
+    for (nfds_t k = 0; k < n; ++k) {
+      if (p[k].revents == 0) continue;
+      const int i = which[k];
+      ssize_t got = read_retrying(fds[i].get(), buf, sizeof buf);
+      if (got <= 0) {
+        fds[i].reset();
+        continue;
+      }
+      std::string& sink = *sinks[i];
+      const std::size_t room = max_bytes > sink.size() ? max_bytes - sink.size() : 0;
+      sink.append(buf, std::min<std::size_t>(room, static_cast<std::size_t>(got)));
+    }
+  }
+  fds[0].reset();
+  fds[1].reset();
+
+  // Both streams closed; the program may still be running (or hold them open no longer).
+  while (!result.timed_out) {
+    auto status = child.try_wait();
+    if (!status) break;
+    if (*status) {
+      result.status = **status;
+      return result;
+    }
+    if (std::chrono::steady_clock::now() >= deadline) {
+      result.timed_out = true;
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  child.kill();
+  auto ended = child.wait();
+  if (ended) result.status = *ended;
+  return result;
+}
+
+Result<RunOutput> run_quietly(const std::vector<std::string>& argv, std::chrono::milliseconds timeout) {
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  auto spawned = ChildProcess::spawn(argv);
+  if (!spawned) return make_error(spawned.error());
+  RunOutput result;
+  for (;;) {
+    auto status = spawned->try_wait();
+    if (!status) return make_error(status.error());
+    if (*status) {
+      result.status = **status;
+      return result;
+    }
+    if (std::chrono::steady_clock::now() >= deadline) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  result.timed_out = true;
+  spawned->kill();
+  if (auto ended = spawned->wait()) result.status = *ended;
+  return result;
+}
+
+}  // namespace kavlon

@@ -1,0 +1,122 @@
+#include "base/child_process.h"
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/stat.h>
+#include <string>
+#include <vector>
+
+namespace kavlon {
+namespace {
+
+using namespace std::chrono_literals;
+
+std::vector<std::string> sh(const std::string& script) { return {"sh", "-c", script}; }
+
+TEST(ChildProcess, BothStreamsAreReadTogether) {
+  // 300 kB on standard error before a word on standard output: a helper that read standard
+  // output to its end first would wait forever on a child blocked on a full error pipe.
+  auto run = run_and_collect(sh("head -c 300000 /dev/zero | tr '\\0' e >&2; echo out"), 20s);
+  ASSERT_TRUE(run.ok()) << run.error();
+  EXPECT_FALSE(run->timed_out);
+  EXPECT_TRUE(run->status.success());
+  EXPECT_EQ(run->out, "out\n");
+  EXPECT_EQ(run->err, std::string(300000, 'e'));
+}
+
+TEST(ChildProcess, OutputBeyondTheLimitIsReadAndDropped) {
+  auto run = run_and_collect(sh("head -c 100000 /dev/zero; echo done >&2"), 20s, 1000);
+  ASSERT_TRUE(run.ok()) << run.error();
+  EXPECT_TRUE(run->status.success());
+  EXPECT_EQ(run->out.size(), 1000u);
+  EXPECT_EQ(run->err, "done\n");
+}
+
+TEST(ChildProcess, ExitCodesAndSignalsAreTold) {
+  struct Case {
+    std::string script;
+    ExitStatus status;
+    std::string text;
+  };
+  for (const Case& c : std::vector<Case>{{"exit 0", {0, 0}, "0"},
+                                         {"exit 3", {3, 0}, "3"},
+                                         {"kill -9 $$", {0, 9}, "signal 9 (SIGKILL)"},
+                                         {"kill -15 $$", {0, 15}, "signal 15 (SIGTERM)"}}) {
+    auto run = run_quietly(sh(c.script), 20s);
+    ASSERT_TRUE(run.ok()) << run.error();
+    EXPECT_EQ(run->status, c.status) << c.script;
+    EXPECT_EQ(run->status.describe(), c.text);
+    EXPECT_EQ(run->status.success(), c.text == "0");
+  }
+}
+
+TEST(ChildProcess, TimeOutKillsTheChild) {
+  // One that keeps writing nothing, one that has closed its outputs and lingers, one quiet.
+  for (auto collect : {true, false}) {
+    for (const auto& script : {"sleep 30", "exec >/dev/null 2>&1; sleep 30"}) {
+      const auto began = std::chrono::steady_clock::now();
+      auto run = collect ? run_and_collect(sh(script), 300ms) : run_quietly(sh(script), 300ms);
+      ASSERT_TRUE(run.ok()) << run.error();
+      EXPECT_TRUE(run->timed_out) << script;
+      EXPECT_EQ(run->status.signal, 9) << script;
+      EXPECT_LT(std::chrono::steady_clock::now() - began, 20s) << script;
+    }
+  }
+}
+
+TEST(ChildProcess, MissingProgramIsAnErrorNotAChild) {
+  auto child = ChildProcess::spawn({"kavlon-no-such-program"});
+  ASSERT_FALSE(child.ok());
+  EXPECT_EQ(child.error(), "No such file or directory");
+  EXPECT_FALSE(run_and_collect({"kavlon-no-such-program"}, 1s).ok());
+}
+
+TEST(ChildProcess, ReapedChildIsNeverSignalledAgain) {
+  auto quick = ChildProcess::spawn({"true"});
+  ASSERT_TRUE(quick.ok()) << quick.error();
+  auto status = quick->wait();
+  ASSERT_TRUE(status.ok());
+  EXPECT_TRUE(status->success());
+  // The pid may already belong to another process: nothing may be sent to it.
+  EXPECT_EQ(quick->kill(), KillOutcome::AlreadyEnded);
+  auto again = quick->try_wait();
+  ASSERT_TRUE(again.ok());
+  ASSERT_TRUE(again->has_value());
+  EXPECT_TRUE((*again)->success());
+
+  auto slow = ChildProcess::spawn({"sleep", "30"});
+  ASSERT_TRUE(slow.ok()) << slow.error();
+  auto running = slow->try_wait();
+  ASSERT_TRUE(running.ok());
+  EXPECT_FALSE(running->has_value());
+  EXPECT_EQ(slow->kill(), KillOutcome::Signalled);
+  auto killed = slow->wait();
+  ASSERT_TRUE(killed.ok());
+  EXPECT_EQ(killed->signal, 9);
+  EXPECT_EQ(slow->kill(), KillOutcome::AlreadyEnded);
+}
+
+TEST(ChildProcess, PipesAreNotInheritedByOtherChildren) {
+  auto first = ChildProcess::spawn({"sleep", "30"}, ChildOutput::Pipe, ChildOutput::Pipe);
+  ASSERT_TRUE(first.ok()) << first.error();
+  UniqueFd out = first->take_stdout();
+  UniqueFd err = first->take_stderr();
+  ASSERT_TRUE(out && err);
+  // A second child lists what its descriptors lead to: the first one's pipes must not be there.
+  auto listing = run_and_collect({"ls", "-l", "/proc/self/fd"}, 20s);
+  ASSERT_TRUE(listing.ok()) << listing.error();
+  for (int fd : {out.get(), err.get()}) {
+    struct stat st {};
+    ASSERT_EQ(::fstat(fd, &st), 0);
+    const std::string pipe_name = "pipe:[" + std::to_string(st.st_ino) + "]";
+    EXPECT_EQ(listing->out.find(pipe_name), std::string::npos) << listing->out;
+  }
+  // Dropping the child object kills and reaps it.
+  const pid_t pid = first->pid();
+  { ChildProcess gone = std::move(first).value(); }
+  EXPECT_NE(::kill(pid, 0), 0);
+}
+
+}  // namespace
+}  // namespace kavlon
