@@ -66,24 +66,6 @@ bool is_valid_link_id(std::string_view id) {
   return true;
 }
 
-// RFC 3986 unreserved characters stay; every other byte of the UTF-8 text becomes %XX.
-std::string percent_encode(std::string_view text) {
-  static constexpr char hex[] = "0123456789ABCDEF";
-  std::string out;
-  out.reserve(text.size() * 3);
-  for (char ch : text) {
-    const auto byte = static_cast<unsigned char>(ch);
-    if (is_ascii_letter(ch) || is_ascii_digit(ch) || ch == '-' || ch == '.' || ch == '_' ||
-        ch == '~') {
-      out += ch;
-    } else {
-      out += '%';
-      out += hex[byte >> 4];
-      out += hex[byte & 0x0F];
-    }
-  }
-  return out;
-}
 
 constexpr std::string_view public_https_message = "payment URL must be a public HTTPS URL.";
 

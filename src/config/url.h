@@ -41,4 +41,8 @@ std::optional<ParsedUrl> parse_url(std::string_view text);
 // payments gateway's addresses.
 bool is_https_origin(const ParsedUrl& url);
 
+// RFC 3986 unreserved characters (letters, digits, "-", ".", "_", "~") stay; every other byte
+// becomes %XX (upper-case hex). Safe as a query value and as one path segment.
+std::string percent_encode(std::string_view text);
+
 }  // namespace kavlon::config
