@@ -15,6 +15,7 @@ PACKAGES=(
   libtomlplusplus-dev nlohmann-json3-dev libcurl4-openssl-dev libpcre2-dev
   libabsl-dev libspdlog-dev libqrcodegencpp-dev libpng-dev libturbojpeg0-dev
   libasound2-dev libx11-dev libidn2-dev
+  ffmpeg yt-dlp
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev xvfb xauth
 )
 

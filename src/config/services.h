@@ -3,7 +3,8 @@
 // place so the defaults, the live-stream presets and normalisation always agree.
 //
 // FIXME: the hosts and identifiers below are placeholders on reserved names; put in the real
-// companion origin, StreamVu player, Kotel camera provider and retired video before release.
+// companion origin, StreamVu player and record service, Kotel camera provider (player page and
+// stream host) and retired video before release.
 
 #include <string_view>
 
@@ -45,6 +46,19 @@ inline constexpr std::string_view live_770_url =
 inline constexpr std::string_view kotel_player_host = "kotelcam.example";
 inline constexpr std::string_view kotel_url = "https://kotelcam.example/player?channel=kotel3&video=live";
 inline constexpr std::string_view kotel_playlist_path = "live_kotel3_abr/playlist.m3u8";
+
+// The Kotel camera's fixed HLS playlist, played for every address of the Kotel preset. Its path
+// ends in `kotel_playlist_path` (in another letter case), so it is itself detected as Kotel.
+inline constexpr std::string_view kotel_playlist_url =
+    "https://stream.kotelcam.example/23595/Live_Kotel3_ABR/playlist.m3u8";
+
+// The StreamVu service's record origin (no trailing slash): link records at
+// "{origin}/links/{player id}.json", player records at "{origin}/players/{player uuid}.json".
+inline constexpr std::string_view streamvu_records_origin = "https://api.streamvu.example";
+
+// An address containing one of these followed by "/" is a video-site link, resolved by yt-dlp.
+inline constexpr std::string_view youtube_domain = "youtube.com";
+inline constexpr std::string_view youtube_short_domain = "youtu.be";
 
 // Identifier (lower case, 11 characters) of the Kotel video that is no longer served.
 inline constexpr std::string_view retired_kotel_video_id = "k7q2wz9xr4m";

@@ -1,0 +1,74 @@
+// The inline video against the real ffmpeg: a short HLS stream made here, served on loopback.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+
+#include "base/child_process.h"
+#include "video/inline_video.h"
+#include "video_test_support.h"
+
+namespace kavlon::video {
+namespace {
+
+using namespace std::chrono_literals;
+
+TEST(InlineVideoWithFfmpeg, HlsStreamBecomesDecodedFramesOfTheTunedSize) {
+  test::ScratchFolder folder;
+  // Three seconds of the test pattern, 320 x 180 at 10 frames per second, in 1 s segments.
+  auto made = run_and_collect({"ffmpeg", "-hide_banner", "-loglevel", "error", "-f", "lavfi", "-i",
+                               "testsrc=size=320x180:rate=10", "-t", "3", "-c:v", "mpeg2video", "-f", "hls",
+                               "-hls_time", "1", "-hls_list_size", "0", "-hls_playlist_type", "vod",
+                               (folder.path() / "live.m3u8").string()},
+                              60s);
+  ASSERT_TRUE(made.ok()) << "ffmpeg is needed: " << made.error();
+  ASSERT_TRUE(made->status.success()) << made->err;
+
+  test::LoopbackServer server;
+  ASSERT_TRUE(server.routes().set_mount_point("/", folder.path().string()));
+
+  config::ExperimentalConfig e;
+  e.web_embed_url = server.origin() + "/live.m3u8";
+  e.web_embed_kind = config::WebEmbedKind::iframe;
+  InlineVideo video;
+  const auto now = Clock::now();
+  LivePanelView view;
+  std::set<std::string> statuses;
+  ASSERT_TRUE(test::eventually(
+      [&] {
+        view = video.tick(now, e, true);
+        if (view.status) statuses.insert(*view.status);
+        return view.frame != nullptr;
+      },
+      60s))
+      << view.status.value_or("-") << " / " << view.last_error.value_or("-");
+
+  // Scaled to the default tuning's 640 pixels wide, the height keeping the picture's shape.
+  EXPECT_EQ(view.frame->width, 640u);
+  EXPECT_EQ(view.frame->height, 360u);
+  ASSERT_EQ(view.frame->pixels.size(), 640u * 360 * 4);
+  // The test pattern is colourful: far from one flat colour.
+  std::set<std::uint32_t> colours;
+  for (std::size_t i = 0; i < view.frame->pixels.size(); i += 4 * 97) {
+    colours.insert(view.frame->pixels[i] << 16 | view.frame->pixels[i + 1] << 8 | view.frame->pixels[i + 2]);
+  }
+  EXPECT_GT(colours.size(), 20u);
+  EXPECT_TRUE(statuses.contains(std::string(kLiveStatusText)) || video.live() == false);
+
+  // The stream is short: it ends, and the picture stays through the wait for the next run.
+  view = [&] {
+    LivePanelView v;
+    EXPECT_TRUE(test::eventually([&] {
+      v = video.tick(now, e, true);
+      return !video.live();
+    }, 60s));
+    return v;
+  }();
+  EXPECT_TRUE(view.frame);
+  EXPECT_EQ(view.status, "Inline stream: reconnecting in 10s");
+  EXPECT_EQ(view.last_error, std::string(kStreamEndedText));
+}
+
+}  // namespace
+}  // namespace kavlon::video

@@ -1,0 +1,124 @@
+#pragma once
+// Helpers for the live-stream tests: a scratch folder, stand-in programs on PATH that record
+// how they were called, and a loopback HTTP server.
+
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/scoped_env.h"
+
+namespace kavlon::test {
+
+class ScratchFolder {
+ public:
+  ScratchFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "kavlon-video-XXXXXX").string();
+    path_ = ::mkdtemp(pattern.data());
+  }
+  ~ScratchFolder() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+  }
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+inline void write_bytes(const std::filesystem::path& p, const std::string& bytes) {
+  std::ofstream(p, std::ios::binary) << bytes;
+}
+
+inline std::string read_bytes(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
+// Stand-in programs in a scratch folder that is the whole PATH while this object lives: a
+// program not added is missing. Each call appends its arguments to "{name}.calls".
+class ShimPrograms {
+ public:
+  ShimPrograms() : path_env_("PATH", folder_.path().c_str()) {}
+
+  // `script` runs after the recording, in /bin/sh (use full paths: PATH holds only shims).
+  void add(const std::string& name, const std::string& script) {
+    const auto file = folder_.path() / name;
+    write_bytes(file, "#!/bin/sh\nprintf '%s\\037' \"$@\" >> '" + calls_file(name).string() +
+                          "'\nprintf '\\n' >> '" + calls_file(name).string() + "'\n" + script + "\n");
+    ::chmod(file.c_str(), 0755);
+  }
+  void remove(const std::string& name) { std::filesystem::remove(folder_.path() / name); }
+
+  // The argument lists of every call so far, oldest first.
+  std::vector<std::vector<std::string>> calls(const std::string& name) const {
+    std::vector<std::vector<std::string>> out;
+    std::istringstream lines(read_bytes(calls_file(name)));
+    for (std::string line; std::getline(lines, line);) {
+      std::vector<std::string> args;
+      std::size_t start = 0;
+      for (std::size_t sep; (sep = line.find('\037', start)) != std::string::npos; start = sep + 1) {
+        args.push_back(line.substr(start, sep - start));
+      }
+      out.push_back(std::move(args));
+    }
+    return out;
+  }
+  const std::filesystem::path& folder() const { return folder_.path(); }
+
+ private:
+  std::filesystem::path calls_file(const std::string& name) const { return folder_.path() / (name + ".calls"); }
+  ScratchFolder folder_;
+  ScopedEnv path_env_;
+};
+
+// A cpp-httplib server on 127.0.0.1 at a port the system chooses, listening until destroyed.
+class LoopbackServer {
+ public:
+  LoopbackServer() {
+    // A proxy from the environment must not take loopback requests.
+    for (const char* name : {"http_proxy", "https_proxy", "HTTP_PROXY", "HTTPS_PROXY", "ALL_PROXY", "all_proxy"}) {
+      ::unsetenv(name);
+    }
+    port_ = server_.bind_to_any_port("127.0.0.1");
+    // Connections made before the loop starts wait in the socket's backlog.
+    thread_ = std::thread([this] { server_.listen_after_bind(); });
+  }
+  ~LoopbackServer() {
+    server_.stop();
+    thread_.join();
+  }
+  httplib::Server& routes() { return server_; }
+  std::string origin() const { return "http://127.0.0.1:" + std::to_string(port_); }
+
+ private:
+  httplib::Server server_;
+  int port_ = 0;
+  std::thread thread_;
+};
+
+// Calls `step` every few milliseconds until it returns true or `limit` passes.
+inline bool eventually(const std::function<bool()>& step, std::chrono::milliseconds limit = std::chrono::seconds(20)) {
+  const auto end = std::chrono::steady_clock::now() + limit;
+  while (std::chrono::steady_clock::now() < end) {
+    if (step()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return step();
+}
+
+}  // namespace kavlon::test
