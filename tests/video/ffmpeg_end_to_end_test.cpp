@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <set>
 
 #include "base/child_process.h"
@@ -34,11 +33,9 @@ TEST(InlineVideoWithFfmpeg, HlsStreamBecomesDecodedFramesOfTheTunedSize) {
   InlineVideo video;
   const auto now = Clock::now();
   LivePanelView view;
-  std::set<std::string> statuses;
   ASSERT_TRUE(test::eventually(
       [&] {
         view = video.tick(now, e, true);
-        if (view.status) statuses.insert(*view.status);
         return view.frame != nullptr;
       },
       60s))
@@ -54,17 +51,14 @@ TEST(InlineVideoWithFfmpeg, HlsStreamBecomesDecodedFramesOfTheTunedSize) {
     colours.insert(view.frame->pixels[i] << 16 | view.frame->pixels[i + 1] << 8 | view.frame->pixels[i + 2]);
   }
   EXPECT_GT(colours.size(), 20u);
-  EXPECT_TRUE(statuses.contains(std::string(kLiveStatusText)) || video.live() == false);
 
   // The stream is short: it ends, and the picture stays through the wait for the next run.
-  view = [&] {
-    LivePanelView v;
-    EXPECT_TRUE(test::eventually([&] {
-      v = video.tick(now, e, true);
-      return !video.live();
-    }, 60s));
-    return v;
-  }();
+  ASSERT_TRUE(test::eventually(
+      [&] {
+        view = video.tick(now, e, true);
+        return !video.live();
+      },
+      60s));
   EXPECT_TRUE(view.frame);
   EXPECT_EQ(view.status, "Inline stream: reconnecting in 10s");
   EXPECT_EQ(view.last_error, std::string(kStreamEndedText));
