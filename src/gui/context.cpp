@@ -2,7 +2,45 @@
 
 #include <imgui.h>
 
+#include <iterator>
+#include <utility>
+
 namespace kavlon::gui {
+
+namespace {
+
+// The part of a label that names it when the visible text does not: after "###" or "##".
+std::string_view id_name(std::string_view given) {
+  const std::size_t at = given.find("##");
+  if (at == std::string_view::npos) return given;
+  std::string_view rest = given.substr(at + 2);
+  if (!rest.empty() && rest.front() == '#') rest.remove_prefix(1);
+  return rest;
+}
+
+// The keys the toolkit's text fields act on, as our own key codes.
+constexpr std::pair<ImGuiKey, Key> kToolkitKeys[] = {
+    {ImGuiKey_Tab, Key::tab},         {ImGuiKey_LeftArrow, Key::left},   {ImGuiKey_RightArrow, Key::right},
+    {ImGuiKey_UpArrow, Key::up},      {ImGuiKey_DownArrow, Key::down},   {ImGuiKey_PageUp, Key::page_up},
+    {ImGuiKey_PageDown, Key::page_down}, {ImGuiKey_Home, Key::home},     {ImGuiKey_End, Key::end},
+    {ImGuiKey_Insert, Key::insert},   {ImGuiKey_Delete, Key::del},       {ImGuiKey_Backspace, Key::backspace},
+    {ImGuiKey_Space, Key::space},     {ImGuiKey_Enter, Key::enter},      {ImGuiKey_Escape, Key::escape},
+    {ImGuiKey_KeyPadEnter, Key::keypad_enter}, {ImGuiKey_A, Key::a},     {ImGuiKey_C, Key::c},
+    {ImGuiKey_V, Key::v},             {ImGuiKey_X, Key::x},              {ImGuiKey_Y, Key::y},
+    {ImGuiKey_Z, Key::z},
+};
+
+}  // namespace
+
+std::vector<const WidgetItem*> FrameRecord::find_widgets(std::string_view name) const {
+  std::vector<const WidgetItem*> out;
+  for (const WidgetItem& w : widgets) {
+    if ((!w.label.empty() && w.label == name) || w.id == name || (!id_name(w.id).empty() && id_name(w.id) == name)) {
+      out.push_back(&w);
+    }
+  }
+  return out;
+}
 
 std::vector<const PaintItem*> FrameRecord::find_text(std::string_view text) const {
   std::vector<const PaintItem*> out;
@@ -20,6 +58,9 @@ Context::Context(Vec2 display_size) {
   io.IniFilename = nullptr;  // nothing of the toolkit's own is ever written to disk
   io.LogFilename = nullptr;
   io.DisplaySize = ImVec2(display_size.x, display_size.y);
+  io.UserData = this;
+  static_assert(std::size(kToolkitKeys) == ImGuiKey_COUNT);
+  for (const auto& [toolkit, ours] : kToolkitKeys) io.KeyMap[toolkit] = static_cast<int>(ours);
   pending_fonts_ = FontDefinitions::toolkit_defaults();
 }
 
@@ -28,6 +69,11 @@ Context::~Context() {
 }
 
 void Context::make_current() const { ImGui::SetCurrentContext(imgui_); }
+
+Context* Context::current() {
+  if (ImGui::GetCurrentContext() == nullptr) return nullptr;
+  return static_cast<Context*>(ImGui::GetIO().UserData);
+}
 
 void Context::set_font_definitions(FontDefinitions defs) { pending_fonts_ = std::move(defs); }
 
@@ -65,11 +111,18 @@ void Context::begin_headless_frame(const FrameInput& input) {
   io.DeltaTime = input.time_step > 0 ? input.time_step : 1e-6f;
   io.MousePos = input.mouse ? ImVec2(input.mouse->x, input.mouse->y) : ImVec2(-FLT_MAX, -FLT_MAX);
   io.MouseDown[0] = input.mouse_down;
+  io.MouseWheel = input.wheel;
   for (bool& k : io.KeysDown) k = false;
-  for (int k : input.keys_down) {
-    if (k >= 0 && k < IM_ARRAYSIZE(io.KeysDown)) io.KeysDown[k] = true;
+  for (Key k : input.keys_down) {
+    const int i = static_cast<int>(k);
+    if (i >= 0 && i < IM_ARRAYSIZE(io.KeysDown)) io.KeysDown[i] = true;
   }
+  io.KeyCtrl = input.modifiers.ctrl;
+  io.KeyShift = input.modifiers.shift;
+  io.KeyAlt = input.modifiers.alt;
+  if (!input.text.empty()) io.AddInputCharactersUTF8(input.text.c_str());
   record_.clear();
+  id_scope_.clear();
   ImGui::NewFrame();
   in_frame_ = true;
 }

@@ -6,12 +6,15 @@
 // Frame-loop thread only. ImGui keeps a global current context: Context makes itself current
 // on creation and in begin_frame.
 
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "gui/fonts.h"
 #include "gui/geometry.h"
+#include "gui/keys.h"
 
 struct ImGuiContext;
 
@@ -32,11 +35,42 @@ struct PaintItem {
   std::string layer;  // the area it was painted into ("board", an overlay's id)
 };
 
+// One control drawn through gui/widgets.h (or a tab, section or scroll area of gui/guards.h),
+// recorded when recording is on, so tests can find it by what an owner reads on it.
+struct WidgetItem {
+  enum class Kind { button, text_field, text_area, check_box, combo, choice, number, slider, section, tab, scroll_area };
+  Kind kind = Kind::button;
+  std::string label;               // the visible text in logical order ("Save & Apply"); "" for "##zip"
+  std::string id;                  // the label as given ("Save & Apply", "##zip", "Home###page0")
+  std::vector<std::string> scope;  // names of the IdScopes around it, outermost first
+  std::string window;              // the toolkit window it lies in
+  Rect rect;                       // the part that takes the pointer (a field's frame, a box with its label)
+  Rect visible;                    // `rect` after clipping: empty while scrolled out of view
+  bool enabled = true;
+  bool in_popup = false;           // inside a popup: a combo's list, a modal
+  std::string value;               // what it shows: a field's text, "on"/"off", the chosen entry, the number as shown
+  std::uint32_t imgui_id = 0;
+};
+
 struct FrameRecord {
   std::vector<PaintItem> items;
-  void clear() { items.clear(); }
+  std::vector<WidgetItem> widgets;
+  void clear() {
+    items.clear();
+    widgets.clear();
+  }
   // Items whose text equals `text`.
   std::vector<const PaintItem*> find_text(std::string_view text) const;
+  // Widgets whose visible label, given label or id name (the part after "##" or "###") equals
+  // `name`.
+  std::vector<const WidgetItem*> find_widgets(std::string_view name) const;
+};
+
+// Keyboard modifiers held during a frame.
+struct Modifiers {
+  bool ctrl = false;
+  bool shift = false;
+  bool alt = false;
 };
 
 // Synthetic input for a headless frame.
@@ -44,13 +78,17 @@ struct FrameInput {
   float time_step = 1.0f / 60.0f;  // seconds; must be > 0 for ImGui
   std::optional<Vec2> mouse;       // nullopt: no mouse
   bool mouse_down = false;
-  std::vector<int> keys_down;      // indices into ImGuiIO::KeysDown (our own key indices)
+  float wheel = 0;                 // vertical wheel steps this frame; positive scrolls up
+  std::vector<Key> keys_down;      // keys held this frame
+  Modifiers modifiers;
+  std::string text;                // characters typed this frame (UTF-8)
 };
 
 class Context {
  public:
   // Creates and makes current an ImGui context with no imgui.ini, the toolkit's default fonts
-  // pending, and the given display size.
+  // pending, the given display size and a key map of our own key codes (Key): a window back
+  // end that feeds other codes sets its own map.
   explicit Context(Vec2 display_size = {1280, 720});
   ~Context();
   Context(const Context&) = delete;
@@ -82,6 +120,31 @@ class Context {
   FrameRecord& record() { return record_; }
   const FrameRecord& record() const { return record_; }
 
+  // The Context whose ImGui context is current; null when that one is not ours.
+  static Context* current();
+
+  // State of the controls of gui/widgets.h and gui/guards.h; frame-loop thread only.
+  // Names of the IdScopes open now, outermost first (kept only while recording).
+  const std::vector<std::string>& id_scope() const { return id_scope_; }
+  void push_id_scope(std::string name) { id_scope_.push_back(std::move(name)); }
+  void pop_id_scope() {
+    if (!id_scope_.empty()) id_scope_.pop_back();
+  }
+  // The family and size controls draw their text with (set by FontScope).
+  struct ControlFont {
+    std::string family{kProportional};
+    float size = 0;  // 0: the toolkit's current font size
+  };
+  const ControlFont& control_font() const { return control_font_; }
+  void set_control_font(ControlFont font) { control_font_ = std::move(font); }
+  // The smallest height of a control, so a finger can hit it (set by Controls); 0: no minimum.
+  float control_min_height() const { return control_min_height_; }
+  void set_control_min_height(float points) { control_min_height_ = points; }
+  // A control to bring into view: the recorded control with this toolkit id scrolls its
+  // windows until it is visible (the test driver asks for it). 0: none.
+  void set_reveal_target(std::uint32_t imgui_id) { reveal_target_ = imgui_id; }
+  std::uint32_t reveal_target() const { return reveal_target_; }
+
  private:
   ImGuiContext* imgui_ = nullptr;
   FontLibrary fonts_;
@@ -89,6 +152,10 @@ class Context {
   bool recording_ = false;
   bool in_frame_ = false;
   FrameRecord record_;
+  std::vector<std::string> id_scope_;
+  ControlFont control_font_;
+  float control_min_height_ = 0;
+  std::uint32_t reveal_target_ = 0;
 };
 
 }  // namespace kavlon::gui

@@ -8,7 +8,14 @@ Headless::Headless(Vec2 display_size, bool record) : ctx_(display_size) { ctx_.s
 
 const FrameRecord& Headless::frame(const std::function<void(Context&)>& body, const FrameInput& input) {
   ctx_.begin_headless_frame(input);
-  body(ctx_);
+  try {
+    body(ctx_);
+  } catch (...) {
+    // The guards have closed every pair while unwinding: end the frame, or the next one
+    // would begin inside it.
+    ctx_.end_frame();
+    throw;
+  }
   ctx_.end_frame();
   return ctx_.record();
 }

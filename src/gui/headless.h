@@ -24,6 +24,7 @@ class Headless {
   Context& context() { return ctx_; }
 
   // Runs one frame: starts it with `input`, calls `body`, renders. Returns the frame's record.
+  // When `body` throws, the frame is ended and the exception passed on.
   const FrameRecord& frame(const std::function<void(Context&)>& body, const FrameInput& input = {});
   // Draw data of the last frame (valid until the next one).
   const ImDrawData* draw_data() const;

@@ -128,10 +128,10 @@ TEST(Headless, SyntheticKeysReachImGui) {
   Headless h;
   bool down = false;
   FrameInput in;
-  in.keys_down = {42};
-  h.frame([&](Context&) { down = ImGui::IsKeyDown(42); }, in);
+  in.keys_down = {Key::enter};
+  h.frame([&](Context&) { down = ImGui::IsKeyDown(ImGui::GetKeyIndex(ImGuiKey_Enter)); }, in);
   EXPECT_TRUE(down);
-  h.frame([&](Context&) { down = ImGui::IsKeyDown(42); });
+  h.frame([&](Context&) { down = ImGui::IsKeyDown(ImGui::GetKeyIndex(ImGuiKey_Enter)); });
   EXPECT_FALSE(down);
 }
 

@@ -1,0 +1,241 @@
+#include "gui/guards.h"
+
+#include <imgui_internal.h>
+
+#include <algorithm>
+
+#include "gui/widget_record.h"
+#include "text/visual.h"
+
+namespace kavlon::gui {
+
+namespace {
+
+ImVec4 to_vec4(Color c) { return ImVec4(c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f); }
+
+}  // namespace
+
+// --- Identity and style ---------------------------------------------------------------------
+
+IdScope::IdScope(std::string_view name) {
+  ImGui::PushID(name.data(), name.data() + name.size());
+  if (Context* ctx = Context::current(); ctx != nullptr && ctx->recording()) {
+    ctx->push_id_scope(std::string(name));
+    named_ = true;
+  }
+}
+
+IdScope::IdScope(int index) {
+  ImGui::PushID(index);
+  if (Context* ctx = Context::current(); ctx != nullptr && ctx->recording()) {
+    ctx->push_id_scope(std::to_string(index));
+    named_ = true;
+  }
+}
+
+IdScope::~IdScope() {
+  if (named_) {
+    if (Context* ctx = Context::current()) ctx->pop_id_scope();
+  }
+  ImGui::PopID();
+}
+
+Style::~Style() {
+  if (vars_ > 0) ImGui::PopStyleVar(vars_);
+  if (colors_ > 0) ImGui::PopStyleColor(colors_);
+}
+
+Style& Style::color(ImGuiCol which, Color c) {
+  ImGui::PushStyleColor(which, to_vec4(c));
+  ++colors_;
+  return *this;
+}
+
+Style& Style::var(ImGuiStyleVar which, float value) {
+  ImGui::PushStyleVar(which, value);
+  ++vars_;
+  return *this;
+}
+
+Style& Style::var(ImGuiStyleVar which, Vec2 value) {
+  ImGui::PushStyleVar(which, ImVec2(value.x, value.y));
+  ++vars_;
+  return *this;
+}
+
+FontScope::FontScope(std::string_view family, float size) {
+  Context* ctx = Context::current();
+  if (ctx == nullptr || !(size > 0)) return;
+  const FontRef f = ctx->fonts().font(family, size);
+  if (f.font == nullptr) return;
+  // The toolkit sizes text by its font's bake size times its scale, read when a font is
+  // pushed or popped; the scale goes back before the pop, so nested scopes over the same
+  // bake each get their own size.
+  font_ = f.font;
+  saved_scale_ = font_->Scale;
+  font_->Scale = size / font_->FontSize;
+  ImGui::PushFont(font_);
+  saved_ = ctx->control_font();
+  ctx->set_control_font({std::string(family), size});
+}
+
+FontScope::~FontScope() {
+  if (font_ == nullptr) return;
+  if (Context* ctx = Context::current(); ctx != nullptr && saved_) ctx->set_control_font(*saved_);
+  font_->Scale = saved_scale_;
+  ImGui::PopFont();
+}
+
+Disabled::Disabled(bool disabled) { ImGui::BeginDisabled(disabled); }
+Disabled::~Disabled() { ImGui::EndDisabled(); }
+
+ItemWidth::ItemWidth(float width) { ImGui::PushItemWidth(width); }
+ItemWidth::~ItemWidth() { ImGui::PopItemWidth(); }
+
+TextWrap::TextWrap(float x) { ImGui::PushTextWrapPos(x); }
+TextWrap::~TextWrap() { ImGui::PopTextWrapPos(); }
+
+Indent::Indent(float points) : points_(points) { ImGui::Indent(points_); }
+Indent::~Indent() { ImGui::Unindent(points_); }
+
+Group::Group() { ImGui::BeginGroup(); }
+Group::~Group() { ImGui::EndGroup(); }
+
+// --- Windows and popups ---------------------------------------------------------------------
+
+Window::Window(std::string_view title, const WindowSetup& options) {
+  ImGuiWindowFlags flags = ImGuiWindowFlags_NoSavedSettings | options.extra_flags;
+  if (!options.collapsible) flags |= ImGuiWindowFlags_NoCollapse;
+  if (options.place) {
+    ImGui::SetNextWindowPos(ImVec2(options.place->min.x, options.place->min.y), ImGuiCond_Always);
+    ImGui::SetNextWindowSize(ImVec2(options.place->width(), options.place->height()), ImGuiCond_Always);
+    flags |= ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoResize;
+  } else if (options.default_size.x > 0 && options.default_size.y > 0) {
+    ImGui::SetNextWindowSize(ImVec2(options.default_size.x, options.default_size.y), ImGuiCond_FirstUseEver);
+  }
+  const std::string label = detail::toolkit_label(title);
+  shown_ = ImGui::Begin(label.c_str(), options.open, flags);
+  if (options.open != nullptr) {
+    // The close button squares off the title bar's right end.
+    ImGuiWindow* w = ImGui::GetCurrentWindow();
+    const ImRect bar = w->TitleBarRect();
+    const ImGuiStyle& style = ImGui::GetStyle();
+    const float side = ImGui::GetFontSize();
+    const float left = bar.Max.x - 2 * style.FramePadding.x - side;
+    const Rect close{{left, bar.Min.y}, {left + side + 2 * style.FramePadding.x, bar.Min.y + side + 2 * style.FramePadding.y}};
+    const ImRect outer = w->OuterRectClipped;
+    detail::record_item(WidgetItem::Kind::button, std::string(title) + "##close", "",
+                        {w->GetID("#CLOSE"), close, Rect{{outer.Min.x, outer.Min.y}, {outer.Max.x, outer.Max.y}}});
+  }
+}
+
+Window::~Window() { ImGui::End(); }
+
+ScrollArea::ScrollArea(std::string_view id, const ScrollAreaOptions& options) {
+  // The toolkit's scroll regions have a fixed height; the area keeps its contents' height
+  // from the frame before, so it shrinks to fit short contents and scrolls long ones.
+  const std::string label(id);
+  height_key_ = ImGui::GetID((label + "#height").c_str());
+  const float available = ImGui::GetContentRegionAvail().y;
+  const float max_height = std::max(1.0f, options.max_height > 0 ? options.max_height : available);
+  const float contents = ImGui::GetStateStorage()->GetFloat(height_key_, max_height);
+  const float height = std::clamp(contents, 1.0f, max_height);
+  const ImGuiWindowFlags flags = options.horizontal ? ImGuiWindowFlags_HorizontalScrollbar : 0;
+  child_id_ = ImGui::GetID(label.c_str());
+  shown_ = ImGui::BeginChild(child_id_, ImVec2(options.width, height), options.border, flags);
+  id_ = std::string(id);
+}
+
+ScrollArea::~ScrollArea() {
+  std::optional<float> contents;
+  if (shown_) {
+    const ImGuiWindow* w = ImGui::GetCurrentWindowRead();
+    contents = w->DC.CursorMaxPos.y - w->Pos.y + w->Scroll.y + w->WindowPadding.y;
+  }
+  ImGui::EndChild();
+  if (contents) ImGui::GetStateStorage()->SetFloat(height_key_, *contents);
+  // The toolkit gives an area it cannot navigate into no item id: record it under its own.
+  detail::record_item(WidgetItem::Kind::scroll_area, id_, "", {child_id_, detail::last_item().rect});
+}
+
+Popup::Popup(std::string_view id) {
+  const std::string label = detail::toolkit_label(id);
+  open_ = ImGui::BeginPopup(label.c_str());
+}
+
+Popup::~Popup() {
+  if (open_) ImGui::EndPopup();
+}
+
+Modal::Modal(std::string_view title, bool* open) {
+  const ImVec2 display = ImGui::GetIO().DisplaySize;
+  ImGui::SetNextWindowPos(ImVec2(display.x / 2, display.y / 2), ImGuiCond_Appearing, ImVec2(0.5f, 0.5f));
+  const std::string label = detail::toolkit_label(title);
+  open_ = ImGui::BeginPopupModal(label.c_str(), open,
+                                 ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoSavedSettings);
+}
+
+Modal::~Modal() {
+  if (open_) ImGui::EndPopup();
+}
+
+void open_popup(std::string_view id) { ImGui::OpenPopup(detail::toolkit_label(id).c_str()); }
+
+void close_current_popup() { ImGui::CloseCurrentPopup(); }
+
+Tooltip::Tooltip() { ImGui::BeginTooltip(); }
+Tooltip::~Tooltip() { ImGui::EndTooltip(); }
+
+// --- Combo boxes, tabs, tables --------------------------------------------------------------
+
+Combo::Combo(std::string_view label, std::string_view preview) {
+  // Once open, the combo box's list is the toolkit's last item: take the box's place first.
+  detail::TouchPadding padding;
+  const std::string shown = detail::toolkit_label(label);
+  const ImGuiWindow* window = ImGui::GetCurrentWindowRead();
+  const ImVec2 at = window->DC.CursorPos;
+  const detail::ItemPlace place{ImGui::GetID(shown.c_str()),
+                                {{at.x, at.y}, {at.x + ImGui::CalcItemWidth(), at.y + ImGui::GetFrameHeight()}}};
+  const std::string preview_shown = text::visual(preview);
+  detail::record_item(WidgetItem::Kind::combo, label, std::string(preview), place);
+  open_ = ImGui::BeginCombo(shown.c_str(), preview_shown.c_str());
+}
+
+Combo::~Combo() {
+  if (open_) ImGui::EndCombo();
+}
+
+TabBar::TabBar(std::string_view id) {
+  const std::string label(id);
+  open_ = ImGui::BeginTabBar(label.c_str());
+}
+
+TabBar::~TabBar() {
+  if (open_) ImGui::EndTabBar();
+}
+
+TabItem::TabItem(std::string_view label) {
+  const std::string shown = detail::toolkit_label(label);
+  open_ = ImGui::BeginTabItem(shown.c_str());
+  detail::record_last_item(WidgetItem::Kind::tab, label, open_ ? "on" : "off");
+}
+
+TabItem::~TabItem() {
+  if (open_) ImGui::EndTabItem();
+}
+
+Table::Table(std::string_view id, int columns, const TableOptions& options) {
+  ImGuiTableFlags flags = ImGuiTableFlags_SizingFixedFit;
+  if (options.striped) flags |= ImGuiTableFlags_RowBg;
+  if (options.borders) flags |= ImGuiTableFlags_Borders;
+  const std::string label(id);
+  ImGui::PushStyleVar(ImGuiStyleVar_CellPadding, ImVec2(options.cell_padding.x, options.cell_padding.y));
+  open_ = columns > 0 && ImGui::BeginTable(label.c_str(), columns, flags, ImVec2(options.width, 0));
+  ImGui::PopStyleVar();
+}
+
+Table::~Table() {
+  if (open_) ImGui::EndTable();
+}
+
+}  // namespace kavlon::gui

@@ -1,0 +1,418 @@
+#include "gui/widgets.h"
+
+#include <imgui.h>
+#include <imgui_internal.h>
+#include <imgui_stdlib.h>
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+#include "gui/layout.h"
+#include "gui/paint.h"
+#include "gui/widget_record.h"
+#include "text/unicode.h"
+#include "text/visual.h"
+
+namespace kavlon::gui {
+
+namespace {
+
+using detail::record_item;
+using detail::record_last_item;
+using detail::toolkit_label;
+using detail::TouchPadding;
+
+Color to_color(ImVec4 v) {
+  auto channel = [](float f) { return static_cast<std::uint8_t>(std::lround(std::clamp(f, 0.0f, 1.0f) * 255)); };
+  return {channel(v.x), channel(v.y), channel(v.z), channel(v.w)};
+}
+
+// A style colour as the toolkit would draw it now (dimmed inside a Disabled scope).
+Color style_color(ImGuiCol which) {
+  ImVec4 v = ImGui::GetStyleColorVec4(which);
+  v.w *= ImGui::GetStyle().Alpha;
+  return to_color(v);
+}
+
+// The family and size controls draw their text with now.
+TextStyle control_text(const Context& ctx, Color color) {
+  const Context::ControlFont& font = ctx.control_font();
+  TextStyle s;
+  s.family = font.family;
+  s.size = font.size > 0 ? font.size : ImGui::GetFontSize();
+  s.color = color;
+  return s;
+}
+
+MeasureFn measurer(const Context& ctx, const TextStyle& style) {
+  return [&ctx, family = std::string(style.family), size = style.size](std::string_view t) {
+    return ctx.fonts().measure(family, size, t).x;
+  };
+}
+
+// A painting cell over `rect` in the current window, clipped as the window clips.
+Ui window_ui(Context& ctx, Rect rect) {
+  ImGuiWindow* w = ImGui::GetCurrentWindow();
+  const Rect clip{{w->ClipRect.Min.x, w->ClipRect.Min.y}, {w->ClipRect.Max.x, w->ClipRect.Max.y}};
+  return Ui(ctx, w->DrawList, rect, clip, w->Name);
+}
+
+// Under a field whose text holds Hebrew: the text in reading order, in a box coloured like the
+// field, so the owner can read what the toolkit shows in typing order.
+void draw_reading_order(const std::string& value, Rect field) {
+  if (!text::contains_hebrew(value)) return;
+  Context* ctx = Context::current();
+  if (ctx == nullptr || !ctx->fonts().built()) return;
+  const TextStyle style = control_text(*ctx, style_color(ImGuiCol_Text));
+  const ImVec2 pad = ImGui::GetStyle().FramePadding;
+  const float inner = std::max(1.0f, field.width() - 2 * pad.x);
+  TextBlock block = layout_text(value, inner, Align::right, style.size, measurer(*ctx, style), &text::visual);
+  // Lines read as they are written: right to left ones from the right edge, others from the left.
+  for (TextLine& line : block.lines) {
+    if (!text::contains_hebrew(line.text)) line.x = 0;
+  }
+  const ImVec2 at = ImGui::GetCursorScreenPos();
+  const Rect box{{field.min.x, at.y}, {field.max.x, at.y + block.height + 2 * pad.y}};
+  ImGui::Dummy(ImVec2(box.width(), box.height()));
+  const Ui ui = window_ui(*ctx, box);
+  ui.fill(box, style_color(ImGuiCol_FrameBg), ImGui::GetStyle().FrameRounding);
+  ui.text_block({box.min.x + pad.x, box.min.y + pad.y}, block, style);
+}
+
+bool draw_button(std::string_view label, const ButtonLook& look, std::optional<bool> selected) {
+  bool pressed = false;
+  {
+    TouchPadding padding;
+    Style style;
+    if (look.fill) style.color(ImGuiCol_Button, *look.fill);
+    if (look.hover_fill) style.color(ImGuiCol_ButtonHovered, *look.hover_fill);
+    if (look.pressed_fill) style.color(ImGuiCol_ButtonActive, *look.pressed_fill);
+    if (look.text) style.color(ImGuiCol_Text, *look.text);
+    if (look.border) style.color(ImGuiCol_Border, *look.border);
+    const float border = look.border_width >= 0 ? look.border_width : (look.border ? 1.0f : -1.0f);
+    if (border >= 0) style.var(ImGuiStyleVar_FrameBorderSize, border);
+    Disabled disabled(!look.enabled);
+    const std::string shown = toolkit_label(label);
+    const ImVec2 pad = ImGui::GetStyle().FramePadding;
+    const ImVec2 text = ImGui::CalcTextSize(shown.c_str(), nullptr, true);
+    const ImVec2 size(std::max(look.min_size.x, text.x + 2 * pad.x), std::max(look.min_size.y, text.y + 2 * pad.y));
+    pressed = ImGui::Button(shown.c_str(), size);
+    record_last_item(WidgetItem::Kind::button, label, selected ? (*selected ? "on" : "off") : "", look.enabled);
+  }
+  tooltip(look.tooltip);
+  return pressed && look.enabled;
+}
+
+template <class Choices>
+bool draw_combo(std::string_view label, int& index, const Choices& choices, float width) {
+  const int count = static_cast<int>(choices.size());
+  const std::string_view preview = index >= 0 && index < count ? std::string_view(choices[index]) : std::string_view();
+  if (width != 0) ImGui::SetNextItemWidth(width);
+  bool changed = false;
+  if (Combo box(label, preview); box) {
+    for (int i = 0; i < count; ++i) {
+      IdScope row(i);
+      if (choice(choices[i], i == index) && i != index) {
+        index = i;
+        changed = true;
+      }
+    }
+  }
+  return changed;
+}
+
+// --- Numbers --------------------------------------------------------------------------------
+
+template <class T>
+constexpr ImGuiDataType data_type() {
+  if constexpr (std::is_same_v<T, std::int32_t>) return ImGuiDataType_S32;
+  if constexpr (std::is_same_v<T, std::uint32_t>) return ImGuiDataType_U32;
+  if constexpr (std::is_same_v<T, std::int64_t>) return ImGuiDataType_S64;
+  if constexpr (std::is_same_v<T, std::uint64_t>) return ImGuiDataType_U64;
+  if constexpr (std::is_same_v<T, float>) return ImGuiDataType_Float;
+  if constexpr (std::is_same_v<T, double>) return ImGuiDataType_Double;
+}
+
+// The toolkit's printf format for a value of `type`: built here, so the conversion always
+// matches the value's type whatever the caller asks for.
+std::string printf_format(ImGuiDataType type, const NumberFormat& f) {
+  std::string out = "%";
+  switch (type) {
+    case ImGuiDataType_Float:
+    case ImGuiDataType_Double: out += "." + std::to_string(std::clamp(f.decimals, 0, 12)) + "f"; break;
+    default:
+      if (f.min_digits > 0) out += "0" + std::to_string(std::min(f.min_digits, 20));
+      if (type == ImGuiDataType_S32) out += "d";
+      if (type == ImGuiDataType_U32) out += "u";
+      if (type == ImGuiDataType_S64) out += "lld";
+      if (type == ImGuiDataType_U64) out += "llu";
+      break;
+  }
+  for (char c : f.suffix) {
+    out += c;
+    if (c == '%') out += '%';
+  }
+  return out;
+}
+
+enum class NumberKind { drag, slider };
+
+bool draw_number(NumberKind kind, std::string_view label, ImGuiDataType type, void* value, const void* min,
+                 const void* max, float speed, const NumberFormat& format) {
+  TouchPadding padding;
+  if (format.width != 0) ImGui::SetNextItemWidth(format.width);
+  const std::string shown = toolkit_label(label);
+  const std::string fmt = printf_format(type, format);
+  // Typing (or a drag past an end) cannot leave the range either.
+  const ImGuiSliderFlags flags = min != nullptr ? ImGuiSliderFlags_AlwaysClamp : 0;
+  const bool changed = kind == NumberKind::slider
+                           ? ImGui::SliderScalar(shown.c_str(), type, value, min, max, fmt.c_str(), flags)
+                           : ImGui::DragScalar(shown.c_str(), type, value, speed, min, max, fmt.c_str(), flags);
+  char shown_value[64];
+  ImGui::DataTypeFormatString(shown_value, sizeof shown_value, type, value, fmt.c_str());
+  record_last_item(kind == NumberKind::slider ? WidgetItem::Kind::slider : WidgetItem::Kind::number, label,
+                   shown_value);
+  return changed;
+}
+
+// Pulls `value` into the range; true when that changed it. A range whose ends are the wrong
+// way round is the caller's mistake and changes nothing.
+template <class T>
+bool pull_into(T& value, const Range<T>& range) {
+  if (!(range.min <= range.max)) return false;
+  if constexpr (std::is_floating_point_v<T>) {
+    if (std::isnan(value)) {
+      value = range.min;
+      return true;
+    }
+  }
+  const T before = value;
+  value = std::clamp(value, range.min, range.max);
+  return value != before;
+}
+
+}  // namespace
+
+// --- Sizes ----------------------------------------------------------------------------------
+
+Controls::Controls(const ControlMetrics& metrics) : font_(metrics.family, metrics.text_size) {
+  const float pad_y = std::max(3.0f, (metrics.min_height - metrics.text_size) / 2);
+  style_.var(ImGuiStyleVar_FramePadding, Vec2{std::round(metrics.text_size * 0.6f), pad_y})
+      .var(ImGuiStyleVar_ItemSpacing, metrics.spacing)
+      .var(ImGuiStyleVar_ItemInnerSpacing, Vec2{metrics.spacing.x * 0.6f, metrics.spacing.y * 0.6f})
+      .var(ImGuiStyleVar_GrabMinSize, std::max(12.0f, metrics.min_height * 0.6f))
+      .var(ImGuiStyleVar_ScrollbarSize, std::max(14.0f, metrics.min_height * 0.6f));
+  if (Context* ctx = Context::current()) {
+    saved_min_height_ = ctx->control_min_height();
+    ctx->set_control_min_height(metrics.min_height);
+  }
+}
+
+Controls::~Controls() {
+  if (Context* ctx = Context::current()) ctx->set_control_min_height(saved_min_height_);
+}
+
+// --- Buttons --------------------------------------------------------------------------------
+
+bool button(std::string_view label, const ButtonLook& look) { return draw_button(label, look, std::nullopt); }
+
+bool toggle_button(std::string_view label, bool selected, const ButtonLook& look) {
+  return draw_button(label, look, selected);
+}
+
+float button_width(std::string_view label, const ButtonLook& look) {
+  const std::string shown = toolkit_label(label);
+  const float text = ImGui::CalcTextSize(shown.c_str(), nullptr, true).x;
+  return std::max(look.min_size.x, text + 2 * ImGui::GetStyle().FramePadding.x);
+}
+
+bool page_bar(std::string_view id, std::span<const std::string_view> labels, int& page, const PageBarLook& look) {
+  IdScope scope(id);
+  bool changed = false;
+  for (int i = 0; i < static_cast<int>(labels.size()); ++i) {
+    const bool selected = i == page;
+    const ButtonLook& l = selected ? look.selected : look.page;
+    if (i > 0) same_line_if_fits(button_width(labels[i], l));
+    if (toggle_button(labels[i], selected, l) && !selected) {
+      page = i;
+      changed = true;
+    }
+  }
+  return changed;
+}
+
+// --- Text -----------------------------------------------------------------------------------
+
+bool text_field(std::string_view label, std::string& value, const FieldOptions& options) {
+  Group group;  // the field and its reading-order line are one item for the line layout
+  bool changed = false;
+  Rect frame;
+  {
+    TouchPadding padding;
+    if (options.width != 0) ImGui::SetNextItemWidth(options.width);
+    const std::string shown = toolkit_label(label);
+    const std::string hint = text::visual(options.hint);
+    changed = ImGui::InputTextWithHint(shown.c_str(), hint.c_str(), &value);
+    const detail::ItemPlace place = detail::last_item();
+    record_item(WidgetItem::Kind::text_field, label, value, place);
+    frame = place.rect;
+  }
+  draw_reading_order(value, frame);
+  return changed;
+}
+
+bool text_area(std::string_view label, std::string& value, int rows, const FieldOptions& options) {
+  Group group;
+  bool changed = false;
+  Rect frame;
+  {
+    TouchPadding padding;
+    const ImVec2 pad = ImGui::GetStyle().FramePadding;
+    const float available = ImGui::GetContentRegionAvail().x;
+    const float width = options.width > 0 ? options.width : std::max(1.0f, available + options.width);
+    const float height = static_cast<float>(std::max(rows, 1)) * ImGui::GetTextLineHeight() + 2 * pad.y;
+    const std::string shown = toolkit_label(label);
+    // The toolkit's multi-line field ends as a group: take its place before drawing it.
+    const ImVec2 at = ImGui::GetCursorScreenPos();
+    const detail::ItemPlace place{ImGui::GetID(shown.c_str()), {{at.x, at.y}, {at.x + width, at.y + height}}};
+    changed = ImGui::InputTextMultiline(shown.c_str(), &value, ImVec2(width, height));
+    record_item(WidgetItem::Kind::text_area, label, value, place);
+    frame = place.rect;
+    Context* ctx = Context::current();
+    if (value.empty() && !options.hint.empty() && ImGui::GetActiveID() != place.id && ctx != nullptr) {
+      const TextStyle style = control_text(*ctx, style_color(ImGuiCol_TextDisabled));
+      window_ui(*ctx, frame).text({frame.min.x + pad.x, frame.min.y + pad.y}, text::visual(options.hint), style);
+    }
+  }
+  draw_reading_order(value, frame);
+  return changed;
+}
+
+void label(std::string_view text, const LabelLook& look) {
+  Context* ctx = Context::current();
+  if (ctx == nullptr || !ctx->fonts().built()) {
+    ImGui::TextUnformatted(text.data(), text.data() + text.size());
+    return;
+  }
+  const TextStyle style = control_text(*ctx, look.color.value_or(style_color(ImGuiCol_Text)));
+  const float width = look.wrap ? std::max(1.0f, ImGui::GetContentRegionAvail().x) : FLT_MAX;
+  const LineTransform transform = text::contains_hebrew(text) ? &text::visual : nullptr;
+  const TextBlock block = layout_text(text, width, Align::left, style.size, measurer(*ctx, style), transform);
+  float block_width = 0;
+  for (const TextLine& l : block.lines) block_width = std::max(block_width, l.x + l.width);
+  // Placed as the toolkit places its own text: level with a control's text on the same line.
+  if (look.beside_controls) {
+    TouchPadding padding;
+    ImGui::AlignTextToFramePadding();
+  }
+  ImGuiWindow* window = ImGui::GetCurrentWindow();
+  const ImVec2 at(window->DC.CursorPos.x, window->DC.CursorPos.y + window->DC.CurrLineTextBaseOffset);
+  const ImVec2 size(block_width, std::max(block.height, style.size));
+  ImGui::ItemSize(size, 0.0f);
+  // Scrolled out of view it is still recorded, so tests find it.
+  if (!ImGui::ItemAdd(ImRect(at, ImVec2(at.x + size.x, at.y + size.y)), 0) && !ctx->recording()) return;
+  const Rect box{{at.x, at.y}, {at.x + size.x, at.y + size.y}};
+  window_ui(*ctx, box).text_block(box.min, block, style);
+}
+
+void tooltip(std::string_view text) {
+  if (text.empty() || !ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled)) return;
+  Tooltip tip;
+  label(text);
+}
+
+// --- Choices --------------------------------------------------------------------------------
+
+bool check_box(std::string_view label, bool& value) {
+  TouchPadding padding;
+  const std::string shown = toolkit_label(label);
+  const bool changed = ImGui::Checkbox(shown.c_str(), &value);
+  record_last_item(WidgetItem::Kind::check_box, label, value ? "on" : "off");
+  return changed;
+}
+
+bool combo(std::string_view label, int& index, std::span<const std::string_view> choices, float width) {
+  return draw_combo(label, index, choices, width);
+}
+
+bool combo(std::string_view label, int& index, std::span<const std::string> choices, float width) {
+  return draw_combo(label, index, choices, width);
+}
+
+bool choice(std::string_view label, bool selected) {
+  const Context* ctx = Context::current();
+  const float height = ctx != nullptr ? ctx->control_min_height() : 0;
+  Style style;
+  style.var(ImGuiStyleVar_SelectableTextAlign, Vec2{0, 0.5f});
+  const std::string shown = toolkit_label(label);
+  const bool clicked = ImGui::Selectable(shown.c_str(), selected, 0, ImVec2(0, height));
+  record_last_item(WidgetItem::Kind::choice, label, selected ? "on" : "off");
+  return clicked;
+}
+
+// --- Numbers --------------------------------------------------------------------------------
+
+template <class T>
+bool drag_number(std::string_view label, T& value, std::optional<Range<std::type_identity_t<T>>> range, float speed,
+                 const NumberFormat& format) {
+  const bool pulled = range && pull_into(value, *range);
+  const bool usable = range && range->min <= range->max;
+  const bool dragged = draw_number(NumberKind::drag, label, data_type<T>(), &value, usable ? &range->min : nullptr,
+                                   usable ? &range->max : nullptr, speed, format);
+  return pulled || dragged;
+}
+
+template <class T>
+bool slider_number(std::string_view label, T& value, Range<std::type_identity_t<T>> range, const NumberFormat& format) {
+  const bool pulled = pull_into(value, range);
+  // The toolkit's sliders take at most half of the type's range at either end (it asserts);
+  // the value itself was pulled into the whole range above.
+  const T lo = std::max(range.min, static_cast<T>(std::numeric_limits<T>::lowest() / 2));
+  const T hi = std::min(range.max, static_cast<T>(std::numeric_limits<T>::max() / 2));
+  if (!(lo < hi)) {
+    // Nothing to slide over: show the value as a number that does not move.
+    return draw_number(NumberKind::drag, label, data_type<T>(), &value, &range.min, &range.max, 0, format) || pulled;
+  }
+  const bool slid = draw_number(NumberKind::slider, label, data_type<T>(), &value, &lo, &hi, 0, format);
+  return pulled || slid;
+}
+
+#define KAVLON_NUMBER_CONTROLS(T)                                                                              \
+  template bool drag_number<T>(std::string_view, T&, std::optional<Range<T>>, float, const NumberFormat&); \
+  template bool slider_number<T>(std::string_view, T&, Range<T>, const NumberFormat&);
+KAVLON_NUMBER_CONTROLS(std::int32_t)
+KAVLON_NUMBER_CONTROLS(std::uint32_t)
+KAVLON_NUMBER_CONTROLS(std::int64_t)
+KAVLON_NUMBER_CONTROLS(std::uint64_t)
+KAVLON_NUMBER_CONTROLS(float)
+KAVLON_NUMBER_CONTROLS(double)
+#undef KAVLON_NUMBER_CONTROLS
+
+// --- Sections and layout --------------------------------------------------------------------
+
+bool section(std::string_view title, bool default_open) {
+  TouchPadding padding;
+  const std::string shown = toolkit_label(title);
+  const bool open = ImGui::CollapsingHeader(shown.c_str(), default_open ? ImGuiTreeNodeFlags_DefaultOpen : 0);
+  record_last_item(WidgetItem::Kind::section, title, open ? "on" : "off");
+  return open;
+}
+
+void space(float points) { ImGui::Dummy(ImVec2(0, std::max(points, 0.0f))); }
+
+void same_line(float spacing) { ImGui::SameLine(0, spacing); }
+
+void same_line_if_fits(float next_width) {
+  const float right = ImGui::GetWindowPos().x + ImGui::GetContentRegionMax().x;
+  const float after_last = ImGui::GetItemRectMax().x + ImGui::GetStyle().ItemSpacing.x;
+  if (after_last + next_width <= right) ImGui::SameLine();
+}
+
+void separator() { ImGui::Separator(); }
+
+void vertical_separator() { ImGui::SeparatorEx(ImGuiSeparatorFlags_Vertical); }
+
+}  // namespace kavlon::gui

@@ -1,0 +1,167 @@
+#pragma once
+// Controls an owner clicks and types into: buttons, text fields, check boxes, combo boxes,
+// numbers to drag, sliders, collapsible sections, page bars and labels, drawn at the font
+// size the caller chooses and tall enough for a finger (see Controls).
+//
+// Each call draws one control for one frame and returns what the owner did with it in that
+// frame. Labels name controls, as in the toolkit: two controls with the same label in one
+// identity scope are one control, so repeated rows each open an IdScope (gui/guards.h), and a
+// label that changes (a language, a count) keeps a fixed identity after "###":
+// "3 issue(s)###issues". Text after "##" is not shown: "##zip" is a field without a label.
+// Labels, hints and choices with Hebrew are shown in reading order.
+//
+// Every control is recorded (gui::WidgetItem) when its Context records, so tests can find it
+// by its label (gui/driver.h). Frame-loop thread only, inside a frame and a window.
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <type_traits>
+
+#include "gui/fonts.h"
+#include "gui/geometry.h"
+#include "gui/guards.h"
+
+namespace kavlon::gui {
+
+// --- Sizes ----------------------------------------------------------------------------------
+
+struct ControlMetrics {
+  std::string_view family = kProportional;
+  float text_size = 18;   // points
+  float min_height = 36;  // every control at least this tall, in points
+  Vec2 spacing{10, 8};    // between neighbouring controls, in points
+};
+
+// Controls drawn inside it use `metrics`: their text family and size, a height a finger can
+// hit (also when a FontScope inside picks a smaller size), wide scroll bars and slider grabs.
+// Open it before a Window to size the window's title bar too.
+class Controls : Guard {
+ public:
+  [[nodiscard]] explicit Controls(const ControlMetrics& metrics = {});
+  ~Controls();
+
+ private:
+  FontScope font_;
+  Style style_;
+  float saved_min_height_ = 0;
+};
+
+// --- Buttons --------------------------------------------------------------------------------
+
+// How a button looks; unset colours come from the style in force.
+struct ButtonLook {
+  std::optional<Color> fill{};
+  std::optional<Color> hover_fill{};    // under the pointer
+  std::optional<Color> pressed_fill{};  // held down
+  std::optional<Color> text{};
+  std::optional<Color> border{};
+  float border_width = -1;      // points; negative: the style's (1 when `border` is set)
+  Vec2 min_size{};              // points; the label's size plus padding when larger
+  std::string_view tooltip{};   // shown while the pointer rests on the button
+  bool enabled = true;          // a disabled button is dimmed and cannot be clicked
+};
+
+// True in the frame the button is clicked (released over it) or activated from the keyboard.
+bool button(std::string_view label, const ButtonLook& look = {});
+// A button that shows whether it is selected (a page, a week day); recorded as "on"/"off".
+bool toggle_button(std::string_view label, bool selected, const ButtonLook& look = {});
+// Width in points a button with this label and look takes.
+float button_width(std::string_view label, const ButtonLook& look = {});
+
+struct PageBarLook {
+  ButtonLook page{};      // a page button
+  ButtonLook selected{};  // the current page's button
+};
+
+// One button per page in a row that wraps to the available width; a click selects the page.
+// True in the frame `page` changed. `id` names the bar among others in one scope.
+bool page_bar(std::string_view id, std::span<const std::string_view> labels, int& page, const PageBarLook& look = {});
+
+// --- Text -----------------------------------------------------------------------------------
+
+struct FieldOptions {
+  std::string_view hint{};  // grey text shown while the field is empty
+  float width = 0;          // points; 0: the item width in force (text_field) or the available
+                            // width (text_area); negative: leaves that much free at the right
+};
+
+// A one-line text field editing `value` (UTF-8). True in the frames where the owner changed
+// the text. While the text holds Hebrew, its reading order is shown under the field: the
+// toolkit shows a field's text in the order it was typed.
+bool text_field(std::string_view label, std::string& value, const FieldOptions& options = {});
+// A multi-line text field `rows` lines high; as text_field otherwise.
+bool text_area(std::string_view label, std::string& value, int rows, const FieldOptions& options = {});
+
+struct LabelLook {
+  std::optional<Color> color{};  // unset: the style's text colour
+  bool wrap = false;             // wrap at the available width
+  bool beside_controls = false;  // first on a line of controls: level with their text
+};
+
+// A line (or, wrapped, a paragraph) of text in the control font, in reading order; recorded
+// as painted text.
+void label(std::string_view text, const LabelLook& look = {});
+// Shows `text` in a tooltip while the pointer rests on the last control.
+void tooltip(std::string_view text);
+
+// --- Choices --------------------------------------------------------------------------------
+
+// True in the frame the owner ticked or cleared the box.
+bool check_box(std::string_view label, bool& value);
+
+// A combo box showing choices[index]; choosing an entry sets `index`. True in that frame. An
+// index outside the choices shows an empty box.
+bool combo(std::string_view label, int& index, std::span<const std::string_view> choices, float width = 0);
+bool combo(std::string_view label, int& index, std::span<const std::string> choices, float width = 0);
+// One entry of a list (inside a Combo or Popup); true in the frame it is clicked, which closes
+// the list.
+bool choice(std::string_view label, bool selected);
+
+// --- Numbers --------------------------------------------------------------------------------
+
+template <class T>
+struct Range {
+  T min;
+  T max;
+};
+
+struct NumberFormat {
+  int decimals = 3;            // for floating-point values
+  int min_digits = 0;          // for whole numbers: padded with zeros ("05")
+  std::string_view suffix{};   // after the number (" minutes", "x")
+  float width = 0;             // points; 0: the item width in force
+};
+
+// A number changed by dragging sideways (`speed` per point) or by typing after a double click.
+// Within `range`, when given: a stored value outside it (or not a number) is pulled into it
+// before it is drawn, and neither dragging nor typing leaves it. True in the frame the value
+// changed, by the owner or by that pull. T: int32, uint32, int64, uint64, float or double.
+template <class T>
+bool drag_number(std::string_view label, T& value, std::optional<Range<std::type_identity_t<T>>> range, float speed,
+                 const NumberFormat& format = {});
+// A slider over `range`; a stored value outside it is pulled in before it is drawn.
+template <class T>
+bool slider_number(std::string_view label, T& value, Range<std::type_identity_t<T>> range,
+                   const NumberFormat& format = {});
+
+// --- Sections and layout --------------------------------------------------------------------
+
+// A collapsible section's title; true while open. The toolkit remembers whether it is open,
+// per title (or per id after "###").
+bool section(std::string_view title, bool default_open = false);
+
+// Space of `points` before the next control.
+void space(float points);
+// The next control goes on the same line, `spacing` points after the last (negative: the
+// style's spacing).
+void same_line(float spacing = -1);
+// The next control goes on the same line when `next_width` points still fit, else below.
+void same_line_if_fits(float next_width);
+void separator();
+// A vertical line between two controls of one line.
+void vertical_separator();
+
+}  // namespace kavlon::gui

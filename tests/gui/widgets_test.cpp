@@ -1,0 +1,273 @@
+#include <gtest/gtest.h>
+#include <imgui.h>
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <string>
+
+#include "gui/driver.h"
+#include "gui/panel.h"
+#include "gui/widgets.h"
+
+namespace kavlon::gui {
+namespace {
+
+template <class F>
+Driver::Body in_window(F contents, ControlMetrics metrics = {}) {
+  return [contents, metrics](Context&) {
+    Controls controls(metrics);
+    Window window("Settings", {.place = rect_xywh(0, 0, 900, 640)});
+    if (window) contents();
+  };
+}
+
+// --- Hebrew in text fields ------------------------------------------------------------------
+
+TEST(TextField, HebrewIsShownInReadingOrderUnderTheField) {
+  Headless h;
+  std::string name;
+  Driver owner(h, in_window([&] {
+    text_field("##name", name, {.width = 360});
+    button("Save");
+  }));
+  ASSERT_TRUE(h.context().fonts().has_glyphs(kProportional, "שלום"));
+  owner.click("##name");
+  owner.type("שלום 770");
+  EXPECT_EQ(name, "שלום 770");  // stored as typed, in logical order
+  // Right to left, the number keeps its own order at the left end.
+  const auto lines = owner.record().find_text("770 םולש");
+  ASSERT_EQ(lines.size(), 1u);
+  const Rect field = owner.find("name").rect;
+  EXPECT_GE(lines[0]->rect.min.y, field.max.y);
+  EXPECT_GE(lines[0]->rect.min.x, field.min.x);
+  EXPECT_LE(lines[0]->rect.max.x, field.max.x);
+  EXPECT_GT(lines[0]->rect.min.x, field.center().x) << "right-aligned, as Hebrew reads";
+  // The button moved down to make room for the line.
+  EXPECT_GT(owner.find("Save").rect.min.y, lines[0]->rect.max.y);
+
+  owner.press(Key::a, {.ctrl = true});
+  owner.type("12:30");
+  EXPECT_EQ(name, "12:30");
+  EXPECT_TRUE(owner.record().find_text("12:30").empty()) << "no second line for left-to-right text";
+  EXPECT_TRUE(owner.record().find_text("770 םולש").empty());
+}
+
+TEST(TextField, AreasShowEachHebrewLineInReadingOrder) {
+  Headless h;
+  std::string notice = "יום א\nשיעור 8:00";
+  Driver owner(h, in_window([&] { text_area("##notice", notice, 4, {.width = 500}); }));
+  EXPECT_EQ(owner.record().find_text("א םוי").size(), 1u);
+  EXPECT_EQ(owner.record().find_text("8:00 רועיש").size(), 1u);
+}
+
+TEST(TextField, HintsShowWhileEmpty) {
+  Headless h;
+  std::string ticker;
+  std::string name;
+  Driver owner(h, in_window([&] {
+    text_area("##ticker", ticker, 2, {.hint = "Announcement or community message"});
+    text_field("##class", name, {.hint = "לדוגמה: חסידות", .width = 300});
+  }));
+  EXPECT_EQ(owner.record().find_text("Announcement or community message").size(), 1u);
+  owner.click("##ticker");
+  owner.type("Kiddush after davening");
+  EXPECT_TRUE(owner.record().find_text("Announcement or community message").empty());
+  EXPECT_EQ(ticker, "Kiddush after davening");
+}
+
+// --- Numbers ---------------------------------------------------------------------------------
+
+TEST(Numbers, StoredValuesArePulledIntoTheirRangeBeforeDrawing) {
+  struct Case {
+    std::uint64_t stored;
+    std::uint64_t expected;
+    bool changed;
+  };
+  for (const Case& c : {Case{5, 15, true}, Case{4000, 3600, true}, Case{30, 30, false}, Case{15, 15, false}}) {
+    Headless h;
+    std::uint64_t poll = c.stored;
+    bool changed = false;
+    std::string shown;
+    h.frame([&](Context&) {
+      Window window("Settings", {.place = rect_xywh(0, 0, 600, 400)});
+      changed = drag_number("Check every", poll, Range<std::uint64_t>{15, 3600}, 0.25f, {.suffix = " seconds"});
+      EXPECT_EQ(poll, c.expected) << "pulled before the control is drawn";
+    });
+    EXPECT_EQ(changed, c.changed) << c.stored;
+    EXPECT_EQ(h.context().record().widgets.at(0).value, std::to_string(c.expected) + " seconds");
+  }
+
+  Headless h;
+  float speed = 2.5f;
+  double latitude = std::numeric_limits<double>::quiet_NaN();
+  std::int32_t minute = -3;
+  std::int64_t offset = 800;
+  h.frame([&](Context&) {
+    Window window("Settings", {.place = rect_xywh(0, 0, 600, 400)});
+    EXPECT_TRUE(slider_number("Scroll speed", speed, {0.1f, 2.0f}, {.decimals = 1, .suffix = "x"}));
+    EXPECT_TRUE(drag_number("Latitude", latitude, Range<double>{-90, 90}, 0.0001f, {.decimals = 4}));
+    EXPECT_TRUE(drag_number("Minute", minute, Range<std::int32_t>{0, 59}, 0.25f, {.min_digits = 2}));
+    EXPECT_TRUE(slider_number("Offset", offset, {-720, 720}, {.suffix = " min"}));
+  });
+  EXPECT_FLOAT_EQ(speed, 2.0f);
+  EXPECT_DOUBLE_EQ(latitude, -90);
+  EXPECT_EQ(minute, 0);
+  EXPECT_EQ(offset, 720);
+  const auto& widgets = h.context().record().widgets;
+  ASSERT_EQ(widgets.size(), 4u);
+  EXPECT_EQ(widgets[0].value, "2.0x");
+  EXPECT_EQ(widgets[1].value, "-90.0000");
+  EXPECT_EQ(widgets[2].value, "00");
+  EXPECT_EQ(widgets[3].value, "720 min");
+  EXPECT_EQ(widgets[0].kind, WidgetItem::Kind::slider);
+  EXPECT_EQ(widgets[1].kind, WidgetItem::Kind::number);
+}
+
+TEST(Numbers, DraggingStopsAtTheRangeAndUnboundedDragsMove) {
+  Headless h;
+  std::uint64_t periods = 14;
+  double elevation = 10;
+  Driver owner(h, in_window([&] {
+    drag_number("Forecast length", periods, Range<std::uint64_t>{2, 20}, 0.25f, {.width = 200});
+    drag_number("Elevation", elevation, std::nullopt, 1.0f, {.decimals = 0, .width = 200});
+  }));
+  owner.drag("Forecast length", {400, 0});
+  EXPECT_EQ(periods, 20u);
+  owner.drag("Forecast length", {-400, 0});
+  EXPECT_EQ(periods, 2u);
+  owner.drag("Elevation", {-300, 0});
+  EXPECT_LT(elevation, -200);
+}
+
+// --- Sizes and fonts ------------------------------------------------------------------------
+
+TEST(Controls, EveryControlIsTallEnoughForAFinger) {
+  Headless h;
+  bool on = false;
+  int pick = 0;
+  std::string text;
+  int number = 3;
+  const std::array<std::string_view, 2> choices = {"Hebrew", "English"};
+  Driver owner(h, in_window(
+                      [&] {
+                        button("Button");
+                        check_box("Check", on);
+                        combo("Combo", pick, choices, 200);
+                        text_field("Field", text);
+                        drag_number("Drag", number, Range<int>{0, 9}, 0.25f);
+                        slider_number("Slider", number, {0, 9});
+                        section("Section");
+                        // Smaller text keeps the height.
+                        FontScope small(kProportional, 12);
+                        button("Small");
+                      },
+                      {.text_size = 18, .min_height = 40}));
+  for (const char* name : {"Button", "Check", "Combo", "Field", "Drag", "Slider", "Section", "Small"}) {
+    EXPECT_GE(owner.find(name).rect.height(), 40) << name;
+  }
+  // The combo's list rows too.
+  owner.click("Combo");
+  EXPECT_GE(owner.find("English").rect.height(), 40);
+}
+
+TEST(Controls, LabelsUseTheChosenFontAndReadingOrder) {
+  Headless h;
+  Driver owner(h, in_window([&] {
+    label("Owner Center");
+    FontScope big(kProportional, 30);
+    label("שלום עולם");
+  }));
+  const auto plain = owner.record().find_text("Owner Center");
+  ASSERT_EQ(plain.size(), 1u);
+  EXPECT_FLOAT_EQ(plain[0]->size, 18);  // the Controls' default
+  const auto hebrew = owner.record().find_text("םלוע םולש");
+  ASSERT_EQ(hebrew.size(), 1u);
+  EXPECT_FLOAT_EQ(hebrew[0]->size, 30);
+  EXPECT_EQ(hebrew[0]->family, kProportional);
+}
+
+TEST(Controls, HebrewLabelsKeepTheirLogicalNames) {
+  Headless h;
+  int clicks = 0;
+  bool israel = false;
+  Driver owner(h, in_window([&] {
+    if (button("שמור")) ++clicks;
+    check_box("לוח ארץ ישראל", israel);
+  }));
+  owner.click("שמור");
+  owner.click("לוח ארץ ישראל");
+  EXPECT_EQ(clicks, 1);
+  EXPECT_TRUE(israel);
+}
+
+// --- Sections, areas, panels ----------------------------------------------------------------
+
+TEST(Layout, SectionsOpenOnAClickAndRememberItPerTitle) {
+  Headless h;
+  bool weather = false;
+  Driver owner(h, in_window([&] {
+    if (section("Weather (NWS)")) check_box("Show weather in the ticker", weather);
+    if (section("Other", true)) label("Open from the start");
+  }));
+  EXPECT_EQ(owner.find_if_any("Show weather in the ticker"), nullptr);
+  EXPECT_EQ(owner.record().find_text("Open from the start").size(), 1u);
+  owner.click("Weather (NWS)");
+  owner.click("Show weather in the ticker");
+  EXPECT_TRUE(weather);
+  EXPECT_EQ(owner.find("Weather (NWS)").value, "on");
+}
+
+TEST(Layout, ScrollAreasFitShortContentsAndCapLongOnes) {
+  for (const auto& [rows, expected] : {std::pair{2, -1.0f}, std::pair{50, 250.0f}}) {
+    Headless h;
+    Driver owner(h, in_window([&, rows = rows] {
+      ScrollArea area("list", {.max_height = 250});
+      if (!area) return;
+      for (int i = 0; i < rows; ++i) {
+        IdScope row(i);
+        button("Row");
+      }
+    }));
+    const Rect area = owner.find("list").rect;
+    if (expected > 0) {
+      EXPECT_FLOAT_EQ(area.height(), expected);
+    } else {
+      const Rect last = owner.find("Row", {"1"}).rect;
+      EXPECT_LT(area.height(), 250);
+      EXPECT_NEAR(area.max.y, last.max.y, 1.0f) << "as tall as its two rows";
+    }
+  }
+}
+
+TEST(Layout, PanelsFrameTheirContentsWithinMargins) {
+  Headless h;
+  Driver owner(h, in_window([&] {
+    {
+      Panel outer({.fill = rgb(0x1F150F), .border = rgb(0x9D9C92), .margins = Margins::xy(11, 6), .min_width = 500});
+      label("Board setup");
+      button("Wide", {.min_size = {ImGui::GetContentRegionAvail().x, 0}});
+      Panel inner({.fill = rgb(0xECEBE0), .margins = Margins::all(4)});
+      if (Table grid("summary", 2, {.striped = true}); grid) {
+        ImGui::TableNextRow();
+        ImGui::TableNextColumn();
+        label("Location");
+        ImGui::TableNextColumn();
+        label("Brooklyn");
+      }
+    }
+    button("After");
+  }));
+  const Rect wide = owner.find("Wide").rect;
+  const float panel_left = wide.min.x - 11;
+  EXPECT_NEAR(wide.max.x, panel_left + 500 - 11, 1.0f) << "the available width ends at the right margin";
+  // The panel's box lies behind its contents and the next control comes after it.
+  const Rect brooklyn = owner.record().find_text("Brooklyn").at(0)->rect;
+  const Rect after = owner.find("After").rect;
+  EXPECT_GT(brooklyn.min.y, wide.max.y);
+  EXPECT_GE(after.min.y, brooklyn.max.y + 4 + 6);
+}
+
+}  // namespace
+}  // namespace kavlon::gui
