@@ -111,7 +111,6 @@ void Context::begin_headless_frame(const FrameInput& input) {
   io.DeltaTime = input.time_step > 0 ? input.time_step : 1e-6f;
   io.MousePos = input.mouse ? ImVec2(input.mouse->x, input.mouse->y) : ImVec2(-FLT_MAX, -FLT_MAX);
   io.MouseDown[0] = input.mouse_down;
-  io.MouseWheel = input.wheel;
   for (bool& k : io.KeysDown) k = false;
   for (Key k : input.keys_down) {
     const int i = static_cast<int>(k);

@@ -78,7 +78,6 @@ struct FrameInput {
   float time_step = 1.0f / 60.0f;  // seconds; must be > 0 for ImGui
   std::optional<Vec2> mouse;       // nullopt: no mouse
   bool mouse_down = false;
-  float wheel = 0;                 // vertical wheel steps this frame; positive scrolls up
   std::vector<Key> keys_down;      // keys held this frame
   Modifiers modifiers;
   std::string text;                // characters typed this frame (UTF-8)

@@ -219,6 +219,19 @@ TEST(Layout, SectionsOpenOnAClickAndRememberItPerTitle) {
   EXPECT_EQ(owner.find("Weather (NWS)").value, "on");
 }
 
+TEST(Layout, AChangingTitleKeepsItsIdentityAfterTripleHash) {
+  Headless h;
+  int issues = 1;
+  Driver owner(h, in_window([&] {
+    if (section(std::to_string(issues) + " issue(s)###issues")) label("Inside");
+  }));
+  owner.click("issues");
+  issues = 2;
+  owner.step();
+  EXPECT_EQ(owner.find("2 issue(s)").value, "on") << "still open under its new title";
+  EXPECT_EQ(owner.record().find_text("Inside").size(), 1u);
+}
+
 TEST(Layout, ScrollAreasFitShortContentsAndCapLongOnes) {
   for (const auto& [rows, expected] : {std::pair{2, -1.0f}, std::pair{50, 250.0f}}) {
     Headless h;
