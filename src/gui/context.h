@@ -76,11 +76,11 @@ struct Modifiers {
 // Synthetic input for a headless frame.
 struct FrameInput {
   float time_step = 1.0f / 60.0f;  // seconds; must be > 0 for ImGui
-  std::optional<Vec2> mouse;       // nullopt: no mouse
+  std::optional<Vec2> mouse{};     // nullopt: no mouse
   bool mouse_down = false;
-  std::vector<Key> keys_down;      // keys held this frame
-  Modifiers modifiers;
-  std::string text;                // characters typed this frame (UTF-8)
+  std::vector<Key> keys_down{};    // keys held this frame
+  Modifiers modifiers{};
+  std::string text{};              // characters typed this frame (UTF-8)
 };
 
 class Context {
