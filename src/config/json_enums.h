@@ -10,8 +10,8 @@
 //   invalid type: integer `1`, expected unit
 //   invalid type: integer `5`, expected string or map
 //
-// Pure; any thread. The record readers themselves belong to the remote client; they share
-// describe_json_value for their own invalid-type errors.
+// Pure; any thread. The record readers themselves belong to the remote client. Values are
+// described in errors as the shared strict JSON reader describes them (base/json_strict.h).
 
 #include <nlohmann/json.hpp>
 
@@ -20,17 +20,11 @@
 #include <string_view>
 #include <utility>
 
+#include "base/json_strict.h"
 #include "base/result.h"
 #include "config/app_config.h"
 
 namespace kavlon::config {
-
-// How an invalid-type error names the value found: "null", "boolean `true`", "integer `5`",
-// "floating point `1.5`", "string \"x\"", "sequence", "map".
-std::string describe_json_value(const nlohmann::json& value);
-
-// "invalid type: " + describe_json_value(value) + ", expected " + expected.
-std::string invalid_type_message(const nlohmann::json& value, std::string_view expected);
 
 // Matches `name` against E's accepted names. On a match, returns the value with the member
 // value that came with the name (unread: the caller decides what it may be); otherwise the
@@ -52,7 +46,7 @@ Result<E> json_enum_object(nlohmann::json object) {
   auto tag = json_enum_tag<E>(member.key(), std::move(member.value()));
   if (!tag) return make_error(tag.error());
   const std::optional<nlohmann::json>& value = tag->second;
-  if (value && !value->is_null()) return make_error(invalid_type_message(*value, "unit"));
+  if (value && !value->is_null()) return make_error(json::invalid_type_message(*value, "unit"));
   return tag->first;
 }
 
@@ -66,7 +60,7 @@ Result<E> json_read_enum(nlohmann::json value) {
     return tag->first;
   }
   if (value.is_object()) return json_enum_object<E>(std::move(value));
-  return make_error(invalid_type_message(value, "string or map"));
+  return make_error(json::invalid_type_message(value, "string or map"));
 }
 
 }  // namespace kavlon::config

@@ -1,7 +1,8 @@
 #pragma once
-// The three records read from the National Weather Service API, and their strict reader: every
-// listed field is required, unknown keys are ignored, a member given twice in one object is an
-// error, and a record may also come as a JSON array holding its fields in order. Errors name
+// The three records read from the National Weather Service API, through the shared strict
+// reader (base/json_strict.h): every listed field is required, unknown keys are ignored, a
+// field given twice in one object is an error, and a record may also come as a JSON array
+// holding its fields in order. Errors name
 // the record or field concerned ("missing field `forecast` in struct NwsPointsProperties",
 // "invalid type: null, expected i64", "invalid length 1, expected struct NwsPointsProperties
 // with 2 elements", "duplicate field `name`").
