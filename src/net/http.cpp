@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <new>
 
@@ -116,6 +117,15 @@ std::string url_part(CURLU* u, CURLUPart part, unsigned flags = 0) {
   std::string out(value);
   curl_free(value);
   return out;
+}
+
+// The bundle of certificate authorities to trust: the request's own, else SSL_CERT_FILE as
+// OpenSSL programs honour it (it replaces the system's roots), else libcurl's default. Either
+// way the peer and its host name are verified.
+std::string trusted_ca_file(const HttpRequest& request) {
+  if (!request.ca_file.empty()) return request.ca_file;
+  const char* from_environment = std::getenv("SSL_CERT_FILE");
+  return from_environment ? std::string(from_environment) : std::string();
 }
 
 Result<HttpResponse> fail(HttpFailure* out, HttpFailure kind, std::string message) {
@@ -258,7 +268,8 @@ Result<HttpResponse> http_send(const HttpRequest& request, HttpFailure* failure)
   set(curl_easy_setopt(h, CURLOPT_HEADERDATA, &transfer));
   set(curl_easy_setopt(h, CURLOPT_HTTPHEADER, header_list.get()));
   if (!request.user_agent.empty()) set(curl_easy_setopt(h, CURLOPT_USERAGENT, request.user_agent.c_str()));
-  if (!request.ca_file.empty()) set(curl_easy_setopt(h, CURLOPT_CAINFO, request.ca_file.c_str()));
+  const std::string ca_file = trusted_ca_file(request);
+  if (!ca_file.empty()) set(curl_easy_setopt(h, CURLOPT_CAINFO, ca_file.c_str()));
   if (request.method == HttpMethod::Post) {
     set(curl_easy_setopt(h, CURLOPT_POST, 1L));
     set(curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size())));

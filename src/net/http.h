@@ -3,7 +3,9 @@
 // call may take up to its total time-out); thread-safe, nothing shared between calls.
 //
 // Fixed for every request: only http and https (redirects included), at most 10 redirects,
-// TLS peer and host name always verified, no signals (safe in threads), never verbose.
+// TLS peer and host name always verified (SSL_CERT_FILE may name the trusted authorities, see
+// HttpRequest::ca_file; nothing turns verification off), no signals (safe in threads), never
+// verbose.
 // Errors are one-line texts beginning with the URL (a password in it shown as "***"):
 //   "{url}: status code {n}"            status 400 or above (see HttpRequest::status_is_error)
 //   "{url}: response body exceeds {n} bytes"
@@ -48,7 +50,8 @@ struct HttpRequest {
   // False: a status of 400 or above is returned as a response like any other, body included.
   bool status_is_error = true;
   // PEM file of certificate authorities trusted in place of the system's roots; meant for
-  // tests against a local TLS server. Empty: the system's roots.
+  // tests against a local TLS server. Empty: the file named by SSL_CERT_FILE when that is set
+  // and not empty (as OpenSSL programs do), else the system's roots.
   std::string ca_file;
 };
 

@@ -1,6 +1,7 @@
 #include "net/http.h"
 
 #include "base/worker.h"
+#include "support/scoped_env.h"
 
 #include <gtest/gtest.h>
 #include <httplib.h>
@@ -385,6 +386,26 @@ TEST_F(HttpsClient, UnknownAuthorityIsRefused) {
   ASSERT_FALSE(r);
   EXPECT_EQ(failure, HttpFailure::Transport);
   EXPECT_NE(r.error().find("certificate"), std::string::npos) << r.error();
+}
+
+TEST_F(HttpsClient, CertificateFileFromTheEnvironment) {
+  // SSL_CERT_FILE names the trusted authorities in place of the system's, as for OpenSSL
+  // programs; an authority that did not sign the server's certificate is still refused.
+  auto request = get("/secure");
+  request.ca_file.clear();
+  {
+    test::ScopedEnv env("SSL_CERT_FILE", ca_file_.c_str());
+    auto r = http_send(request);
+    ASSERT_TRUE(r) << r.error();
+    EXPECT_EQ(r->body, "secret");
+  }
+  {
+    // The system's public authorities, none of which signed the test certificate.
+    test::ScopedEnv env("SSL_CERT_FILE", "/etc/ssl/certs/ca-certificates.crt");
+    EXPECT_FALSE(http_send(request));
+  }
+  test::ScopedEnv unset("SSL_CERT_FILE", nullptr);
+  EXPECT_FALSE(http_send(request));
 }
 
 TEST_F(HttpsClient, HostNameIsVerified) {
