@@ -7,6 +7,7 @@
 // excepted); validation shows them behind the method's label.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -32,6 +33,11 @@ std::string_view payment_method_slug(PaymentMethod method);
 std::string_view payment_method_label(PaymentMethod method);
 // The method's account in the payments section.
 const PaymentAccountConfig& payment_account(const PaymentsConfig& payments, PaymentMethod method);
+
+// Largest picture file the QR-image import accepts (exactly this size passes). The imported
+// picture is stored in `qr_image_data` as a Base64 data URI, so a configuration may carry five
+// such texts; whatever receives configurations sizes its limits from this.
+inline constexpr std::size_t max_imported_qr_image_bytes = 8'388'608;
 
 // The program version carried by tracked links: the same version every request names.
 inline constexpr std::string_view payment_link_version = services::product_version;

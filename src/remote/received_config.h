@@ -1,0 +1,39 @@
+#pragma once
+// A configuration received from the companion service: turning its JSON value into a
+// validated configuration, and keeping this board's own identity when it is applied.
+//
+// Pure; any thread (decode_remote_config runs on the poll worker).
+
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+
+#include "base/result.h"
+#include "config/app_config.h"
+
+namespace kavlon::remote {
+
+struct ReceivedConfig {
+  std::uint64_t revision = 0;
+  config::AppConfig config;  // normalised, without validation messages
+};
+
+// Reads the value (remote/config_from_json.h), normalises it and validates it:
+//   "remote configuration is invalid: {reader's text}"
+//   "remote configuration rejected: {validation messages joined with "; "}"
+// Normalising may log its one WARN (the weather switched off for want of a contact).
+Result<ReceivedConfig> decode_remote_config(std::uint64_t revision, nlohmann::json value);
+
+// Before a received configuration is saved: its remote-management block becomes a copy of the
+// local one (this board's enabled flag, address, name, id, token, interval and protocol), except
+// when the service moves a protocol-1 board to protocol 2: local protocol exactly 1, received
+// protocol exactly 2 and enabled, a received token of at least 40 bytes as stored, a received
+// board id not blank, and the same service address (each trimmed of white space and of every
+// trailing "/"). Either way its `applied_revision` becomes `revision`.
+void merge_remote_identity(const config::RemoteManagementConfig& local, config::RemoteManagementConfig& received,
+                           std::uint64_t revision);
+
+// Shortest token a protocol-2 block may carry (counted in bytes as stored, untrimmed).
+inline constexpr std::size_t kMinProtocol2TokenBytes = 40;
+
+}  // namespace kavlon::remote

@@ -1,0 +1,126 @@
+#include "remote/remote_manager.h"
+
+#include <algorithm>
+
+#include "config/time_of_day.h"
+#include "remote/endpoints.h"
+
+namespace kavlon::remote {
+namespace {
+
+// Keeps a huge `poll_seconds` from overflowing the clock's arithmetic (a century is never).
+constexpr std::uint64_t kMaxPollSeconds = 100ull * 365 * 24 * 3600;
+
+bool contains(const std::vector<std::string>& ids, const std::string& id) {
+  return std::find(ids.begin(), ids.end(), id) != ids.end();
+}
+
+}  // namespace
+
+RemoteFrame RemoteManager::step(const config::AppConfig& applied, bool owner_center_open,
+                                std::chrono::steady_clock::time_point now) {
+  RemoteFrame frame;
+  if (owner_center_open) return frame;
+  auto outcome = tick(applied, now);
+  if (!outcome) return frame;
+  if (!*outcome) {
+    frame.poll_error = outcome->error();
+    return frame;
+  }
+  RemoteSync sync = std::move(*outcome).value();
+  if (sync.configuration) {
+    merge_remote_identity(applied.remote_management, sync.configuration->config.remote_management,
+                          sync.configuration->revision);
+    frame.configuration = std::move(sync.configuration);
+  }
+  for (auto& command : sync.commands) {
+    // FIXME: a capture_screenshot or rotate_credentials whose id is still running is dropped
+    // here once uploads and rotations exist.
+    CommandPlan plan = plan_command(command);
+    if (plan.action == CommandAction::restart_app) restart_acknowledged_ = true;
+    if (plan.result_now) {
+      complete_command(std::move(plan.result_now->id), plan.result_now->success, std::move(plan.result_now->result));
+    }
+    frame.actions.push_back({std::move(command.id), plan.action});
+  }
+  return frame;
+}
+
+std::optional<Result<RemoteSync>> RemoteManager::tick(const config::AppConfig& applied,
+                                                      std::chrono::steady_clock::time_point now) {
+  if (rx_) {
+    if (auto finished = collect()) return finished;
+    if (rx_) return std::nullopt;  // still running
+    // The worker ended without a message: a new poll may start in this same call.
+  }
+  const auto& remote = applied.remote_management;
+  if (!remote.enabled || config::is_blank(remote.board_id) || config::is_blank(remote.board_token)) {
+    return std::nullopt;
+  }
+  const std::uint64_t seconds =
+      std::min(std::max<std::uint64_t>(remote.poll_seconds, kMinPollInterval.count()), kMaxPollSeconds);
+  if (last_poll_ && now - *last_poll_ < std::chrono::seconds(seconds)) return std::nullopt;
+  start_poll(applied, now);
+  return std::nullopt;
+}
+
+void RemoteManager::start_poll(const config::AppConfig& applied, std::chrono::steady_clock::time_point now) {
+  last_poll_ = now;
+  in_flight_result_ids_.clear();
+  for (const auto& result : pending_results_) in_flight_result_ids_.push_back(result.id);
+  const auto& remote = applied.remote_management;
+  if (remote.protocol_version <= 1) {
+    rx_ = start_config_poll(config_poll_url(remote.service_url, remote.applied_revision), remote.board_token);
+  } else {
+    // Only the copy is made here; the JSON form is built on the worker.
+    rx_ = start_device_sync(device_sync_url(remote.service_url), remote.board_token, applied, pending_results_,
+                            rejection_);
+  }
+}
+
+std::optional<Result<RemoteSync>> RemoteManager::collect() {
+  auto message = rx_->try_recv();
+  if (!message) {
+    if (message.error() == RecvError::Disconnected) {
+      rx_.reset();
+      in_flight_result_ids_.clear();
+    }
+    return std::nullopt;
+  }
+  rx_.reset();
+  Result<PollMessage> outcome = std::move(message).value();
+  if (!outcome) {
+    // The worker itself failed (no thread, or an escaped exception): a failure without a
+    // revision.
+    in_flight_result_ids_.clear();
+    return Result<RemoteSync>(make_error(outcome.error()));
+  }
+  if (auto* failure = std::get_if<RemotePollError>(&*outcome)) {
+    // The results stay queued and go out again with the next sync.
+    in_flight_result_ids_.clear();
+    if (failure->rejected_revision) rejection_ = Rejection{*failure->rejected_revision, failure->message};
+    return Result<RemoteSync>(make_error(std::move(failure->message)));
+  }
+  RemoteSync sync = std::get<RemoteSync>(std::move(*outcome));
+  // A command whose result is still queued was run already, even when this very reply
+  // acknowledges that result.
+  std::erase_if(sync.commands, [&](const RemoteCommand& command) {
+    return std::any_of(pending_results_.begin(), pending_results_.end(),
+                       [&](const CommandResult& result) { return result.id == command.id; });
+  });
+  std::erase_if(pending_results_, [&](const CommandResult& result) { return contains(in_flight_result_ids_, result.id); });
+  in_flight_result_ids_.clear();
+  rejection_.reset();
+  return Result<RemoteSync>(std::move(sync));
+}
+
+void RemoteManager::complete_command(std::string id, bool success, std::string result) {
+  pending_results_.push_back({std::move(id), success, std::move(result)});
+  last_poll_.reset();
+}
+
+void RemoteManager::reject_configuration(std::uint64_t revision, std::string reason) {
+  rejection_ = Rejection{revision, std::move(reason)};
+}
+
+}  // namespace kavlon::remote
