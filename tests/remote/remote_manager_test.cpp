@@ -1,0 +1,377 @@
+#include "remote/remote_manager.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "config/json_write.h"
+#include "support/fake_companion.h"
+#include "support/log_capture.h"
+#include "support/scoped_env.h"
+
+namespace kavlon::remote {
+namespace {
+
+using namespace std::chrono_literals;
+using config::AppConfig;
+using nlohmann::json;
+using Clock = std::chrono::steady_clock;
+
+// The service is on loopback; a proxy from the environment must not take the requests.
+const bool kNoProxy = [] {
+  for (const char* name : {"http_proxy", "https_proxy", "HTTP_PROXY", "HTTPS_PROXY", "ALL_PROXY", "all_proxy"}) {
+    ::unsetenv(name);
+  }
+  return true;
+}();
+
+const std::string kToken = "board-token-0123456789-0123456789-0123456789";  // 44 bytes
+
+class RemoteCycle : public testing::Test {
+ protected:
+  void SetUp() override {
+    fake_.add_token(kToken, "board-1");
+    config_.remote_management.enabled = true;
+    config_.remote_management.service_url = fake_.origin();
+    config_.remote_management.board_id = "board-1";
+    config_.remote_management.board_token = kToken;
+    config_.remote_management.applied_revision = 3;
+  }
+
+  AppConfig with_protocol(std::uint8_t version) {
+    AppConfig c = config_;
+    c.remote_management.protocol_version = version;
+    return c;
+  }
+
+  // Ticks until the poll in flight (or the one this call starts) finishes.
+  Result<RemoteSync> finish(const AppConfig& config) {
+    for (int i = 0; i < 3000; ++i) {
+      if (auto r = remote_.tick(config, now_)) return std::move(*r);
+      if (!remote_.poll_in_flight()) return make_error("no poll started");
+      std::this_thread::sleep_for(5ms);
+    }
+    return make_error("the poll did not finish");
+  }
+
+  RemoteFrame finish_frame(const AppConfig& config) {
+    for (int i = 0; i < 3000; ++i) {
+      RemoteFrame frame = remote_.step(config, false, now_);
+      if (frame.poll_error || frame.configuration || !frame.actions.empty() || !remote_.poll_in_flight()) return frame;
+      std::this_thread::sleep_for(5ms);
+    }
+    ADD_FAILURE() << "the poll did not finish";
+    return {};
+  }
+
+  std::string error_of(const AppConfig& config) {
+    auto r = finish(config);
+    EXPECT_FALSE(r);
+    return r ? "" : r.error();
+  }
+
+  test::FakeCompanion fake_;
+  test::ScopedEnv trust_{"SSL_CERT_FILE", fake_.ca_file().c_str()};
+  AppConfig config_;
+  RemoteManager remote_;
+  Clock::time_point now_ = Clock::time_point(1000h);
+};
+
+TEST_F(RemoteCycle, Protocol1RequestBytes) {
+  auto r = finish(with_protocol(1));
+  ASSERT_TRUE(r) << r.error();
+  EXPECT_TRUE(r->commands.empty());
+  EXPECT_FALSE(r->configuration);  // 204: nothing new
+
+  const auto requests = fake_.requests();
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_EQ(requests[0].method, "GET");
+  EXPECT_EQ(requests[0].target, "/api/fleet/board/config?revision=3&app_version=0.7.2&platform=linux");
+  EXPECT_EQ(requests[0].header("Authorization"), "Bearer " + kToken);
+  EXPECT_EQ(requests[0].header("Content-Type"), std::nullopt);
+  EXPECT_EQ(requests[0].body, "");
+}
+
+TEST_F(RemoteCycle, Protocol2RequestBytes) {
+  const AppConfig config = with_protocol(2);
+  remote_.complete_command("c-0", true, "Done");
+  ASSERT_TRUE(finish(config));
+
+  const auto requests = fake_.requests();
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_EQ(requests[0].method, "POST");
+  EXPECT_EQ(requests[0].target, "/api/v2/device/sync");
+  EXPECT_EQ(requests[0].header("Authorization"), "Bearer " + kToken);
+  EXPECT_EQ(requests[0].header("Content-Type"), "application/json");
+  // The configuration's JSON form has tests of its own; here it is placed whole in the envelope.
+  EXPECT_EQ(requests[0].body, R"({"applied_revision":3,"bootstrap_config":)" +
+                                  config::to_json_text(config::to_json_value(config)) +
+                                  R"(,"command_results":[{"id":"c-0","result":"Done","success":true}],)"
+                                  R"("health":{"app_version":"0.7.2","last_error":"","platform":"linux",)"
+                                  R"("uptime_seconds":0},"rejected_revision":null,"rejection_reason":""})");
+}
+
+TEST_F(RemoteCycle, CommandsResultsAndTheirAcknowledgement) {
+  const AppConfig config = with_protocol(2);
+  fake_.queue_command("c1", "enter_test_mode");
+  fake_.queue_command("c2", "no_such_command");
+
+  RemoteFrame first = finish_frame(config);
+  ASSERT_FALSE(first.poll_error) << *first.poll_error;
+  ASSERT_EQ(first.actions.size(), 2u);
+  EXPECT_EQ(first.actions[0].command_id, "c1");
+  EXPECT_EQ(first.actions[0].action, CommandAction::enter_test_mode);
+  EXPECT_EQ(first.actions[1].action, CommandAction::none);
+  EXPECT_EQ(remote_.pending_results().size(), 2u);
+
+  // The recorded results make the next poll due at once, on the same clock.
+  RemoteFrame second = finish_frame(config);
+  EXPECT_FALSE(second.poll_error);
+  EXPECT_TRUE(second.actions.empty());
+  EXPECT_TRUE(remote_.pending_results().empty());
+  ASSERT_EQ(fake_.requests().size(), 2u);
+  EXPECT_EQ(fake_.command_results(),
+            (std::vector<json>{{{"id", "c1"}, {"result", "Test mode enabled with a one-day offset"}, {"success", true}},
+                               {{"id", "c2"}, {"result", "Unknown command rejected"}, {"success", false}}}));
+  EXPECT_TRUE(fake_.queued_command_ids().empty());
+
+  // Nothing pending: the next poll waits for the interval.
+  EXPECT_FALSE(remote_.step(config, false, now_ + 29s).poll_error);
+  EXPECT_FALSE(remote_.poll_in_flight());
+  remote_.step(config, false, now_ + 30s);
+  EXPECT_TRUE(remote_.poll_in_flight());
+}
+
+TEST_F(RemoteCycle, ACommandIsNotRunTwiceWhileItsResultIsPending) {
+  const AppConfig config = with_protocol(2);
+  const char* listing = R"({"commands":[{"id":"c1","command":"refresh_data"}]})";
+  fake_.script("/api/v2/device/sync", {200, listing});
+  fake_.script("/api/v2/device/sync", {200, listing});  // answers the sync that carries c1's result
+  fake_.script("/api/v2/device/sync", {200, listing});  // listed again after the acknowledgement
+
+  EXPECT_EQ(finish_frame(config).actions.size(), 1u);
+  EXPECT_TRUE(finish_frame(config).actions.empty());
+  EXPECT_TRUE(remote_.pending_results().empty());
+  now_ += 30s;
+  EXPECT_EQ(finish_frame(config).actions.size(), 1u);
+}
+
+TEST_F(RemoteCycle, RestartIsDueOnceItsResultIsDelivered) {
+  const AppConfig config = with_protocol(2);
+  fake_.queue_command("r1", "restart_app");
+  RemoteFrame frame = finish_frame(config);
+  ASSERT_EQ(frame.actions.size(), 1u);
+  EXPECT_EQ(frame.actions[0].action, CommandAction::restart_app);
+  EXPECT_FALSE(remote_.restart_due());
+  // While the Owner Center is open nothing is polled, so nothing is delivered.
+  EXPECT_FALSE(remote_.step(config, true, now_).poll_error);
+  EXPECT_FALSE(remote_.poll_in_flight());
+  EXPECT_FALSE(remote_.restart_due());
+  finish_frame(config);
+  EXPECT_TRUE(remote_.restart_due());
+}
+
+TEST_F(RemoteCycle, RefusedConfigurationIsReportedWithItsRevisionThenCleared) {
+  const AppConfig config = with_protocol(2);
+  fake_.set_config(8, {{"remote_management", {{"enabled", true}, {"poll_seconds", 5}}}});
+  fake_.queue_command("c1", "refresh_data");
+  const std::string reason = "remote configuration rejected: Remote management polling must be between 15 and 3600 seconds.";
+
+  EXPECT_EQ(error_of(config), reason);  // and the reply's command is not run
+  EXPECT_EQ(remote_.rejection(), (Rejection{8, reason}));
+
+  fake_.set_config(9, {{"ticker_text", "fixed"}});
+  now_ += 30s;
+  auto good = finish(config);
+  ASSERT_TRUE(good) << good.error();
+  ASSERT_TRUE(good->configuration);
+  EXPECT_EQ(good->configuration->revision, 9u);
+  EXPECT_EQ(good->configuration->config.ticker_text, "fixed");
+  ASSERT_EQ(good->commands.size(), 1u);
+  EXPECT_FALSE(remote_.rejection());
+
+  const auto requests = fake_.requests();
+  ASSERT_EQ(requests.size(), 2u);
+  const json sent = json::parse(requests[1].body);
+  EXPECT_EQ(sent["rejected_revision"], 8);
+  EXPECT_EQ(sent["rejection_reason"], reason);
+
+  now_ += 30s;
+  ASSERT_TRUE(finish(config));
+  const json after = json::parse(fake_.requests().back().body);
+  EXPECT_EQ(after["rejected_revision"], nullptr);
+  EXPECT_EQ(after["rejection_reason"], "");
+}
+
+TEST_F(RemoteCycle, AFailedSaveIsReportedLikeARefusal) {
+  const AppConfig config = with_protocol(2);
+  remote_.reject_configuration(12, "disk full");
+  ASSERT_TRUE(finish(config));
+  const json sent = json::parse(fake_.requests().back().body);
+  EXPECT_EQ(sent["rejected_revision"], 12);
+  EXPECT_EQ(sent["rejection_reason"], "disk full");
+}
+
+TEST_F(RemoteCycle, ReceivedConfigurationKeepsThisBoardsIdentityUnlessMovedToProtocol2) {
+  const AppConfig local = with_protocol(1);
+  const auto offered = [&](std::size_t token_bytes) {
+    AppConfig c;
+    c.ticker_text = "from the service";
+    c.remote_management.enabled = true;
+    c.remote_management.service_url = fake_.origin() + "/";
+    c.remote_management.board_id = "board-1";
+    c.remote_management.board_token = std::string(token_bytes, 'n');
+    c.remote_management.protocol_version = 2;
+    return config::to_json_value(c);
+  };
+  fake_.set_config(21, offered(39));
+  RemoteFrame kept_local = finish_frame(local);
+  ASSERT_TRUE(kept_local.configuration) << kept_local.poll_error.value_or("");
+  EXPECT_EQ(kept_local.configuration->config.ticker_text, "from the service");
+  auto expected = local.remote_management;
+  expected.applied_revision = 21;
+  EXPECT_EQ(kept_local.configuration->config.remote_management, expected);
+
+  fake_.set_config(22, offered(40));
+  now_ += 30s;
+  RemoteFrame moved = finish_frame(local);
+  ASSERT_TRUE(moved.configuration) << moved.poll_error.value_or("");
+  const auto& block = moved.configuration->config.remote_management;
+  EXPECT_EQ(block.protocol_version, 2);
+  EXPECT_EQ(block.board_token, std::string(40, 'n'));
+  EXPECT_EQ(block.service_url, fake_.origin() + "/");
+  EXPECT_EQ(block.applied_revision, 22u);
+}
+
+TEST_F(RemoteCycle, RepeatedKeysAreRefusedInRecordsButKeepTheLastValueInAConfiguration) {
+  const AppConfig config = with_protocol(2);
+  fake_.script("/api/v2/device/sync", {200, R"({"commands":[],"commands":[]})"});
+  EXPECT_EQ(error_of(config), "invalid remote sync response: Failed to read JSON: duplicate field `commands`");
+
+  fake_.script("/api/v2/device/sync",
+               {200, R"({"config":{"revision":4,"value":{"ticker_text":"first","ui":{"theme":"forest","theme":"paper_light"},"ticker_text":"last"}}})"});
+  now_ += 30s;
+  auto r = finish(config);
+  ASSERT_TRUE(r) << r.error();
+  ASSERT_TRUE(r->configuration);
+  EXPECT_EQ(r->configuration->config.ticker_text, "last");
+  EXPECT_EQ(r->configuration->config.ui.theme, config::ThemePreset::paper_light);
+}
+
+TEST_F(RemoteCycle, FailureTexts) {
+  const std::string sync_url = fake_.origin() + "/api/v2/device/sync";
+  struct Case {
+    std::uint8_t protocol;
+    test::ScriptedReply reply;
+    std::string error;  // a prefix when it ends in "…"
+  };
+  const Case cases[] = {
+      {2, {401, R"({"error":"unauthorized"})"}, "remote sync failed: " + sync_url + ": status code 401"},
+      {2, {200, R"({"commands":null})"},
+       "invalid remote sync response: Failed to read JSON: invalid type: null, expected a sequence"},
+      {2, {304, ""}, "invalid remote sync response: Failed to read JSON: parse error at line 1, column 1: …"},
+      {1, {200, ""}, "invalid remote response: Failed to read JSON: parse error at line 1, column 1: …"},
+      {1, {200, R"({"revision":-1,"config":{}})"},
+       "invalid remote response: Failed to read JSON: invalid value: integer `-1`, expected u64"},
+      {1, {500, "oops"}, "remote configuration request failed: " + fake_.origin() +
+                             "/api/fleet/board/config?revision=3&app_version=0.7.2&platform=linux: status code 500"},
+      {1, {200, R"({"revision":2,"config":{"ui":{"language":"English"}}})"},
+       "remote configuration is invalid: unknown variant `English`, expected `hebrew` or `english`"},
+      {2, {200, std::string(R"({"commands":[)") + std::string(4000, ' ') + "]}", "application/json", 0ms, true},
+       "remote sync failed: " + sync_url + ": …"},
+  };
+  for (const auto& c : cases) {
+    fake_.script(c.protocol == 1 ? "/api/fleet/board/config" : "/api/v2/device/sync", c.reply);
+    const std::string error = error_of(with_protocol(c.protocol));
+    if (c.error.ends_with("…")) {
+      EXPECT_TRUE(error.starts_with(c.error.substr(0, c.error.size() - 3))) << error;
+    } else {
+      EXPECT_EQ(error, c.error);
+    }
+    now_ += 30s;
+  }
+  // An unknown token: the service's own 401.
+  AppConfig stranger = with_protocol(2);
+  stranger.remote_management.board_token = "someone-else";
+  EXPECT_EQ(error_of(stranger), "remote sync failed: " + sync_url + ": status code 401");
+}
+
+TEST_F(RemoteCycle, AStalledServiceNeverHoldsTheFrame) {
+  const AppConfig config = with_protocol(2);
+  fake_.script("/api/v2/device/sync", {200, "{}", "application/json", 2s});
+  EXPECT_FALSE(remote_.tick(config, now_));
+  ASSERT_TRUE(fake_.wait_for_requests(1, 10s));
+  // The reply is held back: every call returns at once with nothing.
+  for (int i = 0; i < 5; ++i) EXPECT_FALSE(remote_.tick(config, now_));
+  EXPECT_TRUE(remote_.poll_in_flight());
+  EXPECT_TRUE(finish(config));
+}
+
+TEST_F(RemoteCycle, PollingNeedsIdentityAndKeepsItsInterval) {
+  for (const char* blank : {"", "  ", "\t\n"}) {
+    AppConfig c = with_protocol(2);
+    c.remote_management.board_token = blank;
+    EXPECT_FALSE(remote_.tick(c, now_));
+    c.remote_management.board_token = kToken;
+    c.remote_management.board_id = blank;
+    EXPECT_FALSE(remote_.tick(c, now_));
+    EXPECT_FALSE(remote_.poll_in_flight()) << "'" << blank << "'";
+  }
+  AppConfig off = with_protocol(2);
+  off.remote_management.enabled = false;
+  EXPECT_FALSE(remote_.tick(off, now_));
+  EXPECT_FALSE(remote_.poll_in_flight());
+
+  // 5 seconds configured: polls come every 15 seconds, counted from the start of the last one.
+  AppConfig quick = with_protocol(1);
+  quick.remote_management.poll_seconds = 5;
+  ASSERT_TRUE(finish(quick));
+  EXPECT_FALSE(remote_.tick(quick, now_ + 14s));
+  EXPECT_FALSE(remote_.poll_in_flight());
+  EXPECT_FALSE(remote_.tick(quick, now_ + 15s));
+  EXPECT_TRUE(remote_.poll_in_flight());
+  now_ += 15s;
+  ASSERT_TRUE(finish(quick));
+  // An hour configured, and more than the clock could add up.
+  for (std::uint64_t seconds : {std::uint64_t{3600}, std::uint64_t{18446744073709551615ull}}) {
+    quick.remote_management.poll_seconds = seconds;
+    EXPECT_FALSE(remote_.tick(quick, now_ + 3599s));
+    EXPECT_FALSE(remote_.poll_in_flight());
+  }
+  quick.remote_management.poll_seconds = 3600;
+  remote_.tick(quick, now_ + 3600s);
+  EXPECT_TRUE(remote_.poll_in_flight());
+}
+
+TEST_F(RemoteCycle, TheTokenStaysSecret) {
+  // A token that would split the header is refused before anything is sent, and named nowhere.
+  std::vector<std::string> errors;
+  const std::string log = test::capture_log([&] {
+    for (const std::string& bad : {std::string("tok\r\nX-Injected: 1"), std::string("tok\nen"), std::string("tok\0en", 6)}) {
+      AppConfig c = with_protocol(2);
+      c.remote_management.board_token = bad + std::string(40, 'z');
+      errors.push_back(error_of(c));
+      now_ += 30s;
+      EXPECT_EQ(errors.back(), "remote sync failed: " + fake_.origin() + "/api/v2/device/sync: invalid request header");
+    }
+    EXPECT_TRUE(fake_.requests().empty());
+    // The failures a real token meets on the way.
+    fake_.script("/api/v2/device/sync", {401, kToken});
+    fake_.script("/api/v2/device/sync", {200, "{\"board_token\":\"" + kToken + "\x01\"}"});
+    fake_.script("/api/v2/device/sync", {200, R"({"config":{"revision":1,"value":{"remote_management":[true,"https://x","n","b",")" +
+                                                  kToken + R"(",")" + kToken + R"("]}}})"});
+    for (int i = 0; i < 3; ++i) {
+      errors.push_back(error_of(with_protocol(2)));
+      now_ += 30s;
+    }
+  });
+  for (const auto& error : errors) {
+    EXPECT_EQ(error.find("tok\r"), std::string::npos) << error;
+    EXPECT_EQ(error.find(kToken), std::string::npos) << error;
+  }
+  EXPECT_EQ(log.find(kToken), std::string::npos) << log;
+  EXPECT_EQ(log.find("tok\r"), std::string::npos) << log;
+}
+
+}  // namespace
+}  // namespace kavlon::remote
