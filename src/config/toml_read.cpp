@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cfloat>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -15,6 +14,7 @@
 
 #include <toml++/toml.h>
 
+#include "base/float_narrow.h"
 #include "config/fields.h"
 #include "config/toml_parse.h"
 #include "config/toml_write.h"
@@ -576,13 +576,7 @@ class Reader {
     if constexpr (std::is_same_v<F, double>) {
       return d;
     } else {
-      // Converting an out-of-range double to float is undefined; round as IEEE does.
-      if (std::isfinite(d) && std::fabs(d) > FLT_MAX) {
-        const double halfway = static_cast<double>(FLT_MAX) + std::ldexp(1.0, 127 - 24);
-        const float mag = std::fabs(d) >= halfway ? std::numeric_limits<float>::infinity() : FLT_MAX;
-        return d < 0 ? -mag : mag;
-      }
-      return static_cast<float>(d);
+      return narrow_to_float(d);
     }
   }
 
