@@ -16,7 +16,7 @@ PACKAGES=(
   libabsl-dev libspdlog-dev libqrcodegencpp-dev libpng-dev libturbojpeg0-dev
   libasound2-dev libx11-dev libidn2-dev
   ffmpeg yt-dlp
-  libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev xvfb xauth
+  libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev libssl-dev xvfb xauth
 )
 
 install_missing() {
