@@ -1,6 +1,7 @@
 #include "remote/endpoints.h"
 
-#include "config/payment_links.h"
+#include <iterator>
+
 #include "config/services.h"
 #include "config/time_of_day.h"
 #include "config/url.h"
@@ -11,40 +12,29 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// An imported picture is stored as "data:image/jpeg;base64," and its Base64 text (4 bytes per
-// 3, padded).
-constexpr std::size_t kDataUriPrefixBytes = std::string_view("data:image/jpeg;base64,").size();
-constexpr std::size_t kMaxQrDataUriBytes =
-    kDataUriPrefixBytes + 4 * ((config::max_imported_qr_image_bytes + 2) / 3);
-// Everything else a configuration holds (texts, lists, settings) and JSON escapes such as "\/"
-// in the Base64 text: far more than any real board's.
-constexpr std::size_t kConfigAllowanceBytes = 8u << 20;
-constexpr std::size_t kConfigReplyBytes = 5 * kMaxQrDataUriBytes + kConfigAllowanceBytes;  // about 61 MiB
-constexpr std::size_t kSmallReplyBytes = 1u << 20;
-
+// In the order of Endpoint.
 constexpr EndpointSpec kSpecs[] = {
-    {net::HttpMethod::Get, "/api/fleet/board/config", 15s, kConfigReplyBytes,
+    {net::HttpMethod::Get, "/api/fleet/board/config", 15s, kMaxConfigReplyBytes,
      "remote configuration request failed: ", "invalid remote response: "},
-    {net::HttpMethod::Post, "/api/v2/device/sync", 15s, kConfigReplyBytes, "remote sync failed: ",
+    {net::HttpMethod::Post, "/api/v2/device/sync", 15s, kMaxConfigReplyBytes, "remote sync failed: ",
      "invalid remote sync response: "},
-    {net::HttpMethod::Post, "/api/fleet/pair/start", 15s, kSmallReplyBytes, "pairing request failed: ",
+    {net::HttpMethod::Post, "/api/fleet/pair/start", 15s, kMaxSmallReplyBytes, "pairing request failed: ",
      "invalid pairing response: "},
-    {net::HttpMethod::Post, "/api/v2/pair/start", 15s, kSmallReplyBytes, "pairing request failed: ",
+    {net::HttpMethod::Post, "/api/v2/pair/start", 15s, kMaxSmallReplyBytes, "pairing request failed: ",
      "invalid pairing response: "},
-    {net::HttpMethod::Post, "/api/v2/device/screenshots", 30s, kSmallReplyBytes, "screenshot upload failed: ",
+    {net::HttpMethod::Post, "/api/v2/device/screenshots", 30s, kMaxSmallReplyBytes, "screenshot upload failed: ",
      "invalid screenshot upload response: "},
-    {net::HttpMethod::Post, "/api/v2/device/credentials/rotate", 15s, kSmallReplyBytes,
+    {net::HttpMethod::Post, "/api/v2/device/credentials/rotate", 15s, kMaxSmallReplyBytes,
      "credential rotation failed: ", "invalid credential rotation response: "},
 };
+
+static_assert(std::size(kSpecs) == static_cast<std::size_t>(Endpoint::credential_rotation) + 1);
 
 std::string url_of(Endpoint endpoint, std::string_view service_url) {
   return service_base(service_url) + std::string(endpoint_spec(endpoint).path);
 }
 
 }  // namespace
-
-const std::size_t kMaxConfigReplyBytes = kConfigReplyBytes;
-const std::size_t kMaxSmallReplyBytes = kSmallReplyBytes;
 
 const EndpointSpec& endpoint_spec(Endpoint endpoint) { return kSpecs[static_cast<std::size_t>(endpoint)]; }
 

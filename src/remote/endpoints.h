@@ -24,6 +24,7 @@
 #include <string_view>
 
 #include "base/result.h"
+#include "config/payment_links.h"
 #include "net/http.h"
 
 namespace kavlon::remote {
@@ -48,11 +49,17 @@ struct EndpointSpec {
 
 const EndpointSpec& endpoint_spec(Endpoint endpoint);
 
-// Largest reply that may carry a whole configuration: five imported QR pictures as data URIs,
-// with room for every other setting and for escaped characters.
-extern const std::size_t kMaxConfigReplyBytes;
+// Largest imported QR picture as a data URI: "data:image/jpeg;base64," and its Base64 text
+// (4 bytes per 3, padded).
+inline constexpr std::size_t kMaxQrDataUriBytes =
+    std::string_view("data:image/jpeg;base64,").size() + 4 * ((config::max_imported_qr_image_bytes + 2) / 3);
+// Largest reply that may carry a whole configuration (about 61 MiB): five such pictures, and
+// 8 MiB for every other setting and for escapes such as "\/" in the Base64 text, far more
+// than any real board's. The HTTP client's 16 MiB default would refuse a board with imported
+// pictures.
+inline constexpr std::size_t kMaxConfigReplyBytes = 5 * kMaxQrDataUriBytes + (std::size_t{8} << 20);
 // Largest reply of the small records (pairing, upload, rotation).
-extern const std::size_t kMaxSmallReplyBytes;
+inline constexpr std::size_t kMaxSmallReplyBytes = std::size_t{1} << 20;
 
 // `service_url` without surrounding white space and without every trailing "/".
 std::string service_base(std::string_view service_url);
