@@ -67,6 +67,9 @@ TEST(CompanionRecords, SyncReplies) {
       {R"("sync")", "invalid type: string \"sync\", expected struct V2SyncResponse"},
       {R"({} x)", "parse error at line 1, column 4: syntax error while parsing value - invalid literal; expected end of input"},
   };
+  // A configuration nested deeper than any real one is refused before it is built.
+  const std::string deep = R"({"config":{"revision":1,"value":)" + std::string(200, '[') + std::string(200, ']') + "}}";
+  EXPECT_EQ(read_v2_sync_response(deep).error(), "JSON nested deeper than 128 levels");
   for (const auto& c : cases) {
     auto r = read_v2_sync_response(c.body);
     std::string got;
