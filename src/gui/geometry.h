@@ -3,6 +3,7 @@
 // and its tests can use them directly.
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 namespace kavlon::gui {
@@ -38,6 +39,14 @@ struct Rect {
 };
 
 inline Rect rect_xywh(float x, float y, float w, float h) { return {{x, y}, {x + w, y + h}}; }
+
+// The smallest rectangle on whole points that holds `r`. A clip rectangle goes to the GPU as
+// a scissor box of whole pixels whose corner and size are truncated, which drops the last
+// pixel column or row of a cell with fractional edges (a 1-point rule or frame edge drawn
+// there vanishes): clips are handed over rounded outward instead.
+inline Rect rounded_outward(Rect r) {
+  return {{std::floor(r.min.x), std::floor(r.min.y)}, {std::ceil(r.max.x), std::ceil(r.max.y)}};
+}
 
 // Straight (not premultiplied) RGBA, 8 bits per channel, as the toolkit blends it.
 struct Color {

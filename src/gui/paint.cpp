@@ -11,11 +11,15 @@ namespace {
 
 ImVec2 iv(Vec2 v) { return {v.x, v.y}; }
 
-// Keeps the draw list clipped to one rectangle for the duration of a paint call. Consecutive
-// calls with the same rectangle merge into one draw command inside ImGui.
+// Keeps the draw list clipped to one rectangle, rounded outward to whole pixels, for the
+// duration of a paint call. Consecutive calls with the same rectangle merge into one draw
+// command inside ImGui.
 class ClipScope {
  public:
-  ClipScope(ImDrawList* list, Rect clip) : list_(list) { list_->PushClipRect(iv(clip.min), iv(clip.max), false); }
+  ClipScope(ImDrawList* list, Rect clip) : list_(list) {
+    const Rect r = rounded_outward(clip);
+    list_->PushClipRect(iv(r.min), iv(r.max), false);
+  }
   ~ClipScope() { list_->PopClipRect(); }
   ClipScope(const ClipScope&) = delete;
   ClipScope& operator=(const ClipScope&) = delete;
@@ -100,7 +104,8 @@ void Ui::text(Vec2 pos, std::string_view text, const TextStyle& style) const {
   if (box.intersected(clip_).empty() && ctx_->recording() == false) return;
   {
     ClipScope clip(list_, clip_);
-    const ImVec4 cr(clip_.min.x, clip_.min.y, clip_.max.x, clip_.max.y);
+    const Rect r = rounded_outward(clip_);
+    const ImVec4 cr(r.min.x, r.min.y, r.max.x, r.max.y);
     list_->AddText(f.font, f.size, iv(pos), to_imgui(style.color), text.data(), text.data() + text.size(), 0.0f, &cr);
   }
   PaintItem i;

@@ -16,7 +16,7 @@ namespace {
 template <std::size_t N>
 void fill_convex(const gui::Ui& ui, const std::array<gui::Vec2, N>& points, gui::Color c) {
   ImDrawList* list = ui.draw_list();
-  const gui::Rect clip = ui.clip();
+  const gui::Rect clip = gui::rounded_outward(ui.clip());
   list->PushClipRect({clip.min.x, clip.min.y}, {clip.max.x, clip.max.y}, false);
   ImVec2 pts[N];
   for (std::size_t i = 0; i < N; ++i) pts[i] = {points[i].x, points[i].y};
