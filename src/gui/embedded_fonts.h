@@ -12,6 +12,7 @@ enum class EmbeddedFont {
   david_bold,         // David CLM Bold
   dejavu_sans,        // the toolkit's own proportional font; covers "•", "…", "₪" and Latin
   dejavu_sans_mono,   // the toolkit's own monospace font
+  noto_sans_symbols2, // Noto Sans Symbols 2: the weather symbols DejaVu Sans lacks (⛅)
 };
 
 // The font file's bytes; static storage, never empty.

@@ -17,6 +17,7 @@ inline constexpr std::string_view kDavidLibre = "david_libre";
 inline constexpr std::string_view kDavidLibreBold = "david_libre_bold";
 inline constexpr std::string_view kDavidOriginal = "david_original";
 inline constexpr std::string_view kCustomFont = "custom_font";
+inline constexpr std::string_view kNotoSymbols = "noto_symbols";
 
 // The file holding the "original David" font, relative to the working directory.
 inline constexpr std::string_view kOriginalDavidPath = "assets/fonts/David.ttf";
@@ -28,7 +29,8 @@ Result<std::vector<unsigned char>> load_font_file(const std::filesystem::path& p
 
 // The toolkit's font definitions for `font`: the toolkit defaults plus the embedded fonts,
 // the optional file, the primary font first in the proportional and monospace families, and
-// the "bold" family. Reads the optional file (relative paths from the working directory)
+// the "bold" family; the proportional and bold families end in a symbols font, so the weather
+// symbols draw whatever the primary font lacks. Reads the optional file (relative paths from the working directory)
 // and logs a warning when it cannot be used.
 gui::FontDefinitions load_font_definitions(const config::FontConfig& font);
 

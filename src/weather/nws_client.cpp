@@ -108,30 +108,47 @@ std::string temperature_text(std::int64_t temperature, std::string_view unit) {
 
 }  // namespace
 
+namespace {
+
+struct SymbolGroup {
+  std::array<std::string_view, 4> keywords;  // empty entries unused
+  std::string_view symbol;
+};
+
+// Tested in this order; the first group with a keyword in the forecast wins. Fog and wind are
+// weather-map signs from the Basic Multilingual Plane: the board's toolkit draws 16-bit
+// characters only, so the pictographs U+1F32B and U+1F32C would show as "�".
+constexpr std::array<SymbolGroup, 7> kSymbolGroups = {{
+    {{"thunder", "t-storm", "tstorm"}, "\u26A1"},       // ⚡
+    {{"snow", "flurr", "sleet", "blizzard"}, "\u2744"},  // ❄
+    {{"rain", "shower", "drizzle"}, "\u2614"},           // ☔
+    {{"fog", "mist", "haze"}, "\u2261"},                 // ≡, the fog sign
+    {{"cloud", "overcast"}, "\u2601"},                   // ☁
+    {{"sun", "clear", "fair"}, "\u2600"},                // ☀
+    {{"wind", "breezy"}, "\u224B"},                      // ≋, moving air
+}};
+constexpr std::string_view kNoSymbolMatch = "\u26C5";  // ⛅
+
+}  // namespace
+
 std::string_view icon_for_forecast(std::string_view text) {
   std::string lower(text);
   for (char& c : lower) {
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   }
-  struct Group {
-    std::vector<std::string_view> keywords;
-    std::string_view symbol;
-  };
-  static const std::array<Group, 7> kGroups = {{
-      {{"thunder", "t-storm", "tstorm"}, "\u26A1"},
-      {{"snow", "flurr", "sleet", "blizzard"}, "\u2744"},
-      {{"rain", "shower", "drizzle"}, "\u2614"},
-      {{"fog", "mist", "haze"}, "\U0001F32B"},
-      {{"cloud", "overcast"}, "\u2601"},
-      {{"sun", "clear", "fair"}, "\u2600"},
-      {{"wind", "breezy"}, "\U0001F32C"},
-  }};
-  for (const auto& g : kGroups) {
+  for (const auto& g : kSymbolGroups) {
     for (auto k : g.keywords) {
-      if (lower.find(k) != std::string::npos) return g.symbol;
+      if (!k.empty() && lower.find(k) != std::string::npos) return g.symbol;
     }
   }
-  return "\u26C5";
+  return kNoSymbolMatch;
+}
+
+std::vector<std::string_view> forecast_symbols() {
+  std::vector<std::string_view> out;
+  for (const auto& g : kSymbolGroups) out.push_back(g.symbol);
+  out.push_back(kNoSymbolMatch);
+  return out;
 }
 
 std::string format_coordinate(double value) {

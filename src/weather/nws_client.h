@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/result.h"
 #include "tz/tz.h"
@@ -54,7 +55,10 @@ Result<std::string> fetch_nws_ticker(const NwsClientOptions& options, std::optio
                                      double longitude);
 
 // The weather symbol of a short forecast text (ASCII-lower-cased keyword match; ⛅ when none).
+// Every symbol is one character of the Basic Multilingual Plane.
 std::string_view icon_for_forecast(std::string_view text);
+// Every symbol icon_for_forecast can return, for checks that the board's fonts draw them.
+std::vector<std::string_view> forecast_symbols();
 
 // Shortest decimal that reads back to the same double, never with an exponent or ".0".
 std::string format_coordinate(double value);

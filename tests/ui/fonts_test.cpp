@@ -7,6 +7,8 @@
 #include <fstream>
 
 #include "gui/headless.h"
+#include "text/unicode.h"
+#include "weather/nws_client.h"
 
 namespace kavlon::ui {
 namespace {
@@ -33,13 +35,13 @@ std::string install_and_capture(const FontConfig& font, gui::FontDefinitions& ou
 TEST(Fonts, FamiliesPerPreset) {
   gui::FontDefinitions d;
   EXPECT_EQ(install_and_capture({FontPreset::noto_sans_hebrew, ""}, d), "");
-  EXPECT_EQ(d.families["proportional"], (Family{"noto_hebrew", "dejavu_sans"}));
+  EXPECT_EQ(d.families["proportional"], (Family{"noto_hebrew", "dejavu_sans", "noto_symbols"}));
   EXPECT_EQ(d.families["monospace"], (Family{"noto_hebrew", "dejavu_sans_mono"}));
-  EXPECT_EQ(d.families["bold"], (Family{"noto_hebrew", "noto_hebrew", "dejavu_sans"}));
+  EXPECT_EQ(d.families["bold"], (Family{"noto_hebrew", "noto_hebrew", "dejavu_sans", "noto_symbols"}));
 
   install_and_capture({FontPreset::david_libre, ""}, d);
-  EXPECT_EQ(d.families["proportional"], (Family{"david_libre", "dejavu_sans", "noto_hebrew"}));
-  EXPECT_EQ(d.families["bold"], (Family{"david_libre_bold", "noto_hebrew", "dejavu_sans"}));
+  EXPECT_EQ(d.families["proportional"], (Family{"david_libre", "dejavu_sans", "noto_hebrew", "noto_symbols"}));
+  EXPECT_EQ(d.families["bold"], (Family{"david_libre_bold", "noto_hebrew", "dejavu_sans", "noto_symbols"}));
 
   // No assets/fonts/David.ttf in the test's working directory: David Libre, quietly.
   EXPECT_EQ(install_and_capture({FontPreset::original_david, ""}, d), "");
@@ -50,7 +52,7 @@ TEST(Fonts, FamiliesPerPreset) {
   EXPECT_EQ(d.families["proportional"][0], "noto_hebrew");
 
   install_and_capture({FontPreset::custom, " " + kSystemFont + " "}, d);
-  EXPECT_EQ(d.families["proportional"], (Family{"custom_font", "dejavu_sans", "noto_hebrew"}));
+  EXPECT_EQ(d.families["proportional"], (Family{"custom_font", "dejavu_sans", "noto_hebrew", "noto_symbols"}));
   EXPECT_EQ(d.families["bold"][0], "custom_font");
 
   // Installing twice starts again from the defaults: same families.
@@ -98,6 +100,30 @@ TEST(Fonts, EveryPresetDrawsTheBoardsCharacters) {
     // Small boards' GPUs take textures up to 4096 on a side.
     EXPECT_LE(ImGui::GetIO().Fonts->TexWidth, 4096);
     EXPECT_LE(ImGui::GetIO().Fonts->TexHeight, 4096);
+  }
+}
+
+// The ticker draws the weather text in the proportional family: each symbol the forecast can
+// carry is one character the toolkit can hold (16 bits; anything beyond turns into "�") and
+// has a glyph of its own, whatever font the owner chose.
+TEST(Fonts, EveryWeatherSymbolHasAGlyphInTheTickersFont) {
+  gui::Headless h;
+  const auto symbols = weather::forecast_symbols();
+  ASSERT_EQ(symbols.size(), 8u);
+  for (std::string_view symbol : symbols) {
+    const std::u32string cps = text::decode_utf8(symbol);
+    ASSERT_EQ(cps.size(), 1u) << symbol;
+    EXPECT_LT(cps[0], 0x10000u) << symbol;
+    EXPECT_NE(cps[0], 0xFFFDu) << symbol;
+  }
+  for (const FontConfig& f : {FontConfig{FontPreset::noto_sans_hebrew, ""}, FontConfig{FontPreset::david_libre, ""},
+                              FontConfig{FontPreset::custom, kSystemFont}}) {
+    install_fonts(h.context(), f);
+    h.frame([](gui::Context&) {});
+    for (std::string_view symbol : symbols) {
+      EXPECT_TRUE(h.context().fonts().has_glyphs(gui::kProportional, symbol))
+          << symbol << " preset " << static_cast<int>(f.preset);
+    }
   }
 }
 

@@ -48,7 +48,7 @@ TEST(NwsClient, ExampleForecastBecomesTickerText) {
   EXPECT_EQ(*text,
             "Weather updated: Jan 14, 2027, 3:05 PM -05:00 | \u2601 34°F Mostly Cloudy | "
             "\u2744 Tonight: Snow and rain likely after 1am. | \u26A1 Friday: A chance of storms. | "
-            "\u2600 Friday Night 28°F: Partly Sunny | \U0001F32C Saturday 39°F: Breezy | "
+            "\u2600 Friday Night 28°F: Partly Sunny | \u224B Saturday 39°F: Breezy | "
             "\u26C5 Saturday Night -5°F: Hot");
   auto seen = fake.seen();
   ASSERT_EQ(seen.size(), 3u);
@@ -89,7 +89,7 @@ TEST(NwsClient, PeriodCountsAndSkippedPeriods) {
   auto text = fetch_nws_ticker(options_for(fake), kNewYork, "ua", 5, 40.7128, -74.006);
   ASSERT_TRUE(text.ok()) << text.error();
   EXPECT_EQ(*text, "Weather updated: Jan 14, 2027, 3:05 PM -05:00 | \u26C5 0°F | \u2600 A: Details. | "
-                   "\u26C5 B: Details. | \U0001F32B D 4°F: Fog");
+                   "\u26C5 B: Details. | \u2261 D 4°F: Fog");
 
   fake.serve(forecast({period("Only", "Rain", "1")}, "yesterday"), kHourly);
   text = fetch_nws_ticker(options_for(fake), kNewYork, "ua", 5, 40.7128, -74.006);
@@ -134,8 +134,8 @@ TEST(NwsClient, DecodeAndTransportErrorsNameTheUrl) {
 TEST(NwsClient, Icons) {
   const std::pair<const char*, const char*> cases[] = {
       {"Chance Rain And Snow", "\u2744"}, {"Slight Chance T-storms", "\u26A1"}, {"Partly Sunny", "\u2600"},
-      {"Mostly Cloudy", "\u2601"},        {"Breezy", "\U0001F32C"},              {"Hot", "\u26C5"},
-      {"Patchy FOG", "\U0001F32B"},       {"Light Drizzle", "\u2614"},           {"", "\u26C5"},
+      {"Mostly Cloudy", "\u2601"},        {"Breezy", "\u224B"},                 {"Hot", "\u26C5"},
+      {"Patchy FOG", "\u2261"},           {"Light Drizzle", "\u2614"},          {"", "\u26C5"},
       {"Thunderstorms And Snow", "\u26A1"}, {"Flurries", "\u2744"},               {"Fair", "\u2600"},
   };
   for (const auto& [text, icon] : cases) EXPECT_EQ(icon_for_forecast(text), icon) << text;
