@@ -37,6 +37,16 @@ void advance_scroll(AutoScrollState& state, float content_height, float visible_
   }
 }
 
+float compute_shown_offset(const AutoScrollState& state, float content_height, float visible_height) {
+  const float max = std::max(content_height - visible_height, 0.0f);
+  return std::isfinite(state.offset) ? std::clamp(state.offset, 0.0f, max) : 0.0f;
+}
+
+float compute_whole_rows_height(float view_height, float min_row_height, float gap) {
+  const float rows = std::max(1.0f, std::floor((view_height + gap) / (min_row_height + gap)));
+  return std::max(min_row_height, (view_height - (rows - 1) * gap) / rows);
+}
+
 void auto_scrolling_text(const gui::Ui& cell, std::string_view area_name, const ThemePalette& palette,
                          std::string_view text, gui::Align alignment, AutoScrollState& state, float size,
                          float time_step, float scroll_speed, TextOrder order) {
@@ -48,8 +58,7 @@ void auto_scrolling_text(const gui::Ui& cell, std::string_view area_name, const 
   const gui::TextBlock block =
       gui::layout_text(trimmed, view.width(), alignment, gui::FontLibrary::line_height(size), cell.measurer(style),
                        order == TextOrder::visual_per_line ? &text::visual : nullptr);
-  const float max = std::max(block.height - view.height(), 0.0f);
-  const float shown = std::clamp(state.offset, 0.0f, max);
+  const float shown = compute_shown_offset(state, block.height, view.height());
   const gui::Ui content = cell.scrolled(view, shown);
   content.text_block(content.rect().min, block, style);
   advance_scroll(state, block.height, view.height(), time_step, scroll_speed);

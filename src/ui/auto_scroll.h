@@ -23,6 +23,14 @@ enum class TextOrder { as_given, visual_per_line };
 void advance_scroll(AutoScrollState& state, float content_height, float visible_height, float time_step,
                     float scroll_speed);
 
+// Where to draw content of `content_height` in a view of `visible_height` this frame: the
+// state's offset, limited to the content's end (the content may have shrunk since).
+float compute_shown_offset(const AutoScrollState& state, float content_height, float visible_height);
+
+// The height of rows, `gap` apart and at least `min_row_height` high, of which a whole number
+// fills a view of `view_height`: a list that scrolls then pauses on whole rows at both ends.
+float compute_whole_rows_height(float view_height, float min_row_height, float gap);
+
 // Draws `text` (trimmed; nothing when empty) into `cell` at `size` in colour 7, wrapped to the
 // cell's width, each line aligned by `alignment`, scrolled by state.offset; then advances the
 // state. `area_name` names the scroll region (unique on screen).

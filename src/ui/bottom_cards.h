@@ -15,9 +15,11 @@ void tehillim_panel(const gui::Ui& cell, const ThemePalette& palette, const data
                     config::DisplayLanguage language, float time_step, float scroll_speed);
 
 void shiurei_limud_panel(const gui::Ui& cell, const ThemePalette& palette, const data::DisplayData& data,
-                         config::DisplayLanguage language);
-// The study table for `text` at base size `size`, filling `cell`.
-void auto_scrolling_daily_study(const gui::Ui& cell, const ThemePalette& palette, std::string_view text, float size);
+                         config::DisplayLanguage language, UiState& state, float time_step, float scroll_speed);
+// The study table for `text` at base size `size` and no less than the readable text size,
+// filling `cell`; rows that do not fit scroll by `scroll`.
+void auto_scrolling_daily_study(const gui::Ui& cell, const ThemePalette& palette, std::string_view text, float size,
+                                AutoScrollState& scroll, float time_step, float scroll_speed);
 
 void mispalelim_panel(const gui::Ui& cell, const ThemePalette& palette, const data::DisplayData& data, UiState& state,
                       config::DisplayLanguage language, float time_step, float scroll_speed);

@@ -19,7 +19,9 @@ void bottom_row(const gui::Ui& cell, const ThemePalette& palette, const data::Di
     }
     switch (which) {
       case BottomCell::tehillim: tehillim_panel(ui, palette, data, state, language, time_step, scroll_speed); break;
-      case BottomCell::daily_study: shiurei_limud_panel(ui, palette, data, language); break;
+      case BottomCell::daily_study:
+        shiurei_limud_panel(ui, palette, data, language, state, time_step, scroll_speed);
+        break;
       case BottomCell::yahrzeits: mispalelim_panel(ui, palette, data, state, language, time_step, scroll_speed); break;
     }
   }

@@ -5,6 +5,7 @@
 #include "gui/fonts.h"
 #include "gui/layout.h"
 #include "text/visual.h"
+#include "ui/auto_scroll.h"
 #include "ui/card.h"
 #include "ui/header_fit.h"
 #include "ui/lists_panel_layout.h"
@@ -13,25 +14,34 @@
 
 namespace kavlon::ui {
 
-void list_body(const gui::Ui& cell, const ThemePalette& palette, const std::vector<data::TimeLabel>& rows) {
+void list_body(const gui::Ui& cell, const ThemePalette& palette, const std::vector<data::TimeLabel>& rows,
+               AutoScrollState& scroll, float time_step, float scroll_speed) {
   if (rows.empty()) return;
   const float s = board_scale(cell.context());
-  const ListBody body = compute_list_body(rows, cell.rect(), s, font_measure(cell.fonts()));
+  const ListBody body =
+      compute_list_body(rows, cell.rect(), s, font_measure(cell.fonts()), readable_text_floor(s));
+  const float view = cell.rect().height();
+  const float dy = -compute_shown_offset(scroll, body.content_height, view);
+  auto shifted = [dy](gui::Vec2 p) { return gui::Vec2{p.x, p.y + dy}; };
   for (const ListRowDraw& r : body.rows) {
     const gui::Color c = r.highlight ? palette.colors[10] : palette.colors[7];
-    if (r.band) cell.fill(*r.band, palette.colors[11], kListBandRadius);
-    cell.text(r.time_pos, r.time, {gui::kMonospace, body.size, c});
-    cell.text(r.label_pos, r.label, {gui::kProportional, body.size, c});
+    if (r.band) cell.fill({shifted(r.band->min), shifted(r.band->max)}, palette.colors[11], kListBandRadius);
+    cell.text(shifted(r.time_pos), r.time, {gui::kMonospace, body.size, c});
+    cell.text(shifted(r.label_pos), r.label, {gui::kProportional, body.size, c});
   }
+  advance_scroll(scroll, body.content_height, view, time_step, scroll_speed);
 }
 
 void heritage_list_panel(const gui::Ui& cell, const ThemePalette& palette, std::string_view heading,
-                         const std::vector<data::TimeLabel>& rows) {
-  card(cell, palette, heading, [&](const gui::Ui& body) { list_body(body, palette, rows); });
+                         const std::vector<data::TimeLabel>& rows, AutoScrollState& scroll, float time_step,
+                         float scroll_speed) {
+  card(cell, palette, heading,
+       [&](const gui::Ui& body) { list_body(body, palette, rows, scroll, time_step, scroll_speed); });
 }
 
 void schedule_section(const gui::Ui& cell, const ThemePalette& palette, std::string_view heading,
-                      const std::vector<data::TimeLabel>& rows) {
+                      const std::vector<data::TimeLabel>& rows, AutoScrollState& scroll, float time_step,
+                      float scroll_speed) {
   const float s = board_scale(cell.context());
   const gui::Rect frame = cell.rect().shrunk(3);
   cell.fill(frame, {0, 0, 0, 22}, 8);
@@ -39,7 +49,7 @@ void schedule_section(const gui::Ui& cell, const ThemePalette& palette, std::str
   const gui::StripSize sizes[] = {gui::StripSize::fixed(25 * s), gui::StripSize::remainder()};
   const auto cells = gui::compute_strip(content, gui::Axis::vertical, sizes, kItemSpacing.y);
   paint_section_heading(cell.child(cells[0]), heading, palette.colors[9], 15);
-  list_body(cell.child(cells[1]), palette, rows);
+  list_body(cell.child(cells[1]), palette, rows, scroll, time_step, scroll_speed);
   cell.stroke(frame, gui::scale_premultiplied(palette.colors[6], 0.14f), 1, 8);
 }
 
@@ -58,23 +68,28 @@ void command_center_title(const gui::Ui& cell, const ThemePalette& palette, std:
 }
 
 void center_lists_panel(const gui::Ui& cell, const ThemePalette& palette, const data::DisplayData& data,
-                        config::DisplayLanguage language) {
+                        config::DisplayLanguage language, UiState& state, float time_step, float scroll_speed) {
   const float s = board_scale(cell.context());
   const ListHeadings h = list_headings(language);
   const CenterListsCells c = compute_center_lists_cells(cell.rect(), palette.is_heritage, s, kItemSpacing);
   if (palette.is_heritage) {
-    heritage_list_panel(cell.child(c.zmanim), palette, h.zmanim, data.zmanim);
-    heritage_list_panel(cell.child(c.tefillos), palette, h.tefillos, data.services);
-    heritage_list_panel(cell.child(c.classes), palette, h.classes, data.classes);
+    heritage_list_panel(cell.child(c.zmanim), palette, h.zmanim, data.zmanim, state.zmanim_scroll, time_step,
+                        scroll_speed);
+    heritage_list_panel(cell.child(c.tefillos), palette, h.tefillos, data.services, state.services_scroll, time_step,
+                        scroll_speed);
+    heritage_list_panel(cell.child(c.classes), palette, h.classes, data.classes, state.classes_scroll, time_step,
+                        scroll_speed);
     return;
   }
   ThemePalette lists = palette;
   lists.colors[7] = palette.colors[6];
   cell.fill(c.panel_frame, palette.colors[5], 12);
   command_center_title(cell.child(c.title), lists, h.title);
-  schedule_section(cell.child(c.zmanim), lists, h.zmanim, data.zmanim);
-  schedule_section(cell.child(c.tefillos), lists, h.tefillos, data.services);
-  schedule_section(cell.child(c.classes), lists, h.classes, data.classes);
+  schedule_section(cell.child(c.zmanim), lists, h.zmanim, data.zmanim, state.zmanim_scroll, time_step, scroll_speed);
+  schedule_section(cell.child(c.tefillos), lists, h.tefillos, data.services, state.services_scroll, time_step,
+                   scroll_speed);
+  schedule_section(cell.child(c.classes), lists, h.classes, data.classes, state.classes_scroll, time_step,
+                   scroll_speed);
   cell.stroke(c.panel_frame, gui::scale_premultiplied(palette.colors[9], 0.55f), 1.5f, 12);
 }
 

@@ -25,7 +25,7 @@ void middle_row(const gui::Ui& cell, const ThemePalette& palette, const data::Di
     case PlaceCard::live_panel: live_panel(left, palette, state, experimental, english); break;
     case PlaceCard::own_card: left_info_panel(left, palette, data, state, language, time_step, scroll_speed); break;
   }
-  center_lists_panel(cell.child(c[1]), palette, data, language);
+  center_lists_panel(cell.child(c[1]), palette, data, language, state, time_step, scroll_speed);
   hayom_yom_en_panel(cell.child(c[2]), palette, data, state, language, experimental, payments, textures, time_step,
                      scroll_speed);
 }

@@ -14,6 +14,12 @@ float board_scale(const gui::Context& ctx);
 // A frame margin of v × s: rounded half away from zero, limited to -128 .. 127 points.
 float scaled_margin(float v, float s);
 
+// The status bar's text size in points at s = 1. It is also the board's readable floor: the
+// times lists and the daily-study rows never draw smaller than it at the same scale (owners
+// read the board from across the room); rows that then do not fit scroll instead.
+inline constexpr float kStatusTextSize = 24.0f;
+inline float readable_text_floor(float s) { return kStatusTextSize * s; }
+
 // The scroll speed multiplier limited to 0.1 .. 3.0.
 float clamp_scroll_speed(float multiplier);
 

@@ -36,6 +36,11 @@ struct UiState {
   AutoScrollState laws_and_customs_scroll;
   AutoScrollState mispalelim_left_scroll;
   AutoScrollState mispalelim_right_scroll;
+  // Lists whose rows do not fit at the readable text size scroll like the texts.
+  AutoScrollState zmanim_scroll;
+  AutoScrollState services_scroll;
+  AutoScrollState classes_scroll;
+  AutoScrollState daily_study_scroll;
 };
 
 }  // namespace kavlon::ui

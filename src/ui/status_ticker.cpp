@@ -22,7 +22,7 @@ void status_bar(const gui::Ui& cell, const ThemePalette& palette, const data::Di
   cell.fill(frame, palette.colors[1], rounding);
   cell.stroke(frame, palette.colors[2], 1.25f, rounding);
   const gui::Ui inner = cell.child(frame.shrunk(12, 6, 12, 6));
-  inner.centered_label(data.status_line, {gui::kProportional, 24 * s, palette.colors[7]}, &text::visual);
+  inner.centered_label(data.status_line, {gui::kProportional, kStatusTextSize * s, palette.colors[7]}, &text::visual);
 }
 
 float advance_ticker(UiState& state, std::uint64_t text_hash, float band_width, float text_width, float time_step) {

@@ -1,4 +1,5 @@
 #include "gui/fonts.h"
+#include "ui/auto_scroll.h"
 #include "ui/bottom_cards.h"
 #include "ui/card.h"
 #include "ui/header_fit.h"
@@ -7,19 +8,27 @@
 
 namespace kavlon::ui {
 
-void auto_scrolling_daily_study(const gui::Ui& cell, const ThemePalette& palette, std::string_view text, float size) {
+void auto_scrolling_daily_study(const gui::Ui& cell, const ThemePalette& palette, std::string_view text, float size,
+                                AutoScrollState& scroll, float time_step, float scroll_speed) {
+  const float s = board_scale(cell.context());
   const StudyTable table = compute_study_table(text, cell.rect(), size, font_measure(cell.fonts()),
-                                               &gui::FontLibrary::line_height);
+                                               &gui::FontLibrary::line_height, readable_text_floor(s));
+  if (table.lines.empty()) return;
+  const float view = cell.rect().height();
+  const float dy = -compute_shown_offset(scroll, table.content_height, view);
   for (const StudyLine& l : table.lines) {
-    cell.child(l.clip).text(l.pos, l.text, {l.family, l.size, palette.colors[7]});
+    const gui::Rect row{{l.clip.min.x, l.clip.min.y + dy}, {l.clip.max.x, l.clip.max.y + dy}};
+    cell.child(row).text({l.pos.x, l.pos.y + dy}, l.text, {l.family, l.size, palette.colors[7]});
   }
+  advance_scroll(scroll, table.content_height, view, time_step, scroll_speed);
 }
 
 void shiurei_limud_panel(const gui::Ui& cell, const ThemePalette& palette, const data::DisplayData& data,
-                         config::DisplayLanguage language) {
+                         config::DisplayLanguage language, UiState& state, float time_step, float scroll_speed) {
   const float s = board_scale(cell.context());
   card(cell, palette, study_heading(language == config::DisplayLanguage::english), [&](const gui::Ui& body) {
-    auto_scrolling_daily_study(body, palette, data.shiurei_limud, study_base_size(s));
+    auto_scrolling_daily_study(body, palette, data.shiurei_limud, study_base_size(s), state.daily_study_scroll,
+                               time_step, scroll_speed);
   });
 }
 

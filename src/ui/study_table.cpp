@@ -7,6 +7,7 @@
 #include "gui/layout.h"
 #include "text/unicode.h"
 #include "text/visual.h"
+#include "ui/auto_scroll.h"
 
 namespace kavlon::ui {
 
@@ -34,7 +35,7 @@ std::vector<StudyRow> compute_study_rows(std::string_view source) {
   return rows;
 }
 
-StudySizes compute_study_sizes(float f0, float row_height, const LineHeightFn& line_height) {
+StudySizes compute_study_sizes(float f0, float row_height, const LineHeightFn& line_height, float floor) {
   StudySizes z{f0 + 2.0f, f0};
   const float label_floor = std::max(0.6f * f0, 5.0f);
   const float text_floor = std::max(0.55f * f0, 4.5f);
@@ -46,17 +47,19 @@ StudySizes compute_study_sizes(float f0, float row_height, const LineHeightFn& l
     z.label = std::max(z.label * r, label_floor);
     z.text = std::max(z.text * r, text_floor);
   }
+  z.label = std::max(z.label, floor);
+  z.text = std::max(z.text, floor);
   return z;
 }
 
 FittedLine compute_fitted_line(std::string_view logical, std::string_view family, float size, float max_width,
-                               const SizedMeasureFn& measure) {
+                               const SizedMeasureFn& measure, float floor) {
   const float mw = std::max(max_width, 1.0f);
   const bool hebrew = text::contains_hebrew(logical);
   FittedLine out;
   out.size = size;
   const float w = measure(family, size, logical);
-  if (w > mw) out.size = size * std::clamp(0.98f * mw / w, 0.1f, 1.0f);
+  if (w > mw) out.size = std::max(size * std::clamp(0.98f * mw / w, 0.1f, 1.0f), std::min(floor, size));
   const float fitted_size = out.size;
   const std::string cut = gui::truncate_to_width(
       logical, mw, [&](std::string_view piece) { return measure(family, fitted_size, piece); });
@@ -66,7 +69,7 @@ FittedLine compute_fitted_line(std::string_view logical, std::string_view family
 }
 
 StudyTable compute_study_table(std::string_view source, gui::Rect area, float f0, const SizedMeasureFn& measure,
-                               const LineHeightFn& line_height) {
+                               const LineHeightFn& line_height, float floor) {
   StudyTable table;
   const std::vector<StudyRow> rows = compute_study_rows(source);
   if (rows.empty()) {
@@ -81,9 +84,14 @@ StudyTable compute_study_table(std::string_view source, gui::Rect area, float f0
   table.area = gui::rect_xywh(x0, y0, w1, h1);
   table.gap = f0 < 12.0f ? std::max(0.2f * f0, 1.0f) : std::clamp(0.33f * f0, 3.0f, 6.0f);
   table.row_height = std::max(std::max(h1 - table.gap * (n - 1), 1.0f) / n, 1.0f);
-  table.sizes = compute_study_sizes(f0, table.row_height, line_height);
+  table.sizes = compute_study_sizes(f0, table.row_height, line_height, floor);
   const float fl = table.sizes.label;
   const float f = table.sizes.text;
+  // Text held up by the floor needs taller rows (the taller line fills 0.88 of its row, as when
+  // the sizes shrink to fit); the table then scrolls.
+  const float needed = std::max(line_height(fl), line_height(f)) / 0.88f;
+  if (needed > table.row_height) table.row_height = compute_whole_rows_height(h1, needed, table.gap);
+  table.content_height = n * table.row_height + (n - 1) * table.gap;
 
   float widest_label = 0;
   for (const StudyRow& r : rows) {
@@ -103,7 +111,7 @@ StudyTable compute_study_table(std::string_view source, gui::Rect area, float f0
   auto place = [&](std::string_view logical, std::string_view family, float size, float max_width, float left,
                    float right, float cy, gui::Rect clip) {
     const bool hebrew = text::contains_hebrew(logical);
-    FittedLine fl_line = compute_fitted_line(logical, family, size, max_width, measure);
+    FittedLine fl_line = compute_fitted_line(logical, family, size, max_width, measure, floor);
     const float x = hebrew ? right - fl_line.width : left;
     const float h = line_height(fl_line.size);
     table.lines.push_back({std::move(fl_line.text), std::string(family), fl_line.size, {x, cy - h / 2}, clip});

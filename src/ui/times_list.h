@@ -1,7 +1,9 @@
 #pragma once
 // Rows of a times list (zmanim, tefillos, shiurim): one text size for the whole list so that
 // the rows fill the height and the widest label fits beside the widest time; the next row
-// highlighted by a band. Pure: the painter walks ListBody::rows.
+// highlighted by a band. The size never goes below a readable floor: rows that then do not
+// fit run past the area's bottom and the painter scrolls them. Pure: the painter walks
+// ListBody::rows.
 
 #include <optional>
 #include <string>
@@ -27,13 +29,17 @@ struct ListBody {
   float row_height = 0;
   float size = 0;        // f, for times and labels alike
   float time_width = 0;  // tw, the widest time at f
-  std::vector<ListRowDraw> rows;
+  float content_height = 0;  // all rows and the gaps between them; above area's height: scroll
+  std::vector<ListRowDraw> rows;  // positions as if not scrolled
 };
 
 inline constexpr float kListBandRadius = 6.0f;
 
-// The rows of `rows` in `area` at scale s. An empty list gives no rows (and takes no space).
+// The rows of `rows` in `area` at scale s, with text no smaller than `floor` points (0: the
+// list's own lower limits only). Rows are as high as their text needs and at least their share
+// of the area. A label wider than its column even at the floor ends in "…" (cut at its logical
+// end, before it is put in visual order). An empty list gives no rows (and takes no space).
 ListBody compute_list_body(const std::vector<data::TimeLabel>& rows, gui::Rect area, float s,
-                           const SizedMeasureFn& measure);
+                           const SizedMeasureFn& measure, float floor = 0);
 
 }  // namespace kavlon::ui

@@ -8,6 +8,7 @@
 #include "middle_board_fixture.h"
 #include "text/visual.h"
 #include "ui/donations_card.h"
+#include "ui/study_table.h"
 
 namespace kavlon::ui {
 namespace {
@@ -47,6 +48,37 @@ TEST(BoardRows, EveryTextHasGlyphsAndFitsItsCellInEveryThemeSizeAndLanguage) {
           EXPECT_LE(i.rect.max.x, i.clip.max.x + 0.5f) << i.text << " size " << size.x;
         }
         EXPECT_GT(texts, 60);
+      }
+    }
+  }
+}
+
+// No list row and no daily-study row is drawn smaller than the status bar's text, in any
+// theme, size or language.
+TEST(BoardRows, ListAndStudyTextIsNeverSmallerThanTheStatusBar) {
+  const data::DisplayData d = testing::sample_provider_day();
+  std::vector<std::string> texts;
+  for (const auto* list : {&d.zmanim, &d.services, &d.classes}) {
+    for (const data::TimeLabel& r : *list) texts.push_back(r.time);
+  }
+  for (const StudyRow& r : compute_study_rows(d.shiurei_limud)) texts.push_back(text::visual(r.label));
+  ASSERT_GT(texts.size(), 20u);
+  for (gui::Vec2 size : {gui::Vec2{1280, 720}, gui::Vec2{1920, 1080}, gui::Vec2{800, 480}}) {
+    gui::Headless h(size);
+    install_fonts(h.context(), config::FontConfig{});
+    for (ThemePreset theme : kThemes) {
+      for (DisplayLanguage lang : {DisplayLanguage::hebrew, DisplayLanguage::english}) {
+        testing::RowsBoard b;
+        b.theme = theme;
+        b.language = lang;
+        const gui::FrameRecord& rec = draw(h, b, d);
+        const auto status = rec.find_text(text::visual(d.status_line));
+        ASSERT_EQ(status.size(), 1u);
+        for (const std::string& t : texts) {
+          const auto found = rec.find_text(t);
+          EXPECT_FALSE(found.empty()) << t;
+          for (const gui::PaintItem* i : found) EXPECT_GE(i->size, status[0]->size) << t << " at " << size.x;
+        }
       }
     }
   }

@@ -9,7 +9,9 @@
 #include "text/visual.h"
 #include "ui/auto_scroll.h"
 #include "ui/board.h"
+#include "ui/bottom_cards.h"
 #include "ui/card.h"
+#include "ui/lists_panel.h"
 #include "ui/fonts.h"
 #include "ui/optional_row.h"
 #include "ui/scale.h"
@@ -225,6 +227,52 @@ TEST(Text, WrappedHebrewParagraphReadsTopDown) {
   EXPECT_EQ(rec.items[1].text, text::visual(second));
   EXPECT_LT(rec.items[0].rect.min.y, rec.items[1].rect.min.y);
   EXPECT_NEAR(rec.items[1].rect.max.x, cell.max.x, 1e-3);  // right-aligned
+}
+
+// Rows that do not fit at the readable size scroll like the texts: at 22 points a second at
+// speed 1 until the last row shows whole, 4 s there, back to the top, 4 s there, on again.
+// The daily-study rows move the same way.
+TEST(Lists, RowsThatDoNotFitScrollWithPausesAndWrapAround) {
+  gui::Headless h;  // 1280 × 720: s = 1, floor 24
+  install_fonts(h.context(), config::FontConfig{});
+  h.frame([](gui::Context&) {});
+  const ThemePalette p = compute_palette(ThemePreset::classic_dark);
+  std::vector<data::TimeLabel> rows;
+  std::string study;
+  for (int i = 0; i < 8; ++i) {
+    data::TimeLabel r;
+    r.time = std::to_string(i + 1) + ":00 pm";
+    r.label = "שיעור " + std::to_string(i + 1);
+    rows.push_back(r);
+    study += "לימוד " + std::to_string(i + 1) + ": פרק " + std::to_string(i + 1) + "\n";
+  }
+  const gui::Rect cell = gui::rect_xywh(100, 100, 400, 100);
+  // Rows of 24 / 0.76 points: three fill the 100-point view, the other five run past it.
+  const float row = (100 - 2) / 3.0f;
+  const float end = 8 * row + 7 - 100;
+  AutoScrollState list_state, study_state;
+  std::vector<float> list_shown, study_shown;
+  for (int f = 0; f < 18; ++f) {
+    const auto& rec = h.frame([&](gui::Context& ctx) {
+      gui::Area a(ctx, "##lists", {{0, 0}, {1280, 720}});
+      list_body(a.ui().child(cell), p, rows, list_state, 1.0f, 1.0f);
+      auto_scrolling_daily_study(a.ui().child(cell.shrunk(0, -300, 0, 300)), p, study, 18, study_state, 1.0f, 1.0f);
+    });
+    const auto first = rec.find_text("1:00 pm");
+    ASSERT_EQ(first.size(), 1u);
+    EXPECT_GE(first[0]->size, 24);
+    list_shown.push_back(cell.min.y + row / 2 - first[0]->rect.center().y);
+    const auto study_first = rec.find_text(text::visual("פרק 1"));
+    ASSERT_EQ(study_first.size(), 1u);
+    EXPECT_GE(study_first[0]->size, 24);
+    study_shown.push_back(study_first[0]->rect.min.y);
+  }
+  const float expected[18] = {0,   22,  44,  66,  88,  110, 132, 154, end, end,
+                              end, end, 0,   0,   0,   0,   0,   22};
+  for (int f = 0; f < 18; ++f) EXPECT_NEAR(list_shown[f], expected[f], 0.01f) << "frame " << f;
+  // The study table moves by the same steps: 22 points a frame at first.
+  EXPECT_NEAR(study_shown[0] - study_shown[1], 22, 0.01f);
+  EXPECT_NEAR(study_shown[1] - study_shown[2], 22, 0.01f);
 }
 
 TEST(Text, WhiteSpaceOnlyScrollingTextDrawsNothing) {

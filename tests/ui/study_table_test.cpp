@@ -72,6 +72,38 @@ TEST(StudyTable, ManyRowsShrinkBothSizesByOneFactorDownToTheFloors) {
   EXPECT_LE(calls, 24);
 }
 
+// The readable floor: sizes above it are kept; below it both sizes are held at the floor, rows
+// grow so the taller line fills 0.88 of its row, a whole number of rows fills the area and
+// the rest runs past it, to be scrolled.
+TEST(StudyTable, ReadableFloorHoldsTheSizesAndRowsOverflowInWholeRows) {
+  struct Case {
+    int rows;
+    float h;
+    float floor;
+    float label, text, row_height;
+  };
+  const Case cases[] = {
+      {2, 300, 12, 20, 18, (300 - 5.94f) / 2},     // the card's own sizes are above the floor
+      {8, 200, 24, 24, 24, (200 - 5 * 5.94f) / 6},  // rows of 24 / 0.88 = 27.3: six fill 200
+      {2, 20, 24, 24, 24, 24 / 0.88f},             // an area lower than one row
+  };
+  for (const Case& c : cases) {
+    std::string text;
+    for (int i = 0; i < c.rows; ++i) text += "label: text\n";
+    const StudyTable t = compute_study_table(text, gui::rect_xywh(0, 0, 600, c.h), 18, kMeasure, kLineHeight, c.floor);
+    EXPECT_NEAR(t.sizes.label, c.label, 1e-3) << c.rows << " " << c.h;
+    EXPECT_NEAR(t.sizes.text, c.text, 1e-3) << c.rows << " " << c.h;
+    EXPECT_NEAR(t.row_height, c.row_height, 1e-3) << c.rows << " " << c.h;
+    EXPECT_NEAR(t.content_height, c.rows * t.row_height + (c.rows - 1) * 5.94f, 1e-3);
+    for (const StudyLine& l : t.lines) EXPECT_GE(l.size, c.floor);
+  }
+  // A text too wide for its column shrinks no further than the floor, then ends in "…".
+  const FittedLine f = compute_fitted_line(std::string(200, 'x'), gui::kProportional, 24, 100, kMeasure, 24);
+  EXPECT_FLOAT_EQ(f.size, 24);
+  EXPECT_LE(f.width, 100);
+  EXPECT_EQ(f.text.substr(f.text.size() - 3), "\u2026");
+}
+
 TEST(StudyTable, ColumnsAndAlignment) {
   // Width 600: avail 590, lmax = min(240, 295) = 240, lmin 90.
   const StudyTable t = compute_study_table("רמב\"ם: הלכות\nTanya: ch. 5\nno label row\nשורה מלאה", gui::rect_xywh(0, 0, 600, 400), 18,

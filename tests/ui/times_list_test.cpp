@@ -63,6 +63,52 @@ TEST(TimesList, TextSizeFollowsTheRowsAndTheWidestLabel) {
   }
 }
 
+// The readable floor: sizes above it stay as the rows make them; below it the text is held
+// at the floor, rows grow to carry it and the list runs past the area, to be scrolled. The
+// view then holds a whole number of rows.
+TEST(TimesList, ReadableFloorHoldsTheSizeAndRowsOverflowInWholeRows) {
+  struct Case {
+    int n;
+    float h;
+    float floor;
+    float size;
+    float row_height;
+  };
+  const Case cases[] = {
+      {4, 100, 10, 16.5f, 24.25f},           // 16.5 s is above the floor: the rows fill the area
+      {4, 100, 24, 24, 32.6667f},            // rows of 24 / 0.76 = 31.6: three fill 100 (two gaps of 1)
+      {10, 50, 24, 24, 50},                  // one row at a time, as high as the area
+      {2, 30, 24, 24, 31.5789f},             // area lower than one row: rows just hold the text
+  };
+  for (const Case& c : cases) {
+    std::vector<data::TimeLabel> rows(c.n, row("10:45", "a"));
+    const ListBody b = compute_list_body(rows, gui::rect_xywh(0, 0, 400, c.h), 1, kMeasure, c.floor);
+    EXPECT_NEAR(b.size, c.size, 1e-3) << c.n << " " << c.h << " " << c.floor;
+    EXPECT_NEAR(b.row_height, c.row_height, 1e-3) << c.n << " " << c.h << " " << c.floor;
+    EXPECT_NEAR(b.content_height, c.n * b.row_height + (c.n - 1), 1e-3);
+    EXPECT_NEAR(b.rows.back().time_pos.y + b.size / 2, (c.n - 0.5f) * b.row_height + (c.n - 1), 1e-3);
+  }
+}
+
+// A label too wide for its column at the floor keeps the floor and ends in "…"; a Hebrew one
+// loses its logical end and is still right-aligned.
+TEST(TimesList, LabelsTooWideAtTheFloorAreCut) {
+  const std::vector<data::TimeLabel> rows = {row("10:45", "0123456789012345678901234567890123456789"),
+                                             row("9:00", "אבגדהוזחטיכלמנסעפצקרשת אבגדהוזחטיכלמנסעפצקרשת")};
+  const float s = 1;
+  const ListBody b = compute_list_body(rows, gui::rect_xywh(0, 0, 300, 400), s, kMeasure, 24);
+  ASSERT_EQ(b.rows.size(), 2u);
+  EXPECT_FLOAT_EQ(b.size, 24);
+  const float space = 300 - b.time_width - 34 * s;
+  for (const ListRowDraw& d : b.rows) {
+    EXPECT_LE(chars(d.label) * 0.5f * b.size, space + 1e-3) << d.label;
+    EXPECT_NE(d.label.find("\u2026"), std::string::npos) << d.label;
+  }
+  EXPECT_EQ(b.rows[0].label.rfind("0123", 0), 0u);
+  EXPECT_NE(b.rows[1].label.find(text::visual("אבגד")), std::string::npos);  // its start survives
+  EXPECT_FLOAT_EQ(b.rows[1].label_pos.x + chars(b.rows[1].label) * 0.5f * b.size, 300 - 8 * s);
+}
+
 TEST(TimesList, ColumnsAlignmentAndHighlight) {
   const std::vector<data::TimeLabel> rows = {row("6:05", "נץ החמה"), row("10:45", "Mincha", true),
                                              row("9:00", "\uFB2A\uFB2B")};
