@@ -37,11 +37,10 @@ Fractions row_fractions(bool optional_row, float s) {
 
 const gui::Color kWhite{255, 255, 255, 255};
 
-void countdown_overlay(gui::Context& ctx, const std::string& text, gui::Vec2 window) {
+void countdown_overlay(gui::Context& ctx, const std::string& text, gui::Vec2 window, gui::Rect clock) {
   const gui::TextStyle style{gui::kProportional, 28, kWhite};
   const gui::Vec2 size = ctx.fonts().measure(style.family, style.size, text);
-  const float w = size.x + 28, h = size.y + 20;
-  const gui::Rect box = gui::rect_xywh(window.x / 2 - w / 2, 18, w, h);
+  const gui::Rect box = compute_countdown_box({size.x + 28, size.y + 20}, window, clock);
   gui::Area area(ctx, "##kavlon_countdown", box.shrunk(-2));
   const gui::Ui& ui = area.ui();
   ui.fill(box, gui::from_premultiplied(148, 0, 0, 210), 10);
@@ -97,6 +96,20 @@ BoardLayout compute_board_layout(gui::Vec2 window, const data::DisplayData& data
   return l;
 }
 
+gui::Rect compute_countdown_box(gui::Vec2 size, gui::Vec2 window, gui::Rect clock) {
+  const float x = window.x / 2 - size.x / 2;
+  auto box_at = [&](float y) { return gui::rect_xywh(x, y, size.x, size.y); };
+  const gui::Rect keep_out = clock.shrunk(-kCountdownClearance);
+  const gui::Rect wanted = box_at(kCountdownTop);
+  if (clock.empty() || wanted.intersected(keep_out).empty()) return wanted;
+  // The nearer of the two places that clear the clock; above it only when the box still fits
+  // under the window's top.
+  const float above = keep_out.min.y - size.y;
+  const float below = keep_out.max.y;
+  if (above >= 0 && kCountdownTop - above <= below - kCountdownTop) return box_at(above);
+  return box_at(below);
+}
+
 std::string compute_countdown_text(std::chrono::seconds countdown, config::DisplayLanguage language) {
   const long long c = countdown.count();
   const long long m = std::max(c / 60, 0LL);
@@ -139,6 +152,7 @@ void render(gui::Context& ctx, const data::DisplayData& data, UiState& state, co
   const float scroll_speed = clamp_scroll_speed(settings.scroll_speed_multiplier);
   const gui::Vec2 window = ctx.display_size();
   const BoardLayout layout = compute_board_layout(window, data);
+  gui::Rect clock;
   {
     gui::Area area(ctx, "##kavlon_board", gui::Rect{{0, 0}, window});
     // ImGui may order the full-screen board after the overlays it creates later, which would
@@ -153,8 +167,8 @@ void render(gui::Context& ctx, const data::DisplayData& data, UiState& state, co
     if (settings.alerts.sof_zman_ksh_enabled && data.sof_zman_shema_countdown) {
       board.fill(layout.board, compute_flash_color(ImGui::GetTime(), settings.alerts.sof_zman_ksh_flash_hz));
     }
-    header_row(board.child(layout.header), palette, data, state, settings.language, settings.experimental,
-               settings.payments, textures, time_step, scroll_speed);
+    clock = header_row(board.child(layout.header), palette, data, state, settings.language, settings.experimental,
+                       settings.payments, textures, time_step, scroll_speed);
     middle_row(board.child(layout.middle), palette, data, state, settings.language, settings.experimental,
                settings.payments, textures, time_step, scroll_speed);
     if (layout.optional) {
@@ -167,7 +181,7 @@ void render(gui::Context& ctx, const data::DisplayData& data, UiState& state, co
     ticker(board.child(layout.ticker), palette, state, data.ticker, textures.logo, settings.branding, time_step);
   }
   if (data.sof_zman_shema_countdown) {
-    countdown_overlay(ctx, compute_countdown_text(*data.sof_zman_shema_countdown, settings.language), window);
+    countdown_overlay(ctx, compute_countdown_text(*data.sof_zman_shema_countdown, settings.language), window, clock);
   }
   if (auto banner = compute_test_banner_text(settings.day_offset, settings.time_override)) {
     test_banner(ctx, *banner, palette);

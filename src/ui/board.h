@@ -46,6 +46,14 @@ struct BoardLayout {
 // Rows for a window of `window` points and the record's panel switches. Pure.
 BoardLayout compute_board_layout(gui::Vec2 window, const data::DisplayData& data);
 
+// The countdown box's frame for a box of `size` (frame, margins and text; points): its top
+// centre 18 points below the window's top centre, unless that covers the clock's text
+// (`clock`, with a clearance of kCountdownClearance around the frame); then moved straight up
+// or down by the least that clears the clock and keeps it on screen, centred still. Pure.
+inline constexpr float kCountdownTop = 18;
+inline constexpr float kCountdownClearance = 6;
+gui::Rect compute_countdown_box(gui::Vec2 size, gui::Vec2 window, gui::Rect clock);
+
 // "Sof Zman Krias Shema in 05:00" (english) or the Hebrew text in visual order.
 std::string compute_countdown_text(std::chrono::seconds countdown, config::DisplayLanguage language);
 // "TEST: +1d 07:30:00", or none when neither a day offset nor a test time is set.

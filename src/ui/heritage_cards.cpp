@@ -49,7 +49,7 @@ void heritage_date_panel(const gui::Ui& cell, const ThemePalette& palette, const
   });
 }
 
-void heritage_clock_panel(const gui::Ui& cell, const ThemePalette& palette, const data::DisplayData& data) {
+gui::Rect heritage_clock_panel(const gui::Ui& cell, const ThemePalette& palette, const data::DisplayData& data) {
   const float s = board_scale(cell.context());
   const ClockShapes c = compute_clock_shapes(cell.rect(), s);
   cell.fill(c.body, palette.colors[5]);
@@ -58,8 +58,10 @@ void heritage_clock_panel(const gui::Ui& cell, const ThemePalette& palette, cons
   fill_convex(cell, c.band, palette.colors[3]);
   const gui::TextStyle style{gui::kProportional, c.clock_size, palette.colors[4]};
   const gui::Vec2 m = cell.measure(data.clock, style);
-  cell.text({c.clock_center.x - m.x / 2, c.clock_center.y - m.y / 2}, data.clock, style);
+  const gui::Vec2 clock_pos{c.clock_center.x - m.x / 2, c.clock_center.y - m.y / 2};
+  cell.text(clock_pos, data.clock, style);
   render_clock_detail_lines(cell.child(c.detail_area), palette, data, false, s);
+  return {clock_pos, {clock_pos.x + m.x, clock_pos.y + m.y}};
 }
 
 }  // namespace kavlon::ui

@@ -9,7 +9,8 @@
 namespace kavlon::ui {
 
 void heritage_date_panel(const gui::Ui& cell, const ThemePalette& palette, const data::DisplayData& data);
-void heritage_clock_panel(const gui::Ui& cell, const ThemePalette& palette, const data::DisplayData& data);
+// Returns the clock text's rectangle as painted.
+gui::Rect heritage_clock_panel(const gui::Ui& cell, const ThemePalette& palette, const data::DisplayData& data);
 // The detail lines filling `cell`; the countdown line only when `show_countdown`.
 void render_clock_detail_lines(const gui::Ui& cell, const ThemePalette& palette, const data::DisplayData& data,
                                bool show_countdown, float s);

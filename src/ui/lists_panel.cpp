@@ -43,10 +43,10 @@ void schedule_section(const gui::Ui& cell, const ThemePalette& palette, std::str
                       const std::vector<data::TimeLabel>& rows, AutoScrollState& scroll, float time_step,
                       float scroll_speed) {
   const float s = board_scale(cell.context());
-  const gui::Rect frame = cell.rect().shrunk(3);
+  const gui::Rect frame = cell.rect().shrunk(kSectionOuter);
   cell.fill(frame, {0, 0, 0, 22}, 8);
-  const gui::Rect content = frame.shrunk(10, 8, 10, 8);
-  const gui::StripSize sizes[] = {gui::StripSize::fixed(25 * s), gui::StripSize::remainder()};
+  const gui::Rect content = frame.shrunk(kSectionInnerX, kSectionInnerY, kSectionInnerX, kSectionInnerY);
+  const gui::StripSize sizes[] = {gui::StripSize::fixed(kSectionHeading * s), gui::StripSize::remainder()};
   const auto cells = gui::compute_strip(content, gui::Axis::vertical, sizes, kItemSpacing.y);
   paint_section_heading(cell.child(cells[0]), heading, palette.colors[9], 15);
   list_body(cell.child(cells[1]), palette, rows, scroll, time_step, scroll_speed);
@@ -71,7 +71,15 @@ void center_lists_panel(const gui::Ui& cell, const ThemePalette& palette, const 
                         config::DisplayLanguage language, UiState& state, float time_step, float scroll_speed) {
   const float s = board_scale(cell.context());
   const ListHeadings h = list_headings(language);
-  const CenterListsCells c = compute_center_lists_cells(cell.rect(), palette.is_heritage, s, kItemSpacing);
+  // A card or section must hold at least one row at the readable text size.
+  float chrome = 2 * kSectionOuter + 2 * kSectionInnerY + kSectionHeading * s + kItemSpacing.y;
+  if (palette.is_heritage) {
+    const gui::Rect probe = gui::rect_xywh(0, 0, 100, 1000);
+    chrome = probe.height() - compute_card_rects(probe, compute_card_look(palette, s)).content.height();
+  }
+  const float min_section = chrome + readable_text_floor(s) / kListTextToRow;
+  const CenterListsCells c =
+      compute_center_lists_cells(cell.rect(), palette.is_heritage, s, kItemSpacing, min_section);
   if (palette.is_heritage) {
     heritage_list_panel(cell.child(c.zmanim), palette, h.zmanim, data.zmanim, state.zmanim_scroll, time_step,
                         scroll_speed);

@@ -9,7 +9,8 @@ ListHeadings list_headings(config::DisplayLanguage language) {
   return {"זמנים", "תפילות", "שיעורים", "לוח היום"};
 }
 
-CenterListsCells compute_center_lists_cells(gui::Rect cell, bool heritage, float s, gui::Vec2 gap) {
+CenterListsCells compute_center_lists_cells(gui::Rect cell, bool heritage, float s, gui::Vec2 gap,
+                                            float min_section_height) {
   using gui::StripSize;
   CenterListsCells out;
   gui::Rect lists = cell;
@@ -28,7 +29,15 @@ CenterListsCells compute_center_lists_cells(gui::Rect cell, bool heritage, float
   const StripSize cols[] = {StripSize::relative(left_fraction), StripSize::remainder()};
   const auto h = gui::compute_strip(lists, gui::Axis::horizontal, cols, gap.x);
   out.zmanim = h[0];
-  const StripSize right[] = {StripSize::relative(upper_fraction), StripSize::remainder()};
+  const float column = h[1].height();
+  float upper = upper_fraction * column;
+  const float lower = column - upper - gap.y;
+  const float m = min_section_height;
+  if (column - gap.y >= 2 * m) {
+    if (lower < m) upper = column - gap.y - m;
+    if (upper < m) upper = m;
+  }
+  const StripSize right[] = {StripSize::fixed(upper), StripSize::remainder()};
   const auto r = gui::compute_strip(h[1], gui::Axis::vertical, right, gap.y);
   out.tefillos = r[0];
   out.classes = r[1];

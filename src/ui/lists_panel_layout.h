@@ -25,8 +25,14 @@ struct CenterListsCells {
 
 // Panel frame margins of the other themes, in points (not scaled).
 inline constexpr float kListsPanelOuter = 3, kListsPanelInnerX = 16, kListsPanelInnerY = 12;
+// A list section of the other themes: frame margins in points, heading height × s.
+inline constexpr float kSectionOuter = 3, kSectionInnerX = 10, kSectionInnerY = 8, kSectionHeading = 25;
 
-// The cells for `cell` at scale s; `gap` is the item spacing (x, y).
-CenterListsCells compute_center_lists_cells(gui::Rect cell, bool heritage, float s, gui::Vec2 gap);
+// The cells for `cell` at scale s; `gap` is the item spacing (x, y). The tefillos and classes
+// cells split their column by fixed fractions, except that each is at least
+// `min_section_height` high whenever the column holds two such cells: a list whose card is
+// too low for one row at the readable text size could not show even that row.
+CenterListsCells compute_center_lists_cells(gui::Rect cell, bool heritage, float s, gui::Vec2 gap,
+                                            float min_section_height = 0);
 
 }  // namespace kavlon::ui

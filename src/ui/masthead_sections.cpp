@@ -23,10 +23,13 @@ struct Flow {
   const gui::Ui& ui;
   float y;
   float remaining() const { return ui.rect().max.y - y; }
-  void label(std::string_view logical, const gui::TextStyle& style, gui::LineTransform transform = nullptr) {
+  // Returns the painted text's rectangle.
+  gui::Rect label(std::string_view logical, const gui::TextStyle& style, gui::LineTransform transform = nullptr) {
     const gui::Rect r = ui.rect();
-    ui.child({{r.min.x, y}, {r.max.x, y + style.size}}).label(logical, style, gui::Align::center, transform);
+    const gui::Rect painted =
+        ui.child({{r.min.x, y}, {r.max.x, y + style.size}}).label(logical, style, gui::Align::center, transform);
     y += style.size + kItemSpacing.y;
+    return painted;
   }
   void space(float v) { y += v; }
 };
@@ -82,14 +85,15 @@ void left_header_panel(const gui::Ui& cell, const ThemePalette& palette, const d
   f.label(data.gregorian_date, {gui::kProportional, 18 * s, gui::scale_premultiplied(palette.colors[6], 0.72f)});
 }
 
-void center_header_panel(const gui::Ui& cell, const ThemePalette& palette, const data::DisplayData& data) {
+gui::Rect center_header_panel(const gui::Ui& cell, const ThemePalette& palette, const data::DisplayData& data) {
   const float s = board_scale(cell.context());
   const gui::Rect r = cell.rect();
   Flow f{cell, r.min.y};
   f.space(masthead_label(cell, palette, "זמן נוכחי") + kItemSpacing.y);
   f.space(std::clamp(f.remaining() * 0.04f, 2.0f, 10.0f));
-  f.label(data.clock, {gui::kProportional, 64 * s, palette.colors[6]});
+  const gui::Rect clock = f.label(data.clock, {gui::kProportional, 64 * s, palette.colors[6]});
   if (f.y < r.max.y) render_clock_detail_lines(cell.child({{r.min.x, f.y}, r.max}), palette, data, true, s);
+  return clock;
 }
 
 void right_header_panel(const gui::Ui& cell, const ThemePalette& palette, const data::DisplayData& data,

@@ -21,7 +21,8 @@ void masthead_section(const gui::Ui& cell, const ThemePalette& palette, bool div
 float masthead_label(const gui::Ui& cell, const ThemePalette& palette, std::string_view text);
 
 void left_header_panel(const gui::Ui& cell, const ThemePalette& palette, const data::DisplayData& data);
-void center_header_panel(const gui::Ui& cell, const ThemePalette& palette, const data::DisplayData& data);
+// Returns the clock text's rectangle as painted.
+gui::Rect center_header_panel(const gui::Ui& cell, const ThemePalette& palette, const data::DisplayData& data);
 void right_header_panel(const gui::Ui& cell, const ThemePalette& palette, const data::DisplayData& data,
                         UiState& state, config::DisplayLanguage language,
                         const config::ExperimentalConfig& experimental, const config::PaymentsConfig& payments,

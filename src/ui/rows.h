@@ -11,10 +11,11 @@
 
 namespace kavlon::ui {
 
-void header_row(const gui::Ui& cell, const ThemePalette& palette, const data::DisplayData& data, UiState& state,
-                config::DisplayLanguage language, const config::ExperimentalConfig& experimental,
-                const config::PaymentsConfig& payments, const BoardTextures& textures, float time_step,
-                float scroll_speed);
+// Returns the clock text's rectangle as painted: the countdown box keeps clear of it.
+gui::Rect header_row(const gui::Ui& cell, const ThemePalette& palette, const data::DisplayData& data, UiState& state,
+                     config::DisplayLanguage language, const config::ExperimentalConfig& experimental,
+                     const config::PaymentsConfig& payments, const BoardTextures& textures, float time_step,
+                     float scroll_speed);
 
 void middle_row(const gui::Ui& cell, const ThemePalette& palette, const data::DisplayData& data, UiState& state,
                 config::DisplayLanguage language, const config::ExperimentalConfig& experimental,

@@ -34,7 +34,7 @@ ListBody compute_list_body(const std::vector<data::TimeLabel>& rows, gui::Rect a
   const float usable = area.height() - (n - 1) * s;
   float r = std::max(std::max(usable, 1.0f) / n, 1.0f);
   float f = std::clamp(std::max(usable, 0.0f) / n - 2 * s, 6 * s, 16.5f * s);
-  f = std::max(std::min(f, 0.76f * r), floor);
+  f = std::max(std::min(f, kListTextToRow * r), floor);
   const float smallest = std::max(4 * s, floor);
 
   std::vector<std::string> visual_labels;
@@ -55,7 +55,7 @@ ListBody compute_list_body(const std::vector<data::TimeLabel>& rows, gui::Rect a
   const float tw = widest_time(f);
   // Text held up by the floor needs taller rows than the area's share (the same proportion of
   // text to row as the list keeps when it shrinks); the list then scrolls.
-  if (f / 0.76f > r) r = compute_whole_rows_height(area.height(), f / 0.76f, s);
+  if (f / kListTextToRow > r) r = compute_whole_rows_height(area.height(), f / kListTextToRow, s);
   out.row_height = r;
   out.size = f;
   out.time_width = tw;

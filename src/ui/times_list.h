@@ -34,6 +34,8 @@ struct ListBody {
 };
 
 inline constexpr float kListBandRadius = 6.0f;
+// The list's text is at most this fraction of its row height.
+inline constexpr float kListTextToRow = 0.76f;
 
 // The rows of `rows` in `area` at scale s, with text no smaller than `floor` points (0: the
 // list's own lower limits only). Rows are as high as their text needs and at least their share

@@ -83,6 +83,34 @@ TEST(Overlays, CountdownTexts) {
   EXPECT_EQ(compute_countdown_text(seconds(75), config::DisplayLanguage::hebrew), "01:15 דועב ש\"ק ןמז ףוס");
 }
 
+// The box stays 18 points down and centred unless it would cover the clock (6 points of
+// clearance); then it moves the least distance up or down, staying on screen.
+TEST(Overlays, CountdownBoxKeepsClearOfTheClock) {
+  const gui::Vec2 window{1280, 720};
+  const gui::Vec2 box{460, 54};  // from x 410 to 870
+  struct Case {
+    gui::Rect clock;
+    float top;
+  };
+  const Case cases[] = {
+      {gui::rect_xywh(500, 200, 280, 60), 18},  // well below the box
+      {gui::rect_xywh(500, 78, 280, 60), 18},   // exactly 6 points below: clear
+      {gui::rect_xywh(0, 10, 300, 60), 18},     // beside the box
+      {gui::rect_xywh(500, 10, 280, 56), 72},   // heritage-like: no room above, just below it
+      {gui::rect_xywh(500, 75, 280, 60), 15},   // 3 points up clear it; below would be 123 down
+      {gui::rect_xywh(500, 44, 280, 64), 114},  // room above is 38 points: below
+      {gui::Rect{}, 18},                        // no clock text
+  };
+  for (const Case& c : cases) {
+    const gui::Rect r = compute_countdown_box(box, window, c.clock);
+    EXPECT_FLOAT_EQ(r.min.y, c.top) << c.clock.min.x << "," << c.clock.min.y;
+    EXPECT_FLOAT_EQ(r.min.x, 410);
+    EXPECT_FLOAT_EQ(r.width(), 460);
+    EXPECT_FLOAT_EQ(r.height(), 54);
+    if (!c.clock.empty()) EXPECT_TRUE(r.intersected(c.clock.shrunk(-kCountdownClearance)).empty());
+  }
+}
+
 TEST(Overlays, TestBannerTexts) {
   EXPECT_EQ(compute_test_banner_text(0, std::nullopt), std::nullopt);
   EXPECT_EQ(compute_test_banner_text(1, std::nullopt), "TEST: +1d");

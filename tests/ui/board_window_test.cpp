@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "gui/gl_window.h"
+#include "middle_board_fixture.h"
 #include "sample_board.h"
 #include "ui/board.h"
 #include "ui/fonts.h"
@@ -17,6 +18,18 @@ struct ThemeCase {
   ThemePreset theme;
   const char* name;
 };
+
+const ThemeCase kThemes[] = {{ThemePreset::heritage, "heritage"},         {ThemePreset::classic_dark, "classic_dark"},
+                             {ThemePreset::steel_blue, "steel_blue"},     {ThemePreset::forest, "forest"},
+                             {ThemePreset::high_contrast, "high_contrast"}, {ThemePreset::paper_light, "paper_light"}};
+
+// The countdown box's frame fill in a recorded frame, or null.
+const gui::PaintItem* countdown_frame(const gui::FrameRecord& rec) {
+  for (const gui::PaintItem& i : rec.items) {
+    if (i.kind == gui::PaintItem::Kind::fill && i.layer == "##kavlon_countdown") return &i;
+  }
+  return nullptr;
+}
 
 // Renders the sample board in a real SDL2 + OpenGL 3 window in every theme and checks the
 // pixels of the background margin and the ticker band against the theme tables.
@@ -33,10 +46,7 @@ TEST(BoardWindow, EveryThemeRendersWithItsColours) {
   config::PaymentsConfig payments;
   config::AlertsConfig alerts;
   config::ExperimentalConfig experimental;
-  const ThemeCase themes[] = {{ThemePreset::heritage, "heritage"},         {ThemePreset::classic_dark, "classic_dark"},
-                              {ThemePreset::steel_blue, "steel_blue"},     {ThemePreset::forest, "forest"},
-                              {ThemePreset::high_contrast, "high_contrast"}, {ThemePreset::paper_light, "paper_light"}};
-  for (const ThemeCase& t : themes) {
+  for (const ThemeCase& t : kThemes) {
     SCOPED_TRACE(t.name);
     install_style(w.context(), t.theme);
     UiState state;
@@ -75,6 +85,7 @@ TEST(BoardWindow, OverlaysAndOptionalRow) {
   gui::GlWindow& w = **opened;
   install_fonts(w.context(), config::FontConfig{});
   install_style(w.context(), ThemePreset::classic_dark);
+  w.context().set_recording(true);
   data::DisplayData d = testing::sample_board();
   d.sof_zman_shema_countdown = std::chrono::seconds(300);
   d.show_daily_thought_panel = true;
@@ -99,7 +110,9 @@ TEST(BoardWindow, OverlaysAndOptionalRow) {
     px = w.read_pixels();
   }
   // Countdown box: red 180 at alpha 210 over whatever lies beneath, between its stroke and text.
-  const auto box = px.at(960, 24);
+  const gui::PaintItem* frame = countdown_frame(w.context().record());
+  ASSERT_NE(frame, nullptr);
+  const auto box = px.at(static_cast<int>(frame->rect.min.x + 7), static_cast<int>(frame->rect.center().y));
   EXPECT_GE(box.r, 148);
   EXPECT_LE(box.g, 60);
   EXPECT_LE(box.b, 60);
@@ -111,6 +124,61 @@ TEST(BoardWindow, OverlaysAndOptionalRow) {
   EXPECT_NEAR(banner.b, p.colors[1].b, 3);
   const std::string out = std::string(KAVLON_BINARY_DIR) + "/board_overlays.png";
   EXPECT_TRUE(gui::save_png(out, px).ok()) << out;
+}
+
+// During a Shema alert the countdown box never covers the clock, in any theme, at both common
+// screen sizes: neither in the paint record nor on screen, where no pixel of the clock's text
+// rectangle has the box's red. Kept as board_countdown_<theme>_<w>x<h>.png.
+TEST(BoardWindow, CountdownBoxKeepsClearOfTheClockInEveryTheme) {
+  if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no DISPLAY";
+  data::DisplayData d = testing::sample_provider_day();
+  d.sof_zman_shema_countdown = std::chrono::seconds(754);
+  for (gui::Vec2 size : {gui::Vec2{1280, 720}, gui::Vec2{1920, 1080}}) {
+    const int width = static_cast<int>(size.x), height = static_cast<int>(size.y);
+    auto opened = gui::GlWindow::open({"kavlon countdown", width, height, false, false});
+    ASSERT_TRUE(opened.ok()) << opened.error();
+    gui::GlWindow& w = **opened;
+    install_fonts(w.context(), config::FontConfig{});
+    w.context().set_recording(true);
+    for (const ThemeCase& t : kThemes) {
+      SCOPED_TRACE(std::string(t.name) + " " + std::to_string(width));
+      install_style(w.context(), t.theme);
+      testing::RowsBoard b;
+      b.theme = t.theme;
+      gui::Pixels px;
+      for (int f = 0; f < 3; ++f) {
+        w.poll_events();
+        w.begin_frame();
+        render(w.context(), d, b.state, b.textures, b.settings(), 1.0f / 60.0f);
+        w.end_frame(false);
+        px = w.read_pixels();
+      }
+      const gui::FrameRecord& rec = w.context().record();
+      const gui::PaintItem* frame = countdown_frame(rec);
+      const auto clocks = rec.find_text(d.clock);
+      ASSERT_NE(frame, nullptr);
+      ASSERT_EQ(clocks.size(), 1u);
+      const gui::Rect clock = clocks[0]->rect;
+      // The frame's 2-point stroke reaches 1 point outside its fill.
+      EXPECT_TRUE(frame->rect.shrunk(-1).intersected(clock).empty())
+          << "box " << frame->rect.min.y << ".." << frame->rect.max.y << ", clock " << clock.min.y << ".."
+          << clock.max.y;
+      const auto inside = px.at(static_cast<int>(frame->rect.min.x + 7), static_cast<int>(frame->rect.center().y));
+      EXPECT_GE(inside.r, 140);
+      EXPECT_LE(inside.g, 40);
+      int red = 0;
+      for (int y = static_cast<int>(clock.min.y); y < static_cast<int>(clock.max.y); ++y) {
+        for (int x = static_cast<int>(clock.min.x); x < static_cast<int>(clock.max.x); ++x) {
+          const auto p = px.at(x, y);
+          red += p.r >= 120 && p.g <= 40 && p.b <= 40 ? 1 : 0;
+        }
+      }
+      EXPECT_EQ(red, 0);
+      const std::string out = std::string(KAVLON_BINARY_DIR) + "/board_countdown_" + t.name + "_" +
+                              std::to_string(width) + "x" + std::to_string(height) + ".png";
+      EXPECT_TRUE(gui::save_png(out, px).ok()) << out;
+    }
+  }
 }
 
 }  // namespace

@@ -150,7 +150,11 @@ TEST(Render, CountdownFlashAndTestBanner) {
   EXPECT_EQ(cd[0]->size, 28);
   EXPECT_EQ(cd[0]->color, (gui::Color{255, 255, 255, 255}));
   EXPECT_NEAR(cd[0]->rect.center().x, 640, 0.5);
-  EXPECT_FLOAT_EQ(cd[0]->rect.min.y, 18 + 10);
+  // The heritage clock sits where the box would go, 18 points down: the box moves just below it.
+  const auto clock = rec.find_text(d.clock);
+  ASSERT_EQ(clock.size(), 1u);
+  EXPECT_LT(clock[0]->rect.min.y, 18 + 40);
+  EXPECT_FLOAT_EQ(cd[0]->rect.min.y, clock[0]->rect.max.y + kCountdownClearance + 10);
   EXPECT_EQ(cd[0]->layer, "##kavlon_countdown");
   const auto flash = find_fill(rec, compute_board_layout({1280, 720}, d).board);
   ASSERT_NE(flash, nullptr);

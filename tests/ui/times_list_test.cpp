@@ -156,5 +156,21 @@ TEST(CenterLists, HeadingsAndCells) {
   EXPECT_FLOAT_EQ(o.zmanim.min.y, 3 + 12 + 30 + 5);
 }
 
+// The classes cell (0.33 of a 235-point column, less a gap: 72.55) is raised to the height a
+// section needs for one readable row, taken from the tefillos cell; a column too low for two
+// such cells keeps the fractions.
+TEST(CenterLists, EachSectionHoldsOneReadableRow) {
+  const gui::Vec2 gap{8, 5};
+  const gui::Rect cell = gui::rect_xywh(0, 0, 600, 300);
+  const CenterListsCells raised = compute_center_lists_cells(cell, false, 1, gap, 100);
+  EXPECT_FLOAT_EQ(raised.classes.height(), 100);
+  EXPECT_FLOAT_EQ(raised.tefillos.height(), 130);
+  EXPECT_FLOAT_EQ(raised.classes.max.y, raised.zmanim.max.y);
+  const CenterListsCells kept = compute_center_lists_cells(cell, false, 1, gap, 120);
+  EXPECT_NEAR(kept.tefillos.height(), 0.67f * 235, 1e-3);
+  const CenterListsCells plenty = compute_center_lists_cells(cell, true, 1, gap, 50);  // 115 already
+  EXPECT_FLOAT_EQ(plenty.classes.height(), 115);
+}
+
 }  // namespace
 }  // namespace kavlon::ui
