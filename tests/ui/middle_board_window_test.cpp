@@ -4,11 +4,15 @@
 // theme table.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 
 #include "middle_board_fixture.h"
 #include "gui/gl_window.h"
 #include "gui/layout.h"
+#include "ui/bottom_choice.h"
+#include "ui/card.h"
+#include "ui/header_choice.h"
 
 namespace kavlon::ui {
 namespace {
@@ -24,6 +28,17 @@ struct ThemeCase {
 void expect_pixel(const gui::Pixels& px, gui::Vec2 at, gui::Color want, const char* what) {
   const auto got = px.at(static_cast<int>(at.x), static_cast<int>(at.y));
   EXPECT_EQ((gui::Color{got.r, got.g, got.b, 255}), want) << what << " at " << at.x << "," << at.y;
+}
+
+// A 1-point line drawn just inside the right edge `x` of a cell: one of the last three pixel
+// columns before x, at height y, differs from the fill behind it.
+void expect_edge_line(const gui::Pixels& px, float x, float y, gui::Color behind, const char* what) {
+  bool seen = false;
+  for (int c = static_cast<int>(std::floor(x)) - 2; c <= static_cast<int>(std::floor(x)); ++c) {
+    const auto got = px.at(c, static_cast<int>(y));
+    seen = seen || gui::Color{got.r, got.g, got.b, 255} != behind;
+  }
+  EXPECT_TRUE(seen) << what << " at x " << x;
 }
 
 TEST(BoardWindow, FullBoardInEveryThemeLanguageAndSize) {
@@ -70,7 +85,17 @@ TEST(BoardWindow, FullBoardInEveryThemeLanguageAndSize) {
         } else {
           expect_pixel(px, {layout.header.min.x + 8, layout.header.center().y}, p.colors[5], "masthead");
           expect_pixel(px, {middle_cells[1].min.x + 8, middle_cells[1].max.y - 8}, p.colors[5], "lists panel");
+          // The masthead's dividers close the date and the clock sections.
+          const auto sections = compute_header_cells(layout.header, false, kItemSpacing.x);
+          expect_edge_line(px, sections[0].max.x, sections[0].center().y, p.colors[5], "date section divider");
+          expect_edge_line(px, sections[1].max.x, sections[1].center().y, p.colors[5], "clock section divider");
         }
+        // The left yahrzeit column's frame keeps its right edge.
+        const gui::Rect yahrzeits = compute_bottom_cells(layout.bottom, kItemSpacing.x)[2];
+        const gui::Rect body = compute_card_rects(yahrzeits, compute_card_look(p, layout.scale)).content;
+        const gui::StripSize columns[] = {gui::StripSize::relative(0.5f), gui::StripSize::remainder()};
+        const gui::Rect left = gui::compute_strip(body, gui::Axis::horizontal, columns, kItemSpacing.x)[0];
+        expect_edge_line(px, left.max.x, left.center().y, p.colors[1], "yahrzeit column frame");
         const std::string out = std::string(KAVLON_BINARY_DIR) + "/board_rows_" + t.name + "_" + lang_name + "_" +
                                 std::to_string(w) + "x" + std::to_string(h) + ".png";
         EXPECT_TRUE(gui::save_png(out, px).ok()) << out;
