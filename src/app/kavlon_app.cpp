@@ -4,10 +4,33 @@
 #include "app/impressions.h"
 #include "base/log.h"
 #include "config/payment_links.h"
+#include "text/unicode.h"
 
 namespace kavlon::app {
 
 constexpr const char* kModule = "kavlon::app";
+
+namespace {
+
+// A failure's reason on one line: its lines trimmed, blank ones left out, each joined to the
+// next by "; ", or by a space after a line ending in ":" (a heading such as "configuration
+// validation failed:" before its messages).
+std::string compute_one_line_reason(std::string_view reason) {
+  std::string out;
+  std::size_t start = 0;
+  while (start <= reason.size()) {
+    std::size_t end = reason.find('\n', start);
+    if (end == std::string_view::npos) end = reason.size();
+    const std::string_view line = text::trim(reason.substr(start, end - start));
+    start = end + 1;
+    if (line.empty()) continue;
+    if (!out.empty()) out += out.back() == ':' ? " " : "; ";
+    out += line;
+  }
+  return out;
+}
+
+}  // namespace
 
 std::optional<std::filesystem::file_time_type> read_mtime(const std::filesystem::path& path) {
   std::error_code ec;
@@ -55,8 +78,7 @@ void KavlonApp::maybe_hot_reload_config(std::chrono::steady_clock::time_point no
   config_mtime_ = mtime;
   auto loaded = config::AppConfig::load_or_default(config_path_);
   if (!loaded) {
-    const auto& e = loaded.error();
-    log::warn(kModule, "config hot-reload failed: " + e.substr(0, e.find('\n')));
+    log::warn(kModule, "config hot-reload failed: " + compute_one_line_reason(loaded.error()));
     return;
   }
   rebuild_runtime(std::move(loaded).value());

@@ -216,5 +216,30 @@ TEST(KavlonApp, HotReloadFollowsTheFileAndSurvivesABrokenOne) {
   EXPECT_EQ(warnings, 1u) << text;
 }
 
+// A broken edit with no last-good copy to fall back on: the warning carries the whole reason
+// on its one line, the messages joined by "; ".
+TEST(KavlonApp, HotReloadWarningCarriesTheWholeReasonOnOneLine) {
+  test::ScratchDir dir;
+  const fs::path path = dir / "config.toml";
+  test::write_file(path, "ticker_text = \"one\"\n");
+  auto first = config::AppConfig::load_or_default(path);
+  ASSERT_TRUE(first.ok()) << first.error();
+  Calls c;
+  KavlonApp app(*first, path, fake_hooks(c));
+  const auto t0 = steady_clock::now();
+  app.update(frame(kNoon, t0));
+  fs::remove(dir / "config.toml.last-good");
+  test::write_file(path, "[location]\nlatitude = 100.0\nlongitude = 200.0\n");
+  fs::last_write_time(path, fs::last_write_time(path) + seconds(5));
+  test::LogCapture log;
+  app.update(frame(kNoon, t0 + milliseconds(800)));
+  const std::string text = log.text();
+  const std::string expected =
+      "WARN config hot-reload failed: configuration validation failed: Latitude must be between -90 and 90.; "
+      "Longitude must be between -180 and 180.\n";
+  EXPECT_NE(text.find(expected), std::string::npos) << text;
+  EXPECT_EQ(app.config().ticker_text, "one");
+}
+
 }  // namespace
 }  // namespace kavlon::app
