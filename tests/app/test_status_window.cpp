@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <imgui.h>
+#include <imgui_internal.h>
 
 #include "app/status_report.h"
 #include "gui/headless.h"
@@ -31,6 +32,62 @@ TEST(StatusWindow, DrawsEveryPart) {
     EXPECT_FALSE(refresh);
     EXPECT_GT(headless.draw_stats().vertices, 100);
   }
+}
+
+// Non-space characters of the texts, each drawn as one glyph quad.
+int glyphs_in(const std::vector<std::string>& texts) {
+  int n = 0;
+  for (const auto& t : texts) {
+    for (unsigned char c : t) n += c != ' ' ? 1 : 0;
+  }
+  return n;
+}
+
+// Opened as the frame loop opens it, 560 points wide: long details, issues and test settings
+// wrap inside the window, so every character is drawn (none cut off at a cell's edge) and no
+// glyph lies past the window's right edge.
+TEST(StatusWindow, LongTextsWrapInsideTheWindow) {
+  gui::Headless headless({1280, 720});
+  ImGui::GetStyle().AntiAliasedLinesUseTex = false;  // lines drawn without the font texture
+  StatusReport report;
+  report.place_line = "Congregation Beth Yosef of the Upper West Side | America/New_York";
+  report.rows = {{"Configuration", false, "2 issue(s)"},
+                 {"Daily study", false, "No content for effective date"},
+                 {"Hayom Yom", false, "No dataset content for effective date"},
+                 {"Offline dataset", false,
+                  "Offline content covers 2026-01-01 to 2029-12-31; December 17, 2031 is outside that range"}};
+  report.issues = {"Weather User-Agent must include real operator contact information.",
+                   "Tefillah rule 3 offset must be between -720 and 720 minutes."};
+  report.effective_date_line = "Effective date: December 17, 2031";
+  report.offset_line = "test offset: +1800 day(s)";
+  report.time_line = "test time: 09:30:00";
+  for (int frame = 0; frame < 3; ++frame) {
+    headless.frame([&](gui::Context&) {
+      ImGui::SetNextWindowSize(ImVec2(560, 0), ImGuiCond_FirstUseEver);
+      if (ImGui::Begin("System Status")) draw_status_window_body(report);
+      ImGui::End();
+    });
+  }
+  std::vector<std::string> texts = {"System Status", "Kavlon", "v0.7.2", "|", "Linux ARM64", report.place_line,
+                                    "Configuration issues", report.effective_date_line, *report.offset_line,
+                                    *report.time_line, "Refresh data sources"};
+  for (const auto& r : report.rows) texts.insert(texts.end(), {r.label, r.ok ? "OK" : "CHECK", r.detail});
+  for (const auto& i : report.issues) texts.push_back("- " + i);
+
+  ImGuiWindow* window = ImGui::FindWindowByName("System Status");
+  ASSERT_NE(window, nullptr);
+  const float right = window->Pos.x + window->Size.x;
+  const ImVec2 white = ImGui::GetIO().Fonts->TexUvWhitePixel;
+  int quads = 0;
+  const ImDrawList* list = window->DrawList;
+  for (int v = 0; v < list->VtxBuffer.Size; ++v) {
+    const ImDrawVert& vert = list->VtxBuffer[v];
+    if (vert.uv.x == white.x && vert.uv.y == white.y) continue;  // shapes, not glyphs
+    ++quads;
+    EXPECT_LE(vert.pos.x, right) << "a glyph past the window's right edge";
+  }
+  EXPECT_EQ(quads / 4, glyphs_in(texts));
+  EXPECT_LE(window->Size.x, 560);
 }
 
 }  // namespace
