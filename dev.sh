@@ -68,11 +68,18 @@ cmd_run() {
   if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
     exec build/src/main/kavlon
   fi
-  local display=":$(( 90 + RANDOM % 100 ))"
-  Xvfb "$display" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
+  # Xvfb picks a free display number itself and writes it to file descriptor 3 once it
+  # accepts connections, so another X server on the machine is never taken over.
+  XVFB_DISPLAY_FILE=$(mktemp)
+  Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$XVFB_DISPLAY_FILE" >/dev/null 2>&1 &
   XVFB_PID=$!
-  trap 'kill "$XVFB_PID" 2>/dev/null || true' EXIT
-  for _ in $(seq 50); do DISPLAY=$display build/tools/x11shot /dev/null 2>/dev/null && break; sleep 0.1; done
+  trap 'kill "$XVFB_PID" 2>/dev/null || true; rm -f "$XVFB_DISPLAY_FILE"' EXIT
+  for _ in $(seq 100); do [ -s "$XVFB_DISPLAY_FILE" ] && break; sleep 0.1; done
+  if [ ! -s "$XVFB_DISPLAY_FILE" ]; then
+    echo "dev.sh: Xvfb did not start" >&2
+    exit 1
+  fi
+  local display=":$(head -n1 "$XVFB_DISPLAY_FILE")"
   DISPLAY=$display LIBGL_ALWAYS_SOFTWARE=1 build/src/main/kavlon > build/kavlon-run.log 2>&1 &
   local board=$!
   sleep "${KAVLON_SHOT_DELAY:-6}"
