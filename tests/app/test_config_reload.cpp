@@ -68,8 +68,9 @@ TEST(ConfigHotReload, ADeepKeyFallsBackAndNeverStopsTheBoard) {
   const std::string log2 = without_copy.text();
   EXPECT_EQ(app.config().ticker_text, "good");
   EXPECT_EQ(rebuilds, 2);
+  // The whole reason on the warning's one line: the place, then the excerpt of the file.
   EXPECT_EQ(count(log2, "WARN config hot-reload failed: line 2, column 201: keys, tables and arrays nest more than "
-                        "100 levels deep\n"),
+                        "100 levels deep; 2 | x.a.a.a"),
             1u)
       << log2;
 }
