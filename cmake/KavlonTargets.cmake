@@ -1,9 +1,15 @@
-# kavlon_library(<folder> [DEPS <targets>...])
-# Declares kavlon_<folder> from every .cpp in src/<folder>; includes are spelled from src/
-# ("config/app_config.h"). A folder without sources yet becomes an INTERFACE library.
+# kavlon_library(<name> [RECURSE] [DEPS <targets>...])
+# Declares kavlon_<name> from every .cpp in the calling folder (and, with RECURSE, in the
+# folders below it: a room whose parts have folders of their own, such as one file per
+# settings page); includes are spelled from src/ ("config/app_config.h"). A folder without
+# sources yet becomes an INTERFACE library.
 function(kavlon_library name)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
-  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  cmake_parse_arguments(ARG "RECURSE" "" "DEPS" ${ARGN})
+  if(ARG_RECURSE)
+    file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  else()
+    file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  endif()
   if(srcs)
     add_library(kavlon_${name} STATIC ${srcs})
     target_include_directories(kavlon_${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)

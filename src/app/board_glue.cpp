@@ -38,6 +38,7 @@ std::unique_ptr<data::DataProvider> make_board_provider(const config::AppConfig&
 }
 
 void attach_board(AppHooks& hooks, gui::Context& ctx) {
+  hooks.gui = &ctx;
   hooks.make_provider = make_board_provider;
   // Building the font atlas takes seconds on a small board and stalls that frame. The embedded
   // fonts cannot change while running, so an unchanged choice of them is not rebuilt; fonts

@@ -10,7 +10,8 @@ namespace kavlon::app {
 std::unique_ptr<data::DataProvider> make_board_provider(const config::AppConfig& config,
                                                         const std::filesystem::path& config_path);
 
-// Fills the provider, fonts-and-style and painter hooks.
+// Fills the provider, fonts-and-style and painter hooks, and names `ctx` as the context the
+// application's own windows and overlays draw into.
 void attach_board(AppHooks& hooks, gui::Context& ctx);
 
 }  // namespace kavlon::app

@@ -1,7 +1,10 @@
 #include "app/kavlon_app.h"
 
+#include "app/display_controls.h"
 #include "app/effective_time.h"
 #include "app/impressions.h"
+#include "app/owner_center/jobs.h"
+#include "app/owner_center/window.h"
 #include "base/log.h"
 #include "config/payment_links.h"
 #include "text/unicode.h"
@@ -45,8 +48,9 @@ KavlonApp::KavlonApp(config::AppConfig config, std::filesystem::path config_path
   if (hooks_.load_textures) textures_ = hooks_.load_textures(config, config_path_);
   if (hooks_.make_provider) provider_ = hooks_.make_provider(config, config_path_);
   config_mtime_ = read_mtime(config_path_);
-  // The Owner Center state is created here from the configuration (guided setup when
-  // onboarding is not completed) once it exists.
+  // Opens in guided-setup mode when onboarding is not completed.
+  config_ui_ = owner::ConfigUi::create(config, config_path_);
+  applied_issue_count_ = config.validation_errors().size();
   config_ = std::move(config);
   const auto now = std::chrono::steady_clock::now();
   last_hot_reload_check_ = now;
@@ -57,6 +61,7 @@ KavlonApp::KavlonApp(config::AppConfig config, std::filesystem::path config_path
 
 void KavlonApp::rebuild_runtime(config::AppConfig config) {
   config_ = std::move(config);
+  applied_issue_count_ = config_.validation_errors().size();
   provider_.reset();  // drops any weather request the old provider was waiting for
   if (hooks_.make_provider) provider_ = hooks_.make_provider(config_, config_path_);
   display_data_.reset();
@@ -83,7 +88,8 @@ void KavlonApp::maybe_hot_reload_config(std::chrono::steady_clock::time_point no
   }
   rebuild_runtime(std::move(loaded).value());
   log::debug(kModule, "config reloaded");
-  // The Owner Center state is created afresh here once it exists.
+  // A fresh state: the guided setup returns when the file still has onboarding to complete.
+  config_ui_ = owner::ConfigUi::create(config_, config_path_);
 }
 
 void KavlonApp::refresh_display_data(data::UtcInstant effective) {
@@ -116,10 +122,50 @@ void KavlonApp::report_payment_impression(double toolkit_time_s) {
   if (hooks_.post_impression) hooks_.post_impression(compute_impression_url(p), compute_impression_body(p, *active.method));
 }
 
+void KavlonApp::toggle_owner_center() {
+  config_ui_.toggle(config_);
+  log::debug(kModule, config_ui_.open ? "owner center opened" : "owner center closed");
+}
+
+void KavlonApp::run_display_controls(std::chrono::steady_clock::time_point now) {
+  if (now - last_interaction_ >= kControlsVisible) {
+    controls_menu_open_ = false;
+    return;
+  }
+  // Hidden while the Owner Center is open; the menu keeps its fold for when it closes.
+  if (owner_center_open() || hooks_.gui == nullptr) return;
+  const DisplayControlsActions act =
+      draw_display_controls(*hooks_.gui, applied_issue_count_, day_offset_, controls_menu_open_);
+  if (act.settings) toggle_owner_center();
+  if (act.previous_day) day_offset_ = compute_day_step(day_offset_, -1);
+  if (act.today) {
+    day_offset_ = 0;
+    time_override_.reset();
+    time_override_input_.clear();
+  }
+  if (act.next_day) day_offset_ = compute_day_step(day_offset_, +1);
+  if (act.status) status_window_open_ = true;
+}
+
+void KavlonApp::run_owner_center() {
+  if (!owner_center_open()) return;
+  // The frame loop asks for the next frame within 50 ms anyway, sooner than the 100 ms a
+  // running job wants.
+  (void)owner::poll_owner_jobs(config_ui_);
+  if (hooks_.gui == nullptr) return;
+  owner::TestingInputs testing{day_offset_, time_override_input_, time_override_, sof_zman_shema_at_, zone_};
+  auto saved = owner::draw_owner_window(config_ui_, testing);
+  if (!saved) return;
+  // The file was just written: recorded, so the hot reload does not load it again.
+  config_mtime_ = read_mtime(config_path_);
+  rebuild_runtime(std::move(*saved));
+  log::debug(kModule, "configuration saved and applied");
+}
+
 void KavlonApp::update(const FrameInput& input) {
   // 1. Effective time.
-  const auto effective = compute_effective_time(input.now_utc, day_offset_, time_override_,
-                                                tz::configured_or_local_zone(config_.timezone));
+  zone_ = tz::configured_or_local_zone(config_.timezone);
+  const auto effective = compute_effective_time(input.now_utc, day_offset_, time_override_, zone_);
 
   // 2. Hot reload, not while the owner edits.
   if (!owner_center_open()) maybe_hot_reload_config(input.now_steady);
@@ -161,19 +207,21 @@ void KavlonApp::update(const FrameInput& input) {
   for (int i = 0; i < input.page_up; ++i) day_offset_ = compute_day_step(day_offset_, +1);
   for (int i = 0; i < input.page_down; ++i) day_offset_ = compute_day_step(day_offset_, -1);
   if (input.home) day_offset_ = 0;
-  if (day_offset_ != offset_before) log::debug(kModule, "test day offset changed", {{"days", day_offset_}});
-  // F1 / Ctrl+Comma toggle the Owner Center here once it exists.
+  if (input.owner_center_toggle) toggle_owner_center();
   if (input.interaction) last_interaction_ = input.now_steady;
 
-  // 11. Display controls are drawn here while they are shown.
-  if (input.now_steady - last_interaction_ >= kControlsVisible) controls_menu_open_ = false;
+  // 11. Display controls.
+  run_display_controls(input.now_steady);
+  if (day_offset_ != offset_before) log::debug(kModule, "test day offset changed", {{"days", day_offset_}});
 
-  // 12. Escape closes the Owner Center here once it exists.
+  // 12. Escape: a file being chosen is let go first, then the Owner Center closes.
+  if (input.escape && owner_center_open()) config_ui_.escape();
 
   // 13. Refresh requested in the System Status window.
   if (refresh) rebuild_runtime(config_.clone());
 
-  // 14. The Owner Center's jobs and window run here once it exists.
+  // 14. The Owner Center: its jobs, its window, and a saved configuration applied.
+  run_owner_center();
 }
 
 }  // namespace kavlon::app

@@ -17,9 +17,12 @@
 #include <vector>
 
 #include "alarm/alarm_engine.h"
+#include "app/owner_center/config_ui.h"
 #include "app/textures.h"
 #include "config/app_config.h"
 #include "data/display_data.h"
+#include "gui/context.h"
+#include "tz/tz.h"
 
 namespace kavlon::app {
 
@@ -41,6 +44,9 @@ struct FrameInput {
 struct BoardFrame;  // what the painter gets, see below
 
 struct AppHooks {
+  // The toolkit context the application's own windows and overlays (the display controls, the
+  // Owner Center) draw into, inside the frame. Null: they are not drawn (frame-logic tests).
+  gui::Context* gui = nullptr;
   std::function<LoadedTextures(const config::AppConfig&, const std::filesystem::path&)> load_textures;
   // Fonts and theme style; the toolkit applies new fonts between frames.
   std::function<void(const config::AppConfig&)> install_fonts_and_style;
@@ -87,11 +93,17 @@ class KavlonApp {
   const LoadedTextures& textures() const { return textures_; }
   const alarm::AlarmEngine& alarm() const { return alarm_; }
   void open_status_window() { status_window_open_ = true; }
-  bool owner_center_open() const { return false; }  // the Owner Center state lands here
+  bool status_window_open() const { return status_window_open_; }
+  bool owner_center_open() const { return config_ui_.open; }
+  const owner::ConfigUi& owner_center() const { return config_ui_; }
+  const std::optional<std::chrono::nanoseconds>& time_override() const { return time_override_; }
 
  private:
   void refresh_display_data(data::UtcInstant effective);
   void report_payment_impression(double toolkit_time_s);
+  void toggle_owner_center();
+  void run_display_controls(std::chrono::steady_clock::time_point now);
+  void run_owner_center();
 
   AppHooks hooks_;
   config::AppConfig config_;
@@ -100,8 +112,11 @@ class KavlonApp {
   std::unique_ptr<data::DataProvider> provider_;
   std::optional<data::DisplayData> display_data_;
   std::optional<std::int64_t> data_second_;
+  std::size_t applied_issue_count_ = 0;  // validation messages of `config_`
+  tz::ZoneRef zone_;                      // the applied zone (or the system's), resolved this frame
   LoadedTextures textures_;
   std::vector<LoadedTextures> retired_textures_;
+  owner::ConfigUi config_ui_;
   alarm::AlarmEngine alarm_;
   std::optional<std::string> last_impression_key_;
   std::chrono::steady_clock::time_point last_hot_reload_check_;
@@ -111,7 +126,7 @@ class KavlonApp {
   std::int32_t day_offset_ = 0;
   bool controls_menu_open_ = false;
   bool status_window_open_ = false;
-  std::optional<data::LocalTimeOfDay> sof_zman_shema_at_;  // for the Owner Center's testing controls
+  std::optional<data::LocalTimeOfDay> sof_zman_shema_at_;  // this frame's, for the Owner Center's testing controls
 };
 
 std::optional<std::filesystem::file_time_type> read_mtime(const std::filesystem::path& path);

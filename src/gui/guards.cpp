@@ -3,6 +3,7 @@
 #include <imgui_internal.h>
 
 #include <algorithm>
+#include <cfloat>
 
 #include "gui/widget_record.h"
 #include "text/visual.h"
@@ -110,8 +111,17 @@ Window::Window(std::string_view title, const WindowSetup& options) {
     ImGui::SetNextWindowPos(ImVec2(options.place->min.x, options.place->min.y), ImGuiCond_Always);
     ImGui::SetNextWindowSize(ImVec2(options.place->width(), options.place->height()), ImGuiCond_Always);
     flags |= ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoResize;
-  } else if (options.default_size.x > 0 && options.default_size.y > 0) {
-    ImGui::SetNextWindowSize(ImVec2(options.default_size.x, options.default_size.y), ImGuiCond_FirstUseEver);
+  } else {
+    if (options.default_size.x > 0 && options.default_size.y > 0) {
+      ImGui::SetNextWindowSize(ImVec2(options.default_size.x, options.default_size.y), ImGuiCond_FirstUseEver);
+    }
+    if (options.centered) {
+      const ImVec2 display = ImGui::GetIO().DisplaySize;
+      ImGui::SetNextWindowPos(ImVec2(display.x / 2, display.y / 2), ImGuiCond_FirstUseEver, ImVec2(0.5f, 0.5f));
+    }
+    if (options.min_size.x > 0 || options.min_size.y > 0) {
+      ImGui::SetNextWindowSizeConstraints(ImVec2(options.min_size.x, options.min_size.y), ImVec2(FLT_MAX, FLT_MAX));
+    }
   }
   const std::string label = detail::toolkit_label(title);
   shown_ = ImGui::Begin(label.c_str(), options.open, flags);
@@ -167,12 +177,17 @@ Popup::~Popup() {
   if (open_) ImGui::EndPopup();
 }
 
-Modal::Modal(std::string_view title, bool* open) {
+Modal::Modal(std::string_view title, bool* open, Vec2 size) {
   const ImVec2 display = ImGui::GetIO().DisplaySize;
-  ImGui::SetNextWindowPos(ImVec2(display.x / 2, display.y / 2), ImGuiCond_Appearing, ImVec2(0.5f, 0.5f));
+  const bool sized = size.x > 0 && size.y > 0;
+  ImGui::SetNextWindowPos(ImVec2(display.x / 2, display.y / 2), sized ? ImGuiCond_Always : ImGuiCond_Appearing,
+                          ImVec2(0.5f, 0.5f));
+  if (sized) ImGui::SetNextWindowSize(ImVec2(size.x, size.y), ImGuiCond_Always);
   const std::string label = detail::toolkit_label(title);
-  open_ = ImGui::BeginPopupModal(label.c_str(), open,
-                                 ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoSavedSettings);
+  const ImGuiWindowFlags flags = ImGuiWindowFlags_NoSavedSettings |
+                                 (sized ? ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoMove
+                                        : ImGuiWindowFlags_AlwaysAutoResize);
+  open_ = ImGui::BeginPopupModal(label.c_str(), open, flags);
 }
 
 Modal::~Modal() {

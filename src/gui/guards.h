@@ -117,6 +117,8 @@ struct WindowSetup {
   bool* open = nullptr;          // shows a close button that sets *open to false, recorded as
                                  // "{title}##close"
   Vec2 default_size{};           // size on first appearance; {} fits the contents
+  Vec2 min_size{};               // the owner cannot make it smaller than this
+  bool centered = false;         // in the middle of the screen on first appearance
   std::optional<Rect> place{};   // kept at this rectangle every frame (not movable or resizable)
   bool collapsible = false;
   ImGuiWindowFlags extra_flags = 0;
@@ -168,10 +170,11 @@ class Popup : Guard {
 };
 
 // A modal dialog: dims and blocks everything behind it while open. Opened by
-// open_popup(title); `open` (optional) adds a close button that sets *open to false.
+// open_popup(title); `open` (optional) adds a close button that sets *open to false. It fits
+// its contents, or is `size` points large (centred, not resizable) when that is given.
 class Modal : Guard {
  public:
-  [[nodiscard]] explicit Modal(std::string_view title, bool* open = nullptr);
+  [[nodiscard]] explicit Modal(std::string_view title, bool* open = nullptr, Vec2 size = {});
   ~Modal();
   explicit operator bool() const { return open_; }
 

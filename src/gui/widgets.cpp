@@ -415,4 +415,13 @@ void separator() { ImGui::Separator(); }
 
 void vertical_separator() { ImGui::SeparatorEx(ImGuiSeparatorFlags_Vertical); }
 
+Vec2 available() {
+  const ImVec2 a = ImGui::GetContentRegionAvail();
+  return {std::max(a.x, 0.0f), std::max(a.y, 0.0f)};
+}
+
+void table_next_row() { ImGui::TableNextRow(); }
+
+void table_next_column() { ImGui::TableNextColumn(); }
+
 }  // namespace kavlon::gui

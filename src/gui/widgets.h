@@ -163,5 +163,12 @@ void same_line_if_fits(float next_width);
 void separator();
 // A vertical line between two controls of one line.
 void vertical_separator();
+// Room left from the cursor to the right and bottom edges of the window, panel or area being
+// drawn, in points (never negative).
+Vec2 available();
+
+// Inside a gui::Table: starts its next row, or moves to the row's next cell.
+void table_next_row();
+void table_next_column();
 
 }  // namespace kavlon::gui

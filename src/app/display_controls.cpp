@@ -1,0 +1,83 @@
+#include "app/display_controls.h"
+
+#include "gui/guards.h"
+#include "gui/panel.h"
+#include "gui/widgets.h"
+
+namespace kavlon::app {
+
+namespace {
+
+constexpr float kLabelSize = 14;  // points, strong
+constexpr gui::Color kMenuFill{238, 187, 78, 255};
+constexpr gui::Color kMenuText{24, 29, 30, 255};
+constexpr gui::Color kBlack{0, 0, 0, 255};
+constexpr gui::Color kButtonFill{48, 48, 48, 255};
+constexpr gui::Color kButtonOutline{105, 105, 105, 255};
+constexpr gui::Color kWhite{255, 255, 255, 255};
+constexpr gui::Color kStatusOk{31, 105, 72, 255};
+constexpr gui::Color kStatusIssues{150, 48, 42, 255};
+constexpr gui::Color kCaption{180, 180, 180, 255};
+
+// A dark button of the unfolded row; lighter while pressed or under the pointer.
+gui::ButtonLook row_button(gui::Vec2 size, std::string_view tooltip) {
+  return {.fill = kButtonFill,
+          .hover_fill = gui::Color{72, 72, 72, 255},
+          .pressed_fill = gui::Color{96, 96, 96, 255},
+          .text = kWhite,
+          .border = kButtonOutline,
+          .border_width = 1,
+          .min_size = size,
+          .tooltip = tooltip};
+}
+
+}  // namespace
+
+DisplayControlsActions draw_display_controls(gui::Context& ctx, std::size_t issue_count, std::int32_t day_offset,
+                                             bool& menu_open) {
+  DisplayControlsActions act;
+  gui::Overlay overlay(ctx, "display_controls", gui::OverlayPlace::at_corner(gui::Corner::top_right, {12, 12}));
+  gui::Controls controls({.text_size = kLabelSize, .min_height = 36, .spacing = {6, 6}});
+  if (!menu_open) {
+    gui::FontScope strong(gui::kBold, kLabelSize);
+    if (gui::button("MENU", {.fill = kMenuFill,
+                             .hover_fill = gui::Color{246, 205, 112, 255},
+                             .pressed_fill = gui::Color{214, 163, 58, 255},
+                             .text = kMenuText,
+                             .border = kBlack,
+                             .border_width = 1,
+                             .min_size = {72, 36},
+                             .tooltip = "Open display controls"})) {
+      menu_open = true;
+    }
+    return act;
+  }
+  {
+    gui::FontScope strong(gui::kBold, kLabelSize);
+    act.settings = gui::button("SETTINGS", row_button({82, 38}, "Open configuration"));
+    gui::same_line();
+    act.previous_day = gui::button("< DAY", row_button({54, 38}, "Test the previous day"));
+    gui::same_line();
+    act.today = gui::button(day_offset == 0 ? "TODAY###today" : "RESET###today",
+                            row_button({72, 38}, "Return to the current date and time"));
+    gui::same_line();
+    act.next_day = gui::button("DAY >", row_button({54, 38}, "Test the next day"));
+    gui::same_line();
+    const bool issues = issue_count > 0;
+    act.status = gui::button(issues ? "STATUS !###status" : "STATUS###status",
+                             {.fill = issues ? kStatusIssues : kStatusOk,
+                              .text = kWhite,
+                              .border_width = 0,
+                              .min_size = {82, 38},
+                              .tooltip = "Open runtime diagnostics"});
+  }
+  {
+    gui::FontScope small(gui::kProportional, 11);
+    gui::label("Display controls", {.color = kCaption, .beside_controls = true});
+  }
+  gui::same_line();
+  if (gui::button("Collapse")) menu_open = false;
+  return act;
+}
+
+}  // namespace kavlon::app

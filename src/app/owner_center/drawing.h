@@ -1,0 +1,111 @@
+#pragma once
+// Drawing shared by every Owner Center page and the guided setup: the window's look, the
+// masthead, page headings, titled sections, task cards and the palette's buttons.
+//
+// Frame-loop thread only, inside a window of the current gui::Context.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "app/owner_center/palette.h"
+#include "gui/guards.h"
+#include "gui/panel.h"
+#include "gui/widgets.h"
+
+namespace kavlon::owner {
+
+// Text sizes in points. Controls are drawn at kBodyText and at least kControlHeight tall, so a
+// finger hits them.
+inline constexpr float kBodyText = 17;
+inline constexpr float kControlHeight = 40;
+
+// The Owner Center's look for everything drawn while it lives: paper text; widgets at rest on
+// mute with a bark border, under the pointer on light gold, pressed and selected on gold, with
+// ink borders; square corners. Open it inside the window, before the body.
+class OwnerStyle : gui::Guard {
+ public:
+  [[nodiscard]] OwnerStyle();
+
+ private:
+  gui::Controls controls_;
+  gui::Style style_;
+};
+
+// Ink text for the controls inside it: text fields, numbers, combo boxes and buttons that
+// show their text on a mute or gold fill.
+class InkText : gui::Guard {
+ public:
+  [[nodiscard]] InkText();
+
+ private:
+  gui::Style style_;
+};
+
+// A line of text at `size` points; `emphasised` draws it in the bold family. Wraps at the
+// available width when `wrap` is set.
+struct TextLook {
+  float size = kBodyText;
+  gui::Color color = kOwnerPalette.paper;
+  bool emphasised = false;
+  bool wrap = false;
+  bool beside_controls = false;  // on a line of controls: level with their text
+};
+void owner_text(std::string_view text, const TextLook& look = {});
+
+// Buttons of the palette: `plain` on the widget fill (ink text), `primary` ink on gold with a
+// paper border (SAVE & APPLY, NEXT), `secondary` paper on bark (CLOSE WITHOUT SAVING, BACK).
+enum class ButtonKind { plain, primary, secondary };
+struct OwnerButton {
+  ButtonKind kind = ButtonKind::plain;
+  gui::Vec2 min_size{};
+  bool emphasised = false;
+  bool enabled = true;
+  std::string_view tooltip{};
+};
+// True in the frame the button is clicked.
+bool owner_button(std::string_view label, const OwnerButton& look = {});
+
+// The band at the top of the Owner Center and the guided setup: "OWNER CENTER" and the hint
+// line, at the available width.
+void owner_masthead();
+
+// A page's heading: the title upper-cased over the subtitle, on a paper band; then 7 points.
+void owner_page_heading(std::string_view title, std::string_view subtitle);
+
+// A titled section: the title upper-cased on a paper band, over an ink body in which `body`
+// draws. Every titled section of every page is drawn through it.
+template <class Body>
+void owner_section_frame(std::string_view title, Body&& body);
+
+// A task card of the Home page: "{title}\n{description}" on ink, at the available width.
+// True in the frame it is clicked.
+bool owner_action_card(std::string_view title, std::string_view description);
+
+// Upper-cases ASCII letters; other characters (Hebrew) stay as they are.
+std::string upper_ascii(std::string_view text);
+
+// --- implementation of the template ---------------------------------------------------------
+
+namespace detail {
+// Draws the section's frame and title band; the body band is open while it lives.
+class SectionFrame : gui::Guard {
+ public:
+  [[nodiscard]] explicit SectionFrame(std::string_view title);
+
+ private:
+  // Closed in the reverse order: the body band, then the frame.
+  std::optional<gui::Panel> frame_;
+  std::optional<gui::Style> flush_;
+  std::optional<gui::Panel> body_;
+  std::optional<gui::Style> inside_;
+};
+}  // namespace detail
+
+template <class Body>
+void owner_section_frame(std::string_view title, Body&& body) {
+  detail::SectionFrame frame(title);
+  body();
+}
+
+}  // namespace kavlon::owner

@@ -1,0 +1,114 @@
+#include "app/owner_center/jobs.h"
+
+#include "app/owner_center/config_ui.h"
+
+namespace kavlon::owner {
+
+namespace {
+
+config::PaymentAccountConfig& account(config::PaymentsConfig& p, config::PaymentMethod m) {
+  using M = config::PaymentMethod;
+  switch (m) {
+    case M::Zelle: return p.zelle;
+    case M::CashApp: return p.cash_app;
+    case M::Venmo: return p.venmo;
+    case M::PayPal: return p.paypal;
+    case M::Custom: return p.custom;
+  }
+  return p.custom;
+}
+
+std::string without_trailing_slashes(std::string s) {
+  while (!s.empty() && s.back() == '/') s.pop_back();
+  return s;
+}
+
+// Returns true while the import runs.
+bool poll_qr_import(ConfigUi& s) {
+  auto polled = poll_job(s.qr_import_rx);
+  using State = decltype(polled)::State;
+  switch (polled.state) {
+    case State::idle: return false;
+    case State::waiting: return true;
+    case State::interrupted:
+      s.qr_import_status = "QR image import was interrupted.";
+      break;
+    case State::finished:
+      if (!polled.message->ok()) {
+        s.qr_import_status = polled.message->error();
+      } else if (s.qr_import_target) {
+        account(s.working_config.payments, *s.qr_import_target).qr_image_data = std::move(polled.message->value());
+        s.qr_import_status = "QR image imported. Select Save changes to apply it.";
+      }
+      break;
+  }
+  s.qr_import_target.reset();
+  return false;
+}
+
+void poll_zip_lookup(ConfigUi& s) {
+  auto polled = poll_job(s.zip_lookup_rx);
+  using State = decltype(polled)::State;
+  switch (polled.state) {
+    case State::idle:
+    case State::waiting: return;
+    case State::interrupted:
+      s.zip_status = "ZIP lookup failed: disconnected";
+      break;
+    case State::finished:
+      if (!polled.message->ok()) {
+        s.zip_status = "ZIP lookup failed: " + polled.message->error();
+      } else {
+        const ZipLookupResult& r = polled.message->value();
+        auto& loc = s.working_config.location;
+        loc.zip_code = r.zip_code;
+        loc.name = r.place_label;
+        loc.latitude = r.latitude;
+        loc.longitude = r.longitude;
+        s.zip_status = "Updated location from ZIP " + r.zip_code;
+      }
+      break;
+  }
+  s.zip_lookup_running = false;
+}
+
+// Returns true while the request runs.
+bool poll_pairing(ConfigUi& s) {
+  auto polled = poll_job(s.pairing_rx);
+  using State = decltype(polled)::State;
+  switch (polled.state) {
+    case State::idle: return false;
+    case State::waiting: return true;
+    case State::interrupted:
+      s.pairing_status = "Pairing request was interrupted.";
+      return false;
+    case State::finished: break;
+  }
+  if (!polled.message->ok()) {
+    s.pairing_status = "Pairing failed: " + polled.message->error();
+    return false;
+  }
+  const remote::PairingResult& r = polled.message->value();
+  auto& rm = s.working_config.remote_management;
+  rm.enabled = true;
+  rm.board_id = r.board_id;
+  rm.board_token = r.board_token;
+  rm.applied_revision = 0;
+  s.pairing_status = "PAIRING CODE: " + r.pairing_code + "\nOpen " + without_trailing_slashes(rm.service_url) +
+                     "/companion/ on the owner's phone. Select Save & Apply on this display after the owner "
+                     "pairs. This code expires at " +
+                     r.expires_at + ".";
+  return false;
+}
+
+}  // namespace
+
+OwnerJobsPoll poll_owner_jobs(ConfigUi& state) {
+  OwnerJobsPoll out;
+  out.repaint_soon |= poll_qr_import(state);
+  poll_zip_lookup(state);
+  out.repaint_soon |= poll_pairing(state);
+  return out;
+}
+
+}  // namespace kavlon::owner

@@ -1,0 +1,73 @@
+#pragma once
+// The Owner Center's background jobs as the frame loop sees them: what each one delivers,
+// one look at a receiver, and how a finished job's outcome reaches the working copy.
+//
+// A page starts a job (start_job, base/worker.h) and keeps its receiver in ConfigUi; the
+// frame loop calls poll_owner_jobs once a frame while the Owner Center is open, which looks at
+// each receiver without waiting and applies what arrived with the texts owners read.
+
+#include <optional>
+#include <string>
+
+#include "base/channel.h"
+#include "base/result.h"
+#include "remote/protocol.h"
+
+namespace kavlon::owner {
+
+struct ConfigUi;
+
+// A US ZIP lookup's result, applied to the working copy's location.
+struct ZipLookupResult {
+  std::string zip_code;     // the five digits looked up
+  std::string place_label;  // "{place}, {state} {zip}", "{place} {zip}" or "ZIP {zip}"
+  double latitude = 0;      // degrees north
+  double longitude = 0;     // degrees east (negative west)
+};
+
+// The one message of each job: its result, or the error text owners read after a prefix.
+using ZipLookupMessage = Result<ZipLookupResult>;
+using PairingMessage = Result<remote::PairingResult>;
+// A data URI of the imported picture, or a message text (cancelled, unreadable, not an image).
+using QrImportMessage = Result<std::string>;
+
+// What one look at a job's receiver found.
+template <class T>
+struct JobPoll {
+  enum class State {
+    idle,         // no job
+    waiting,      // running, nothing yet
+    finished,     // `message` arrived; the receiver was dropped
+    interrupted,  // the worker ended without a message; the receiver was dropped
+  };
+  State state = State::idle;
+  std::optional<T> message{};
+};
+
+// Looks at `rx` once without waiting; drops it when the job is over.
+template <class T>
+JobPoll<T> poll_job(std::optional<Receiver<T>>& rx) {
+  using State = typename JobPoll<T>::State;
+  if (!rx) return {};
+  auto got = rx->try_recv();
+  if (got) {
+    JobPoll<T> out{State::finished, std::move(got).value()};
+    rx.reset();
+    return out;
+  }
+  if (got.error() == RecvError::Disconnected) {
+    rx.reset();
+    return {State::interrupted};
+  }
+  return {State::waiting};
+}
+
+struct OwnerJobsPoll {
+  bool repaint_soon = false;  // a job the owner waits on is running: draw again within 100 ms
+};
+
+// Polls the QR-image import, the ZIP lookup and the pairing request, in that order, and
+// applies each outcome to `state` (its working copy and status lines).
+OwnerJobsPoll poll_owner_jobs(ConfigUi& state);
+
+}  // namespace kavlon::owner

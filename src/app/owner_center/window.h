@@ -1,0 +1,20 @@
+#pragma once
+// The window the Owner Center state draws into while it is open: "Owner Center", or "Welcome
+// to Kavlon" in guided-setup mode, both framed alike over the board.
+
+#include <optional>
+
+#include "app/owner_center/config_ui.h"
+
+namespace kavlon::owner {
+
+// Sizes of the windows, in points.
+inline constexpr float kOwnerWindowWidth = 940;
+inline constexpr float kOwnerWindowHeight = 720;
+
+// Draws the open state's window for one frame, with the file picker over it. Returns the saved
+// configuration in the frame SAVE & APPLY or FINISH & START DISPLAY saved it (the state has
+// closed itself then). Nothing is drawn while the state is closed.
+std::optional<config::AppConfig> draw_owner_window(ConfigUi& state, TestingInputs& testing);
+
+}  // namespace kavlon::owner

@@ -1,0 +1,84 @@
+#pragma once
+// Drives the Owner Center's window headless, as an owner would: one state, the board's test
+// settings, and a driver whose every frame draws the window.
+
+#include <sys/stat.h>
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "app/owner_center/config_ui.h"
+#include "app/owner_center/window.h"
+#include "gui/driver.h"
+#include "gui/headless.h"
+
+namespace kavlon::owner::test {
+
+struct BoardTestSettings {
+  std::int32_t day_offset = 0;
+  std::string time_override_input;
+  std::optional<std::chrono::nanoseconds> time_override;
+  TestingInputs inputs() { return {day_offset, time_override_input, time_override, std::nullopt, tz::ZoneRef::utc()}; }
+};
+
+// A window at the Owner Center's size; `saved` keeps what SAVE & APPLY handed back.
+class OwnerHarness {
+ public:
+  explicit OwnerHarness(ConfigUi& state, gui::Vec2 screen = {1280, 720})
+      : headless_(screen), state_(&state), driver_(headless_, [this](gui::Context&) {
+          TestingInputs testing = settings_.inputs();
+          if (auto s = draw_owner_window(*state_, testing)) saved = std::move(s);
+        }) {}
+
+  gui::Driver& owner() { return driver_; }
+  const gui::FrameRecord& record() const { return driver_.record(); }
+  // True when some painted text reads exactly `text`.
+  bool shows(std::string_view text) const { return !record().find_text(text).empty(); }
+  // True when `text` is painted, possibly wrapped over consecutive lines.
+  bool shows_wrapped(std::string_view text) const {
+    const auto& items = record().items;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+      std::string joined;
+      for (std::size_t j = i; j < items.size() && items[j].kind == gui::PaintItem::Kind::text; ++j) {
+        joined += (joined.empty() ? "" : " ") + items[j].text;
+        if (joined == text) return true;
+        if (!text.starts_with(joined)) break;
+      }
+    }
+    return false;
+  }
+
+  std::optional<config::AppConfig> saved;
+
+ private:
+  gui::Headless headless_;
+  ConfigUi* state_;
+  BoardTestSettings settings_;
+  gui::Driver driver_;
+};
+
+inline unsigned file_mode(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return 0;
+  return st.st_mode & 07777;
+}
+
+// A valid configuration whose onboarding is done, so the state opens as the Owner Center.
+inline config::AppConfig applied_config() {
+  config::AppConfig c;
+  c.onboarding_completed = true;
+  c.timezone = "America/New_York";
+  c.location.name = "Crown Heights";
+  return c;
+}
+
+// An open Owner Center over `applied`.
+inline ConfigUi open_owner_center(const config::AppConfig& applied, const std::filesystem::path& path) {
+  ConfigUi s = ConfigUi::create(applied, path);
+  s.toggle(applied);
+  return s;
+}
+
+}  // namespace kavlon::owner::test
