@@ -27,7 +27,8 @@ std::size_t count(const std::string& text, const std::string& part) {
 TEST(ConfigHotReload, ADeepKeyFallsBackAndNeverStopsTheBoard) {
   test::ScratchDir dir;
   const fs::path path = dir / "config.toml";
-  test::write_file(path, "ticker_text = \"good\"\n");
+  // Onboarding done: the guided setup would hold the hot reload off.
+  test::write_file(path, "onboarding_completed = true\nticker_text = \"good\"\n");
   auto first = config::AppConfig::load_or_default(path);  // keeps the last-good copy
   ASSERT_TRUE(first.ok()) << first.error();
   int rebuilds = 0;

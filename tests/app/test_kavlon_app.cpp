@@ -179,7 +179,8 @@ TEST(KavlonApp, ImpressionsPerRotationSlot) {
 TEST(KavlonApp, HotReloadFollowsTheFileAndSurvivesABrokenOne) {
   test::ScratchDir dir;
   const fs::path path = dir / "config.toml";
-  test::write_file(path, "ticker_text = \"one\"\n");
+  // Onboarding done: the guided setup would hold the hot reload off.
+  test::write_file(path, "onboarding_completed = true\nticker_text = \"one\"\n");
   auto first = config::AppConfig::load_or_default(path);
   ASSERT_TRUE(first.ok()) << first.error();
   Calls c;
@@ -188,7 +189,7 @@ TEST(KavlonApp, HotReloadFollowsTheFileAndSurvivesABrokenOne) {
   app.update(frame(kNoon, t0));
   EXPECT_EQ(c.tickers.back(), "one");
 
-  test::write_file(path, "ticker_text = \"two\"\n");
+  test::write_file(path, "onboarding_completed = true\nticker_text = \"two\"\n");
   fs::last_write_time(path, fs::last_write_time(path) + seconds(5));
   app.update(frame(kNoon, t0 + milliseconds(500)));  // too early to look
   EXPECT_EQ(app.config().ticker_text, "one");
