@@ -154,7 +154,7 @@ std::size_t count(const std::string& text, const std::string& part) {
   return n;
 }
 
-TEST(BoardProcess, RunsFollowsEditsTurnsDaysAndClosesCleanly) {
+TEST(BoardProcess, RunsFollowsEditsTurnsDaysOpensTheOwnerCenterAndClosesCleanly) {
   if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs an X display (run under xvfb-run)";
   X11Client x;
   ASSERT_TRUE(x.ok());
@@ -208,6 +208,12 @@ TEST(BoardProcess, RunsFollowsEditsTurnsDaysAndClosesCleanly) {
   const auto after = p.out().substr(before.size());
   EXPECT_EQ(count(after, " WARN ") + count(after, " ERROR "), 1u) << after;
   EXPECT_FALSE(p.wait(milliseconds(0))) << "the board stopped";
+
+  // F1 opens the Owner Center over the running board, and F1 closes it again.
+  x.press_key(*window, XK_F1);
+  EXPECT_TRUE(p.wait_for_output("owner center opened", seconds(5))) << p.out();
+  x.press_key(*window, XK_F1);
+  EXPECT_TRUE(p.wait_for_output("owner center closed", seconds(5))) << p.out();
 
   x.request_close(*window);
   EXPECT_EQ(p.wait(seconds(10)), 0) << p.out() << p.err();

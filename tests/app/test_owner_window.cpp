@@ -1,0 +1,75 @@
+// The Owner Center over the live board in a real window: F1 opens it, its text lies inside its
+// boxes and has every glyph, and screenshots (owner_home_*.png in the build folder) are left
+// for a person to look at.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "app/board_glue.h"
+#include "app/kavlon_app.h"
+#include "gui/gl_window.h"
+#include "test_support.h"
+
+namespace kavlon::app {
+namespace {
+
+TEST(AppWindow, F1OpensTheOwnerCenterOverTheLiveBoard) {
+  if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no DISPLAY";
+  test::ScratchDir dir;
+  for (const auto [width, height] : {std::pair{1280, 720}, std::pair{1920, 1080}}) {
+    SCOPED_TRACE(width);
+    auto opened = gui::GlWindow::open({"kavlon owner", width, height, false, false});
+    ASSERT_TRUE(opened.ok()) << opened.error();
+    gui::GlWindow& w = **opened;
+    gui::Context& ctx = w.context();
+    ctx.set_recording(true);
+    AppHooks hooks;
+    attach_board(hooks, ctx);
+    hooks.load_textures = [](const config::AppConfig&, const std::filesystem::path&) { return LoadedTextures{}; };
+    config::AppConfig c;
+    c.onboarding_completed = true;
+    c.sample_mode = true;
+    c.timezone = "America/New_York";
+    c.location.name = "Crown Heights, Brooklyn";
+    KavlonApp app(c, dir / "config.toml", std::move(hooks));
+    gui::Pixels px;
+    for (int f = 0; f < 8; ++f) {
+      w.poll_events();
+      w.begin_frame();
+      FrameInput in;
+      in.owner_center_toggle = f == 2;
+      app.update(in);
+      w.end_frame(false);
+      app.end_frame();
+      if (f == 1) {
+        EXPECT_TRUE(ctx.record().find_text("OWNER CENTER").empty());  // the board alone
+        EXPECT_FALSE(ctx.record().items.empty());
+      }
+    }
+    px = w.read_pixels();
+    ASSERT_TRUE(app.owner_center_open());
+    const auto title = ctx.record().find_text("OWNER CENTER");
+    ASSERT_EQ(title.size(), 1u);
+    // Paper under the masthead's title, as painted.
+    const auto paper = px.at(static_cast<int>(title.front()->rect.min.x) - 6, static_cast<int>(title.front()->rect.center().y));
+    EXPECT_EQ((std::array{paper.r, paper.g, paper.b}), (std::array<std::uint8_t, 3>{0xEC, 0xEB, 0xE0}));
+    // Every line of the Owner Center's text lies within its box sideways and has its glyphs.
+    int checked = 0;
+    for (const gui::PaintItem& item : ctx.record().items) {
+      if (item.kind != gui::PaintItem::Kind::text || !item.layer.starts_with("Owner Center")) continue;
+      if (item.rect.max.y <= item.clip.min.y || item.rect.min.y >= item.clip.max.y) continue;  // scrolled away
+      ++checked;
+      EXPECT_LE(item.rect.max.x, item.clip.max.x + 1) << item.text;
+      EXPECT_GE(item.rect.min.x, item.clip.min.x - 1) << item.text;
+      EXPECT_TRUE(ctx.fonts().has_glyphs(item.family, item.text)) << item.text;
+    }
+    EXPECT_GT(checked, 10);
+    const std::string out = std::string(KAVLON_BINARY_DIR) + "/owner_home_" + std::to_string(width) + "x" +
+                            std::to_string(height) + ".png";
+    EXPECT_TRUE(gui::save_png(out, px).ok()) << out;
+  }
+}
+
+}  // namespace
+}  // namespace kavlon::app
