@@ -30,6 +30,12 @@ bool equal_ignoring_case(std::string_view a, std::string_view b) {
 
 std::string shown(const fs::path& p) { return utf8_replace_invalid(p.string()); }
 
+// A filter's name inside a sentence: "Image" reads "image"; "QR image" stays as it is.
+std::string in_sentence(std::string name) {
+  if (name.size() >= 2 && name[0] >= 'A' && name[0] <= 'Z' && name[1] >= 'a' && name[1] <= 'z') name[0] = lower_ascii(name[0]);
+  return name;
+}
+
 // By name without regard to letter case; names equal that way in byte order.
 void sort_by_name(std::vector<FolderEntry>& entries) {
   std::sort(entries.begin(), entries.end(), [](const FolderEntry& a, const FolderEntry& b) {
@@ -209,7 +215,7 @@ void FilePicker::draw() {
 }
 
 void FilePicker::draw_body() {
-  owner_text("Showing folders and " + filter_.name + " files", {.size = 15, .color = kOwnerPalette.mute});
+  owner_text("Showing folders and " + in_sentence(filter_.name) + " files", {.size = 15, .color = kOwnerPalette.mute});
   draw_places();
   {
     InkText ink;
@@ -285,7 +291,7 @@ void FilePicker::draw_entries() {
     }
   }
   if (listing_->folders.empty() && listing_->files.empty()) {
-    owner_text("No folders or " + filter_.name + " files here.", {.color = kOwnerPalette.mute});
+    owner_text("No folders or " + in_sentence(filter_.name) + " files here.", {.color = kOwnerPalette.mute});
   }
   if (enter) go_to(*enter);
   if (chosen) finish(std::move(*chosen));
