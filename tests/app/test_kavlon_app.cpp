@@ -222,7 +222,8 @@ TEST(KavlonApp, HotReloadFollowsTheFileAndSurvivesABrokenOne) {
 TEST(KavlonApp, HotReloadWarningCarriesTheWholeReasonOnOneLine) {
   test::ScratchDir dir;
   const fs::path path = dir / "config.toml";
-  test::write_file(path, "ticker_text = \"one\"\n");
+  // Onboarding done: the guided setup would hold the hot reload off.
+  test::write_file(path, "onboarding_completed = true\nticker_text = \"one\"\n");
   auto first = config::AppConfig::load_or_default(path);
   ASSERT_TRUE(first.ok()) << first.error();
   Calls c;
