@@ -6,6 +6,18 @@
 //
 // To add a page: write pages/<name>_page.cpp with its function, declare it here, and add one
 // line to the table.
+//
+// What a page draws with:
+//   - drawing.h: owner_page_heading, owner_section_frame, owner_action_card, owner_text,
+//     owner_button (plain, primary, secondary) and InkText for text on light fills; the
+//     controls of gui/widgets.h under the Owner Center's style;
+//   - config_ui.h: pick_file_with_filter(state, "owner_logo", "Image", {"png", "jpg", "jpeg"})
+//     opens the file picker; take_picked_file(state, "owner_logo") gives the chosen path in
+//     the frame it arrives. list_image_paths (file_picker.h) lists an assets folder;
+//   - jobs: a page starts its worker with start_job (base/worker.h) and keeps the receiver in
+//     its ConfigUi field (zip_lookup_rx, pairing_rx, qr_import_rx); the frame loop calls
+//     poll_owner_jobs (jobs.cpp) every frame while the Owner Center is open, which applies the
+//     outcome to the working copy and the status line.
 
 #include <span>
 #include <string_view>
