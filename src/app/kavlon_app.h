@@ -96,6 +96,7 @@ class KavlonApp {
   bool status_window_open() const { return status_window_open_; }
   bool owner_center_open() const { return config_ui_.open; }
   const owner::ConfigUi& owner_center() const { return config_ui_; }
+  owner::ConfigUi& owner_center() { return config_ui_; }  // for tests: what a page would do
   const std::optional<std::chrono::nanoseconds>& time_override() const { return time_override_; }
 
  private:

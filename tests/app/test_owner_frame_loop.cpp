@@ -19,11 +19,16 @@ namespace fs = std::filesystem;
 
 class CountingProvider : public data::DataProvider {
  public:
+  explicit CountingProvider(int* gets) : gets_(gets) {}
   data::DisplayData get(data::UtcInstant, std::string ticker) override {
+    ++*gets_;
     data::DisplayData d;
     d.ticker = std::move(ticker);
     return d;
   }
+
+ private:
+  int* gets_;
 };
 
 // The application over headless frames: each frame is one update, 20 ms after the last.
@@ -34,7 +39,7 @@ class OwnerAtTheBoard {
     hooks.gui = &headless_.context();
     hooks.make_provider = [this](const config::AppConfig&, const fs::path&) {
       ++providers;
-      return std::make_unique<CountingProvider>();
+      return std::make_unique<CountingProvider>(&gets);
     };
     hooks.draw_status_window = [this](const config::AppConfig&, const data::DisplayData*, std::int32_t,
                                       std::optional<nanoseconds>, bool*) {
@@ -45,7 +50,7 @@ class OwnerAtTheBoard {
     driver.emplace(headless_, [this](gui::Context&) {
       FrameInput in = std::exchange(next, FrameInput{});
       in.now_steady = now;
-      in.now_utc = data::UtcInstant{sys_days(year{2026} / 12 / 17) + hours(17)};
+      in.now_utc = data::UtcInstant{sys_days(year{2026} / 12 / 17) + hours(17)} + (now - start_);
       app->update(in);
       app->end_frame();
       now += milliseconds(20);
@@ -61,6 +66,7 @@ class OwnerAtTheBoard {
   bool shows(std::string_view control) const { return driver->find_if_any(control) != nullptr; }
 
   int providers = 0;
+  int gets = 0;  // display data built, once per second of the clock
   int status_frames = 0;
   steady_clock::time_point now = steady_clock::now();
   FrameInput next;
@@ -69,6 +75,7 @@ class OwnerAtTheBoard {
 
  private:
   gui::Headless headless_{{1280, 720}};
+  steady_clock::time_point start_ = now;
 };
 
 config::AppConfig done_config() {
@@ -171,6 +178,33 @@ TEST(OwnerCenterInTheFrameLoop, F1TogglesAndEscapeCloses) {
   board.press_f1();
   board.frame({.page_up = 1});
   EXPECT_EQ(board.app->day_offset(), 1);
+}
+
+TEST(OwnerCenterInTheFrameLoop, TheBoardRunsOnWhileAFileIsChosenAndNothingIsLeftOverItAfterwards) {
+  test::ScratchDir dir;
+  test::write_file(dir / "assets/logo.png", "x");
+  OwnerAtTheBoard board(done_config(), dir / "config.toml");
+  board.press_f1();
+  owner::pick_file_with_filter(board.app->owner_center(), "owner_logo", "Image", {"png"});
+  board.driver->step(2);
+  EXPECT_TRUE(board.shows("Cancel"));
+  // Seconds pass with the picker open: the board's data moves on every second.
+  const int gets_before = board.gets;
+  for (int i = 0; i < 3; ++i) {
+    board.now += seconds(1);
+    board.driver->step();
+  }
+  EXPECT_EQ(board.gets, gets_before + 3);
+  // Closed with F1 while choosing: the board's own controls take touches again.
+  board.press_f1();
+  board.driver->step(2);
+  EXPECT_FALSE(board.shows("Cancel"));
+  board.frame({.interaction = true});
+  board.driver->click("MENU");
+  EXPECT_TRUE(board.shows("SETTINGS"));
+  board.driver->click("SETTINGS");
+  EXPECT_TRUE(board.app->owner_center_open());
+  EXPECT_FALSE(board.shows("Cancel"));
 }
 
 TEST(OwnerCenterInTheFrameLoop, SaveRebuildsOnceAndTheHotReloadLeavesTheSavedFileAlone) {
