@@ -4,9 +4,14 @@
 #include <imgui.h>
 #include <imgui_impl_opengl3.h>
 #include <imgui_impl_sdl.h>
-#include <png.h>
 
 #include <GL/gl.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "image/png_encode.h"
 
 namespace kavlon::gui {
 
@@ -158,13 +163,16 @@ Pixels GlWindow::read_pixels() const {
 }
 
 Result<void> save_png(const std::string& path, const Pixels& pixels) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  image.width = static_cast<png_uint_32>(pixels.width);
-  image.height = static_cast<png_uint_32>(pixels.height);
-  image.format = PNG_FORMAT_RGBA;
-  if (!png_image_write_to_file(&image, path.c_str(), 0, pixels.rgba.data(), 0, nullptr)) {
-    return make_error("writing " + path + " failed: " + image.message);
+  if (pixels.width < 0 || pixels.height < 0) return make_error("writing " + path + " failed: negative size");
+  auto png = image::encode_png({static_cast<std::uint32_t>(pixels.width), static_cast<std::uint32_t>(pixels.height),
+                                pixels.rgba});
+  if (!png) return make_error("writing " + path + " failed: " + png.error());
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (!file) return make_error("writing " + path + " failed: " + std::strerror(errno));
+  const bool written = std::fwrite(png->bytes.data(), 1, png->bytes.size(), file) == png->bytes.size();
+  const int saved_errno = errno;
+  if (std::fclose(file) != 0 || !written) {
+    return make_error("writing " + path + " failed: " + std::strerror(written ? errno : saved_errno));
   }
   return ok_result();
 }
