@@ -1,0 +1,166 @@
+#include "remote/pairing.h"
+
+#include <gtest/gtest.h>
+
+#include "config/json_write.h"
+#include "remote/companion_fixture.h"
+#include "support/log_capture.h"
+
+namespace kavlon::remote {
+namespace {
+
+using config::AppConfig;
+using nlohmann::json;
+
+class Pairing : public CompanionTest {
+ protected:
+  // A board paired before with this service, on the given protocol.
+  AppConfig paired(std::uint8_t protocol) {
+    AppConfig c;
+    c.remote_management.service_url = fake_.origin();
+    c.remote_management.display_name = "Beis Medrash East";
+    c.remote_management.board_id = "board-1";
+    c.remote_management.board_token = kToken;
+    c.remote_management.protocol_version = protocol;
+    return c;
+  }
+
+  Result<PairingResult> pair(const AppConfig& working, const std::string& applied_url) {
+    auto rx = start_pairing(working, applied_url);
+    auto message = wait_for_message(rx);
+    if (!message) return make_error("no message");
+    return std::move(*message);
+  }
+};
+
+TEST_F(Pairing, RequestGoesToItsProtocolsEndpointWithTheBoardsRecord) {
+  AppConfig fresh = paired(1);
+  fresh.remote_management.board_id.clear();
+  fresh.remote_management.board_token.clear();
+  struct Case {
+    AppConfig working;
+    std::string target;
+    std::optional<std::string> authorization;
+  };
+  const Case cases[] = {
+      {fresh, "/api/fleet/pair/start", std::nullopt},
+      {paired(1), "/api/fleet/pair/start", "Bearer " + kToken},
+      {paired(2), "/api/v2/pair/start", "Bearer " + kToken},
+  };
+  for (const auto& c : cases) {
+    const std::size_t before = fake_.requests().size();
+    auto result = pair(c.working, c.working.remote_management.service_url);
+    ASSERT_TRUE(result) << result.error();
+    const auto requests = fake_.requests();
+    ASSERT_EQ(requests.size(), before + 1);
+    const auto& sent = requests.back();
+    EXPECT_EQ(sent.method, "POST");
+    EXPECT_EQ(sent.target, c.target);
+    EXPECT_EQ(sent.header("Authorization"), c.authorization);
+    EXPECT_EQ(sent.header("Content-Type"), "application/json");
+    // Keys in byte order; the configuration's JSON form has tests of its own.
+    EXPECT_EQ(sent.body, R"({"app_version":"0.7.2","board_id":")" + c.working.remote_management.board_id +
+                             R"(","config":)" + config::to_json_text(config::to_json_value(c.working)) +
+                             R"(,"display_name":"Beis Medrash East","platform":"linux"})");
+  }
+}
+
+TEST_F(Pairing, AGoodReplyGoesIntoTheWorkingCopyAndShowsTheCode) {
+  AppConfig working = paired(2);
+  working.remote_management.service_url = fake_.origin() + "//";
+  working.remote_management.board_id.clear();
+  working.remote_management.board_token.clear();
+  working.remote_management.applied_revision = 17;
+  auto rx = start_pairing(working, working.remote_management.service_url);
+
+  auto& block = working.remote_management;
+  std::optional<std::string> status;
+  for (int i = 0; i < 3000 && !status; ++i) {
+    status = poll_pairing(rx, block);
+    if (!status) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  ASSERT_TRUE(status);
+  EXPECT_EQ(*status, "PAIRING CODE: 482913\nOpen " + fake_.origin() +
+                         "/companion/ on the owner's phone. Select Save & Apply on this display after the owner "
+                         "pairs. This code expires at 2030-01-01T00:10:00Z.");
+  EXPECT_TRUE(block.enabled);
+  EXPECT_TRUE(block.board_id.starts_with("board-")) << block.board_id;
+  EXPECT_EQ(block.board_token.size(), 48u);
+  EXPECT_TRUE(fake_.token_valid(block.board_token));
+  EXPECT_EQ(block.applied_revision, 0u);
+}
+
+TEST_F(Pairing, FailuresBecomeTheStatus) {
+  const AppConfig working = paired(2);
+  const std::string url = fake_.origin() + "/api/v2/pair/start";
+  struct Case {
+    test::ScriptedReply reply;
+    std::string status;
+  };
+  const Case cases[] = {
+      {{200, R"({"board_id":"b","board_token":"t","pairing_code":"1"})"},
+       "Pairing failed: invalid pairing response: Failed to read JSON: missing field `expires_at` in struct "
+       "PairingResult"},
+      {{503, "busy"}, "Pairing failed: pairing request failed: " + url + ": status code 503"},
+  };
+  for (const auto& c : cases) {
+    fake_.script("/api/v2/pair/start", c.reply);
+    auto rx = start_pairing(working, working.remote_management.service_url);
+    auto block = working.remote_management;
+    std::optional<std::string> status;
+    for (int i = 0; i < 3000 && !status; ++i) {
+      status = poll_pairing(rx, block);
+      if (!status) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_EQ(status, c.status);
+    EXPECT_EQ(block, working.remote_management);  // nothing applied
+  }
+
+  // A worker gone without a word.
+  auto [tx, rx] = make_channel<Result<PairingResult>>();
+  auto block = working.remote_management;
+  EXPECT_EQ(poll_pairing(rx, block), std::nullopt);
+  { auto gone = std::move(tx); }
+  EXPECT_EQ(poll_pairing(rx, block), "Pairing request was interrupted.");
+}
+
+TEST_F(Pairing, TheCredentialGoesOnlyToTheServiceItBelongsTo) {
+  const std::string origin = fake_.origin();
+  struct Case {
+    std::string working_url;
+    std::string applied_url;
+    bool sent;
+  };
+  const Case cases[] = {
+      {origin, "https://companion.example", false},
+      {origin, "https://127.0.0.1", false},
+      {origin, "", false},
+      {origin + "/", " " + origin + "//\t", true},
+      {"  " + origin + "  ", origin, true},
+      {origin, origin, true},
+  };
+  std::string log;
+  {
+    test::LogCapture capture;
+    for (const auto& c : cases) {
+      AppConfig working = paired(2);
+      working.remote_management.service_url = c.working_url;
+      EXPECT_EQ(compute_pairing_config(working, c.applied_url).remote_management.board_token,
+                c.sent ? kToken : "")
+          << c.working_url << " / " << c.applied_url;
+
+      auto result = pair(working, c.applied_url);
+      ASSERT_TRUE(result) << result.error();
+      const auto sent = fake_.requests().back();
+      EXPECT_EQ(sent.header("Authorization"), c.sent ? std::optional("Bearer " + kToken) : std::nullopt);
+      const json body = json::parse(sent.body);
+      EXPECT_EQ(body["config"]["remote_management"]["board_token"], c.sent ? kToken : "");
+      EXPECT_EQ(body["board_id"], "board-1");
+    }
+    log = capture.text();
+  }
+  EXPECT_EQ(log.find(kToken), std::string::npos) << log;
+}
+
+}  // namespace
+}  // namespace kavlon::remote
