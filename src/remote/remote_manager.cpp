@@ -20,6 +20,8 @@ bool contains(const std::vector<std::string>& ids, const std::string& id) {
 RemoteFrame RemoteManager::step(const config::AppConfig& applied, bool owner_center_open,
                                 std::chrono::steady_clock::time_point now) {
   RemoteFrame frame;
+  collect_uploads();
+  collect_rotations(frame.rotated_credentials);
   if (owner_center_open) return frame;
   auto outcome = tick(applied, now);
   if (!outcome) return frame;
@@ -33,17 +35,103 @@ RemoteFrame RemoteManager::step(const config::AppConfig& applied, bool owner_cen
                           sync.configuration->revision);
     frame.configuration = std::move(sync.configuration);
   }
-  for (auto& command : sync.commands) {
-    // FIXME: a capture_screenshot or rotate_credentials whose id is still running is dropped
-    // here once uploads and rotations exist.
-    CommandPlan plan = plan_command(command);
-    if (plan.action == CommandAction::restart_app) restart_acknowledged_ = true;
-    if (plan.result_now) {
-      complete_command(std::move(plan.result_now->id), plan.result_now->success, std::move(plan.result_now->result));
-    }
-    frame.actions.push_back({std::move(command.id), plan.action});
-  }
+  for (auto& command : sync.commands) run_command(applied, command, frame);
   return frame;
+}
+
+void RemoteManager::run_command(const config::AppConfig& applied, RemoteCommand& command, RemoteFrame& frame) {
+  CommandPlan plan = plan_command(command);
+  const auto listed = [&](const auto& jobs) {
+    return std::any_of(jobs.begin(), jobs.end(), [&](const auto& job) { return job.id == command.id; });
+  };
+  switch (plan.action) {
+    case CommandAction::capture_screenshot:
+      // The running capture reports under this id; a second one would report twice.
+      if (listed(screenshots_)) return;
+      screenshots_.push_back({command.id, std::nullopt});
+      break;
+    case CommandAction::rotate_credentials:
+      if (listed(rotations_)) return;
+      rotations_.push_back({command.id, start_credential_rotation(applied.remote_management, command.id)});
+      break;
+    case CommandAction::restart_app:
+      restart_acknowledged_ = true;
+      break;
+    default:
+      break;
+  }
+  if (plan.result_now) {
+    complete_command(std::move(plan.result_now->id), plan.result_now->success, std::move(plan.result_now->result));
+  }
+  frame.actions.push_back({std::move(command.id), plan.action});
+}
+
+bool RemoteManager::start_screenshot_upload(const config::AppConfig& applied, std::string_view command_id,
+                                            std::shared_ptr<const ScreenImage> image) {
+  auto job = std::find_if(screenshots_.begin(), screenshots_.end(),
+                          [&](const ScreenshotJob& j) { return j.id == command_id; });
+  if (job == screenshots_.end() || job->rx) return false;
+  job->rx = remote::start_screenshot_upload(applied.remote_management, command_id, std::move(image));
+  return true;
+}
+
+void RemoteManager::collect_uploads() {
+  std::vector<CommandResult> finished;
+  std::erase_if(screenshots_, [&](ScreenshotJob& job) {
+    if (!job.rx) return false;
+    auto message = job.rx->try_recv();
+    if (!message) {
+      if (message.error() != RecvError::Disconnected) return false;
+      finished.push_back({job.id, false, "screenshot upload worker stopped unexpectedly"});
+      return true;
+    }
+    if (*message) {
+      finished.push_back({job.id, true, std::move(message->value())});
+    } else {
+      finished.push_back({job.id, false, message->error()});
+    }
+    return true;
+  });
+  for (auto& result : finished) complete_command(std::move(result.id), result.success, std::move(result.result));
+}
+
+void RemoteManager::collect_rotations(std::vector<CredentialToSave>& rotated) {
+  std::vector<CommandResult> failed;
+  std::erase_if(rotations_, [&](RotationJob& job) {
+    auto message = job.rx.try_recv();
+    if (!message) {
+      if (message.error() != RecvError::Disconnected) return false;
+      failed.push_back({job.id, false, "credential rotation worker stopped unexpectedly"});
+      return true;
+    }
+    if (*message) {
+      rotated.push_back({job.id, std::move(message->value())});
+    } else {
+      failed.push_back({job.id, false, message->error()});
+    }
+    return true;
+  });
+  for (auto& result : failed) complete_command(std::move(result.id), result.success, std::move(result.result));
+}
+
+bool RemoteManager::store_rotated_credential(config::AppConfig& applied, const CredentialToSave& rotated,
+                                             const std::function<Result<void>(const config::AppConfig&)>& save) {
+  CommandResult result = save_rotated_credential(applied, rotated.command_id, rotated.credential, save);
+  const bool stored = result.success;
+  complete_command(std::move(result.id), result.success, std::move(result.result));
+  return stored;
+}
+
+std::vector<std::string> RemoteManager::pending_screenshot_ids() const {
+  std::vector<std::string> ids;
+  for (const auto& job : screenshots_) ids.push_back(job.id);
+  return ids;
+}
+
+std::vector<std::string> RemoteManager::pending_rotation_ids() const {
+  std::vector<std::string> ids;
+  for (const auto& job : rotations_) ids.push_back(job.id);
+  return ids;
 }
 
 std::optional<Result<RemoteSync>> RemoteManager::tick(const config::AppConfig& applied,

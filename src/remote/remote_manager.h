@@ -1,11 +1,19 @@
 #pragma once
-// RemoteManager: the remote client's state across frames. The frame loop calls step() once a
-// frame and carries out what it returns; everything that waits on the network runs on a
-// worker (remote/poll.h), one poll at a time.
+// RemoteManager: the remote client's state across frames. Everything that waits on the network
+// runs on workers: one poll at a time (remote/poll.h), plus the screenshot uploads and
+// credential rotations that remote commands start.
 //
-// Each frame (KavlonApp::update, after hot reload):
+// Each frame (KavlonApp::update, after hot reload), whether the Owner Center is open or not:
 //
+//   for each window capture among this frame's input events:     // tagged with a command id
+//     remote.start_screenshot_upload(config, tag, std::make_shared<const ScreenImage>(...));
 //   auto frame = remote.step(config, owner_center_open, input.now_steady);
+//   for (const auto& rotated : frame.rotated_credentials) {       // before anything else
+//     if (remote.store_rotated_credential(config, rotated,
+//                                         [&](const AppConfig& c) { return c.save(config_path); })) {
+//       record the file's mtime; re-create the Owner Center state from config (no rebuild)
+//     }
+//   }
 //   if (frame.poll_error) WARN "remote management: {*frame.poll_error}"
 //   if (frame.configuration) {            // this board's identity already merged in
 //     save it; on failure remote.reject_configuration(revision, top-level message) and WARN
@@ -16,18 +24,23 @@
 //   for (const auto& a : frame.actions) switch (a.action) {   // in the order received
 //     reload_runtime:  rebuild the runtime with a copy of the applied configuration
 //     enter_test_mode: day offset 1;  exit_test_mode: day offset 0 and no test time of day
-//     capture_screenshot, rotate_credentials: see Remote management II
-//     restart_app, none: nothing (their results are already queued)
+//     capture_screenshot: ask the toolkit to capture the window, tagged with a.command_id
+//     rotate_credentials, restart_app, none: nothing (started or queued already)
 //   }
 //   if (remote.restart_due()) { INFO "remote restart acknowledged; exiting for service
-//                               relaunch"; end the process with status 75 }   // every frame
+//                               relaunch"; end the process with status 75 }
 //
-// step() records the results of the commands that finish at once itself (remote/commands.h);
-// a recorded result makes the next poll start at once and goes out with the next protocol-2
-// sync. Only the frame loop's thread may call these members; none blocks or logs.
+// step() records the results of the commands that finish at once itself (remote/commands.h),
+// and those of finished uploads and failed rotations; a recorded result makes the next poll
+// start at once and goes out with the next protocol-2 sync. A capture or rotation whose id is
+// still pending when the service lists it again is not run twice and reports once.
+// Only the frame loop's thread may call these members; none blocks (store_rotated_credential
+// only for its save) or logs.
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -36,9 +49,11 @@
 #include "base/result.h"
 #include "config/app_config.h"
 #include "remote/commands.h"
+#include "remote/credential_rotation.h"
 #include "remote/poll.h"
 #include "remote/protocol.h"
 #include "remote/received_config.h"
+#include "remote/screenshot_upload.h"
 
 namespace kavlon::remote {
 
@@ -48,8 +63,15 @@ struct RemoteAction {
   CommandAction action = CommandAction::none;
 };
 
+// A rotation's new token, for the frame loop to save (store_rotated_credential).
+struct CredentialToSave {
+  std::string command_id;
+  RotatedCredential credential;  // secret
+};
+
 // What the frame loop must do this frame, in this order.
 struct RemoteFrame {
+  std::vector<CredentialToSave> rotated_credentials;
   std::optional<std::string> poll_error;
   std::optional<ReceivedConfig> configuration;
   std::vector<RemoteAction> actions;
@@ -60,8 +82,10 @@ class RemoteManager {
   // Polls never come closer together than this, whatever `poll_seconds` says.
   static constexpr std::chrono::seconds kMinPollInterval{15};
 
-  // The frame loop's call. While the Owner Center (or the guided setup) is open nothing is
-  // polled or collected and the frame is empty.
+  // The frame loop's call. Collects finished uploads and rotations, then, unless the Owner
+  // Center (or the guided setup) is open, runs the poll cycle (tick) and plans the received
+  // commands; a capture_screenshot becomes pending until its upload reports, a
+  // rotate_credentials starts its rotation with the applied block's address and token.
   RemoteFrame step(const config::AppConfig& applied, bool owner_center_open,
                    std::chrono::steady_clock::time_point now);
 
@@ -77,16 +101,48 @@ class RemoteManager {
   // A received configuration that could not be saved: reported like a refused one.
   void reject_configuration(std::uint64_t revision, std::string reason);
 
-  // True once a restart command was run and every queued result has been delivered.
-  // FIXME: also wait for screenshot uploads and credential rotations once they run here.
-  bool restart_due() const { return restart_acknowledged_ && pending_results_.empty(); }
+  // Hands the captured window over to the pending capture_screenshot `command_id` (the
+  // capture's tag) and starts its upload with the applied block's address and token. Returns
+  // false, starting nothing, for a tag with no capture pending or an upload already running.
+  bool start_screenshot_upload(const config::AppConfig& applied, std::string_view command_id,
+                               std::shared_ptr<const ScreenImage> image);
+
+  // Saves `applied` with the rotated token through `save` (AppConfig::save to the
+  // configuration file) and, when that works, puts the token into `applied`; either way the
+  // command's result is recorded (remote/credential_rotation.h). True when `applied` changed.
+  bool store_rotated_credential(config::AppConfig& applied, const CredentialToSave& rotated,
+                                const std::function<Result<void>(const config::AppConfig&)>& save);
+
+  // True once a restart command was run, every queued result has been delivered, and no
+  // screenshot (captured or not yet) or rotation is still pending: a restart never cuts an
+  // upload or loses a new credential.
+  bool restart_due() const {
+    return restart_acknowledged_ && pending_results_.empty() && screenshots_.empty() && rotations_.empty();
+  }
 
   bool poll_in_flight() const { return rx_.has_value(); }
   const std::vector<CommandResult>& pending_results() const { return pending_results_; }
   const std::optional<Rejection>& rejection() const { return rejection_; }
+  // Command ids of the captures awaiting their picture or upload, and of the rotations running.
+  std::vector<std::string> pending_screenshot_ids() const;
+  std::vector<std::string> pending_rotation_ids() const;
 
  private:
+  struct ScreenshotJob {
+    std::string id;
+    std::optional<Receiver<Result<std::string>>> rx;  // absent until the picture arrives
+  };
+  struct RotationJob {
+    std::string id;
+    Receiver<Result<RotatedCredential>> rx;
+  };
+
   std::optional<Result<RemoteSync>> collect();
+  void collect_uploads();
+  void collect_rotations(std::vector<CredentialToSave>& rotated);
+  // Records what the command needs; a capture or rotation already pending under its id is
+  // dropped without a trace.
+  void run_command(const config::AppConfig& applied, RemoteCommand& command, RemoteFrame& frame);
   void start_poll(const config::AppConfig& applied, std::chrono::steady_clock::time_point now);
 
   std::optional<Receiver<Result<PollMessage>>> rx_;
@@ -95,6 +151,8 @@ class RemoteManager {
   std::optional<Rejection> rejection_;
   std::optional<std::chrono::steady_clock::time_point> last_poll_;
   bool restart_acknowledged_ = false;
+  std::vector<ScreenshotJob> screenshots_;  // in command order
+  std::vector<RotationJob> rotations_;       // in command order
 };
 
 }  // namespace kavlon::remote

@@ -7,6 +7,7 @@
 #include "config/payment_links.h"
 #include "remote/protocol.h"
 #include "remote/received_config.h"
+#include "remote/screenshot_upload.h"
 
 namespace kavlon::remote {
 namespace {
@@ -35,6 +36,28 @@ void BM_ReadLargestSyncReply(benchmark::State& state) {
   state.counters["body_MiB"] = static_cast<double>(body.size()) / (1 << 20);
 }
 BENCHMARK(BM_ReadLargestSyncReply)->Unit(benchmark::kMillisecond);
+
+// A full-HD window: smooth colour bands (range 0), or the same with noise in the low three bits
+// of every channel, as a photographic background gives (range 1).
+void BM_EncodeScreenshot(benchmark::State& state) {
+  const bool noisy = state.range(0) == 1;
+  ScreenImage image{1920, 1080, std::vector<std::uint8_t>(1920 * 1080 * 4)};
+  std::uint32_t seed = 7;
+  for (std::size_t i = 0; i < image.rgba.size(); ++i) {
+    const std::size_t pixel = i / 4;
+    std::uint8_t value = i % 4 == 3 ? 255 : static_cast<std::uint8_t>((pixel % 1920) / 8 + (pixel / 1920) / 5 + i % 4 * 40);
+    if (noisy && i % 4 != 3) value ^= static_cast<std::uint8_t>((seed = seed * 1103515245u + 12345u) >> 29);
+    image.rgba[i] = value;
+  }
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    auto png = encode_screenshot_png(image);
+    bytes = png ? png->size() : 0;
+    benchmark::DoNotOptimize(png);
+  }
+  state.counters["png_MiB"] = static_cast<double>(bytes) / (1 << 20);
+}
+BENCHMARK(BM_EncodeScreenshot)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace kavlon::remote

@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <thread>
 
 #include "config/json_write.h"
-#include "support/fake_companion.h"
+#include "image/image_decode.h"
+#include "remote/companion_fixture.h"
 #include "support/log_capture.h"
-#include "support/scoped_env.h"
 
 namespace kavlon::remote {
 namespace {
@@ -17,20 +19,9 @@ using config::AppConfig;
 using nlohmann::json;
 using Clock = std::chrono::steady_clock;
 
-// The service is on loopback; a proxy from the environment must not take the requests.
-const bool kNoProxy = [] {
-  for (const char* name : {"http_proxy", "https_proxy", "HTTP_PROXY", "HTTPS_PROXY", "ALL_PROXY", "all_proxy"}) {
-    ::unsetenv(name);
-  }
-  return true;
-}();
-
-const std::string kToken = "board-token-0123456789-0123456789-0123456789";  // 44 bytes
-
-class RemoteCycle : public testing::Test {
+class RemoteCycle : public CompanionTest {
  protected:
   void SetUp() override {
-    fake_.add_token(kToken, "board-1");
     config_.remote_management.enabled = true;
     config_.remote_management.service_url = fake_.origin();
     config_.remote_management.board_id = "board-1";
@@ -64,14 +55,32 @@ class RemoteCycle : public testing::Test {
     return {};
   }
 
+  // Steps frames (the Owner Center open or not) until `done` holds; the frames' rotated
+  // credentials are gathered.
+  std::vector<CredentialToSave> step_until(const AppConfig& config, const std::function<bool()>& done,
+                                           bool owner_center_open = false) {
+    std::vector<CredentialToSave> rotated;
+    for (int i = 0; i < 3000; ++i) {
+      RemoteFrame frame = remote_.step(config, owner_center_open, now_);
+      for (auto& r : frame.rotated_credentials) rotated.push_back(std::move(r));
+      if (done()) return rotated;
+      std::this_thread::sleep_for(5ms);
+    }
+    ADD_FAILURE() << "the frames never got there";
+    return rotated;
+  }
+
+  bool has_result(std::string_view id) const {
+    const auto& results = remote_.pending_results();
+    return std::any_of(results.begin(), results.end(), [&](const CommandResult& r) { return r.id == id; });
+  }
+
   std::string error_of(const AppConfig& config) {
     auto r = finish(config);
     EXPECT_FALSE(r);
     return r ? "" : r.error();
   }
 
-  test::FakeCompanion fake_;
-  test::ScopedEnv trust_{"SSL_CERT_FILE", fake_.ca_file().c_str()};
   AppConfig config_;
   RemoteManager remote_;
   Clock::time_point now_ = Clock::time_point(1000h);
@@ -371,6 +380,106 @@ TEST_F(RemoteCycle, TheTokenStaysSecret) {
   }
   EXPECT_EQ(log.find(kToken), std::string::npos) << log;
   EXPECT_EQ(log.find("tok\r"), std::string::npos) << log;
+}
+
+// A window picture of 6 x 4 opaque pixels, every one different.
+std::shared_ptr<const ScreenImage> window_picture() {
+  ScreenImage image{6, 4, {}};
+  for (std::uint8_t i = 0; i < 24; ++i) image.rgba.insert(image.rgba.end(), {i, static_cast<std::uint8_t>(255 - i), 40, 255});
+  return std::make_shared<const ScreenImage>(std::move(image));
+}
+
+TEST_F(RemoteCycle, AScreenshotCommandUploadsTheCapturedWindowOnce) {
+  const AppConfig config = with_protocol(2);
+  fake_.queue_command("s1", "capture_screenshot");
+  fake_.queue_command("s1", "capture_screenshot");  // the same command listed twice
+
+  RemoteFrame frame = finish_frame(config);
+  ASSERT_EQ(frame.actions.size(), 1u);
+  EXPECT_EQ(frame.actions[0].command_id, "s1");
+  EXPECT_EQ(frame.actions[0].action, CommandAction::capture_screenshot);
+  EXPECT_EQ(remote_.pending_screenshot_ids(), std::vector<std::string>{"s1"});
+  EXPECT_TRUE(remote_.pending_results().empty());
+
+  const auto picture = window_picture();
+  EXPECT_FALSE(remote_.start_screenshot_upload(config, "other", picture));  // no such capture
+  EXPECT_TRUE(remote_.start_screenshot_upload(config, "s1", picture));
+  EXPECT_FALSE(remote_.start_screenshot_upload(config, "s1", picture));  // already uploading
+
+  step_until(config, [&] { return has_result("s1"); });
+  EXPECT_EQ(remote_.pending_results(), (std::vector<CommandResult>{{"s1", true, "Screenshot uploaded: shot-1"}}));
+  EXPECT_TRUE(remote_.pending_screenshot_ids().empty());
+  finish_frame(config);
+  EXPECT_EQ(fake_.command_results(),
+            (std::vector<json>{{{"id", "s1"}, {"result", "Screenshot uploaded: shot-1"}, {"success", true}}}));
+
+  const auto shots = fake_.screenshots();
+  ASSERT_EQ(shots.size(), 1u);
+  auto decoded = image::color_image_from_bytes(std::vector<std::uint8_t>(shots[0].begin(), shots[0].end()));
+  ASSERT_TRUE(decoded) << decoded.error();
+  EXPECT_EQ(decoded->width, 6u);
+  EXPECT_EQ(decoded->height, 4u);
+  EXPECT_EQ(decoded->pixels, picture->rgba);
+}
+
+TEST_F(RemoteCycle, ARotationSavesTheNewCredentialAndRetiresTheOldOne) {
+  AppConfig config = with_protocol(2);
+  fake_.queue_command("r1", "rotate_credentials");
+  fake_.queue_command("r1", "rotate_credentials");
+  std::string new_token;
+  const std::string log = test::capture_log([&] {
+    RemoteFrame frame = finish_frame(config);
+    ASSERT_EQ(frame.actions.size(), 1u);
+    EXPECT_EQ(frame.actions[0].action, CommandAction::rotate_credentials);
+    EXPECT_EQ(remote_.pending_rotation_ids(), std::vector<std::string>{"r1"});
+
+    // Collected even while the Owner Center is open.
+    auto rotated = step_until(config, [&] { return remote_.pending_rotation_ids().empty(); }, true);
+    ASSERT_EQ(rotated.size(), 1u);
+    EXPECT_EQ(rotated[0].command_id, "r1");
+    new_token = rotated[0].credential.board_token;
+    EXPECT_NE(new_token, kToken);
+    EXPECT_TRUE(fake_.token_valid(new_token));
+    EXPECT_TRUE(remote_.pending_results().empty());  // the result waits for the save
+
+    std::optional<AppConfig> saved;
+    EXPECT_TRUE(remote_.store_rotated_credential(config, rotated[0], [&](const AppConfig& c) {
+      saved = c;
+      return ok_result();
+    }));
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->remote_management.board_token, new_token);
+    EXPECT_EQ(config.remote_management.board_token, new_token);
+    EXPECT_EQ(remote_.pending_results(), (std::vector<CommandResult>{
+                                             {"r1", true, "Replacement credential persisted; previous credentials revoked"}}));
+    // The success reaches the service with the new token, which then retires the old one.
+    finish_frame(config);
+    EXPECT_TRUE(remote_.pending_results().empty());
+  });
+  EXPECT_EQ(fake_.requests().back().header("Authorization"), "Bearer " + new_token);
+  EXPECT_FALSE(fake_.token_valid(kToken));
+  EXPECT_EQ(log.find(kToken), std::string::npos) << log;
+  EXPECT_EQ(log.find(new_token), std::string::npos) << log;
+}
+
+TEST_F(RemoteCycle, ARestartWaitsForARunningUpload) {
+  const AppConfig config = with_protocol(2);
+  fake_.script("/api/v2/device/screenshots", {200, R"({"id":"late"})", "application/json", 2s});
+  fake_.queue_command("s1", "capture_screenshot");
+  fake_.queue_command("x1", "restart_app");
+  ASSERT_EQ(finish_frame(config).actions.size(), 2u);
+  ASSERT_TRUE(remote_.start_screenshot_upload(config, "s1", window_picture()));
+
+  // The restart's result is delivered while the upload still runs.
+  finish_frame(config);
+  ASSERT_FALSE(has_result("x1"));
+  ASSERT_EQ(remote_.pending_screenshot_ids(), std::vector<std::string>{"s1"});
+  EXPECT_FALSE(remote_.restart_due());
+
+  step_until(config, [&] { return has_result("s1"); });
+  EXPECT_FALSE(remote_.restart_due());  // its result is not delivered yet
+  finish_frame(config);
+  EXPECT_TRUE(remote_.restart_due());
 }
 
 }  // namespace
