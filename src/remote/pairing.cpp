@@ -39,30 +39,4 @@ Receiver<Result<PairingResult>> start_pairing(config::AppConfig working, std::st
   });
 }
 
-std::string companion_app_address(std::string_view service_url) {
-  while (service_url.ends_with('/')) service_url.remove_suffix(1);
-  return std::string(service_url) + "/companion/";
-}
-
-std::string compute_pairing_code_status(const PairingResult& result, std::string_view service_url) {
-  return "PAIRING CODE: " + result.pairing_code + "\nOpen " + companion_app_address(service_url) +
-         " on the owner's phone. Select Save & Apply on this display after the owner pairs. This code expires at " +
-         result.expires_at + ".";
-}
-
-std::optional<std::string> poll_pairing(Receiver<Result<PairingResult>>& rx, config::RemoteManagementConfig& working) {
-  auto message = rx.try_recv();
-  if (!message) {
-    if (message.error() == RecvError::Disconnected) return std::string(kPairingInterruptedStatus);
-    return std::nullopt;
-  }
-  if (!*message) return "Pairing failed: " + message->error();
-  PairingResult& result = message->value();
-  working.enabled = true;
-  working.board_id = std::move(result.board_id);
-  working.board_token = std::move(result.board_token);
-  working.applied_revision = 0;
-  return compute_pairing_code_status(result, working.service_url);
-}
-
 }  // namespace kavlon::remote

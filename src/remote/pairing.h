@@ -3,23 +3,19 @@
 // and credential with a pairing code, which the Owner Center's remote page shows so that the
 // owner can finish pairing in the companion web app.
 //
-// The remote page, on START PAIRING (a copy of its working copy, and the applied configuration's
-// service address):
-//   status = kPairingRequestingStatus;
-//   rx = start_pairing(working_copy, applied.remote_management.service_url);  // drops any older rx
-// and every frame while rx is kept:
-//   if (auto status = poll_pairing(*rx, working_copy.remote_management)) { status_text = *status; rx.reset(); }
-//   else ask for the next frame within 100 ms.
+// The remote page, on START PAIRING, with a copy of its working copy and the applied
+// configuration's service address:
+//   state.pairing_rx = start_pairing(state.working_config, applied.remote_management.service_url);
+// The Owner Center's job polling (app/owner_center/jobs.h) applies the outcome and its texts.
 //
 // The credential never goes to a stranger: the stored board token is sent (as the bearer and
 // inside the configuration the request carries) only when the address being paired with is
 // the one the applied configuration already talks to (compute_pairing_config). Typing another
 // address on the page pairs with it as a board never paired before.
 //
-// The functions here never log. start_pairing and poll_pairing: the frame loop's thread;
-// the rest: pure, any thread.
+// Nothing here logs. start_pairing: any thread, returns at once; run_pairing blocks (worker
+// threads only); the rest is pure.
 
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -29,9 +25,6 @@
 #include "remote/protocol.h"
 
 namespace kavlon::remote {
-
-inline constexpr std::string_view kPairingRequestingStatus = "Requesting a secure pairing code...";
-inline constexpr std::string_view kPairingInterruptedStatus = "Pairing request was interrupted.";
 
 // True when both addresses name the same service: equal once each is trimmed of white space
 // and stripped of every trailing "/" (the service base).
@@ -52,19 +45,5 @@ Result<PairingResult> run_pairing(const config::AppConfig& config);
 // returns at once. The receiver gets one message; dropping it abandons the request. An error
 // of the Result is also the worker's own failure (no thread, an escaped exception).
 Receiver<Result<PairingResult>> start_pairing(config::AppConfig working, std::string_view applied_service_url);
-
-// "{service}/companion/", {service} being the address with every trailing "/" removed (blanks
-// around it are kept, as the page shows them).
-std::string companion_app_address(std::string_view service_url);
-
-// The status after a good pairing reply, the code on a line of its own.
-std::string compute_pairing_code_status(const PairingResult& result, std::string_view service_url);
-
-// Looks at the pairing receiver once, without waiting. Nullopt while the request runs;
-// otherwise the status text to show, after a good reply has gone into `working` (enabled, the
-// new board id and token, applied revision 0):
-//   compute_pairing_code_status(...)  |  "Pairing failed: {error}"  |  kPairingInterruptedStatus
-std::optional<std::string> poll_pairing(Receiver<Result<PairingResult>>& rx,
-                                        config::RemoteManagementConfig& working);
 
 }  // namespace kavlon::remote

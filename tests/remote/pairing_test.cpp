@@ -65,63 +65,41 @@ TEST_F(Pairing, RequestGoesToItsProtocolsEndpointWithTheBoardsRecord) {
   }
 }
 
-TEST_F(Pairing, AGoodReplyGoesIntoTheWorkingCopyAndShowsTheCode) {
-  AppConfig working = paired(2);
-  working.remote_management.service_url = fake_.origin() + "//";
-  working.remote_management.board_id.clear();
-  working.remote_management.board_token.clear();
-  working.remote_management.applied_revision = 17;
-  auto rx = start_pairing(working, working.remote_management.service_url);
-
-  auto& block = working.remote_management;
-  std::optional<std::string> status;
-  for (int i = 0; i < 3000 && !status; ++i) {
-    status = poll_pairing(rx, block);
-    if (!status) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  ASSERT_TRUE(status);
-  EXPECT_EQ(*status, "PAIRING CODE: 482913\nOpen " + fake_.origin() +
-                         "/companion/ on the owner's phone. Select Save & Apply on this display after the owner "
-                         "pairs. This code expires at 2030-01-01T00:10:00Z.");
-  EXPECT_TRUE(block.enabled);
-  EXPECT_TRUE(block.board_id.starts_with("board-")) << block.board_id;
-  EXPECT_EQ(block.board_token.size(), 48u);
-  EXPECT_TRUE(fake_.token_valid(block.board_token));
-  EXPECT_EQ(block.applied_revision, 0u);
+TEST_F(Pairing, AGoodReplyCarriesTheNewIdentityAndTheCode) {
+  AppConfig fresh = paired(2);
+  fresh.remote_management.service_url = " " + fake_.origin() + "//";
+  fresh.remote_management.board_id.clear();
+  fresh.remote_management.board_token.clear();
+  auto result = pair(fresh, fresh.remote_management.service_url);
+  ASSERT_TRUE(result) << result.error();
+  EXPECT_EQ(fake_.requests().back().target, "/api/v2/pair/start");
+  EXPECT_TRUE(result->board_id.starts_with("board-")) << result->board_id;
+  EXPECT_EQ(result->board_token.size(), 48u);
+  EXPECT_TRUE(fake_.token_valid(result->board_token));
+  EXPECT_EQ(result->pairing_code, "482913");
+  EXPECT_EQ(result->expires_at, "2030-01-01T00:10:00Z");
 }
 
-TEST_F(Pairing, FailuresBecomeTheStatus) {
+TEST_F(Pairing, FailureTexts) {
   const AppConfig working = paired(2);
   const std::string url = fake_.origin() + "/api/v2/pair/start";
   struct Case {
     test::ScriptedReply reply;
-    std::string status;
+    std::string error;
   };
   const Case cases[] = {
       {{200, R"({"board_id":"b","board_token":"t","pairing_code":"1"})"},
-       "Pairing failed: invalid pairing response: Failed to read JSON: missing field `expires_at` in struct "
-       "PairingResult"},
-      {{503, "busy"}, "Pairing failed: pairing request failed: " + url + ": status code 503"},
+       "invalid pairing response: Failed to read JSON: missing field `expires_at` in struct PairingResult"},
+      {{200, R"({"device_id":"b","board_id":"b","board_token":"t","pairing_code":"1","expires_at":"e"})"},
+       "invalid pairing response: Failed to read JSON: duplicate field `board_id`"},
+      {{503, "busy"}, "pairing request failed: " + url + ": status code 503"},
   };
   for (const auto& c : cases) {
     fake_.script("/api/v2/pair/start", c.reply);
-    auto rx = start_pairing(working, working.remote_management.service_url);
-    auto block = working.remote_management;
-    std::optional<std::string> status;
-    for (int i = 0; i < 3000 && !status; ++i) {
-      status = poll_pairing(rx, block);
-      if (!status) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    EXPECT_EQ(status, c.status);
-    EXPECT_EQ(block, working.remote_management);  // nothing applied
+    auto result = pair(working, working.remote_management.service_url);
+    ASSERT_FALSE(result);
+    EXPECT_EQ(result.error(), c.error);
   }
-
-  // A worker gone without a word.
-  auto [tx, rx] = make_channel<Result<PairingResult>>();
-  auto block = working.remote_management;
-  EXPECT_EQ(poll_pairing(rx, block), std::nullopt);
-  { auto gone = std::move(tx); }
-  EXPECT_EQ(poll_pairing(rx, block), "Pairing request was interrupted.");
 }
 
 TEST_F(Pairing, TheCredentialGoesOnlyToTheServiceItBelongsTo) {
