@@ -12,7 +12,7 @@
 namespace kavlon::app {
 namespace {
 
-std::optional<ui::Texture> board_texture(const std::optional<Texture>& t) {
+std::optional<ui::Texture> board_texture(const std::optional<gui::Texture>& t) {
   if (!t) return std::nullopt;
   return ui::Texture{t->id(), static_cast<float>(t->width()), static_cast<float>(t->height())};
 }

@@ -6,8 +6,8 @@ namespace kavlon::app {
 Result<std::string> load_image_download(const std::string& url, const DownloadTimeouts& timeouts) {
   net::HttpRequest request;
   request.url = url;
-  // The download runs on the UI thread: a server that accepts and then stalls must not freeze
-  // the board for minutes.
+  // A server that accepts and then stalls must not hold a worker (and its slot's load) for
+  // minutes.
   request.connect_timeout = timeouts.connect;
   request.total_timeout = timeouts.total;
   request.max_body_bytes = kMaxImageDownloadBytes;

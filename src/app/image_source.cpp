@@ -55,9 +55,9 @@ Result<std::string> read_whole_file(const fs::path& path) {
   return bytes;
 }
 
-std::optional<image::RgbaImage> decode(std::string_view name, const std::string& bytes, const image::DecodeLimits& limits) {
+std::optional<image::RgbaImage> decode(std::string_view name, const std::string& bytes, const ImageLoadOptions& options) {
   auto image = image::color_image_from_bytes(
-      std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()), limits);
+      std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()), options.limits, options.target);
   if (!image) {
     log::warn(kModule, "failed decoding image " + std::string(name) + ": " + image.error());
     return std::nullopt;
@@ -108,7 +108,7 @@ std::optional<image::RgbaImage> load_image(std::string_view name, const std::opt
       log::warn(kModule, "failed decoding embedded image " + std::string(name) + ": " + bytes.error());
       return std::nullopt;
     }
-    return decode(name, *bytes, options.limits);
+    return decode(name, *bytes, options);
   }
 
   if (src.starts_with("https://") || src.starts_with("http://")) {
@@ -117,7 +117,7 @@ std::optional<image::RgbaImage> load_image(std::string_view name, const std::opt
       log::warn(kModule, "failed downloading image " + src + ": " + bytes.error());
       return std::nullopt;
     }
-    return decode(name, *bytes, options.limits);
+    return decode(name, *bytes, options);
   }
 
   const fs::path chosen = resolve_image_path(fs::path(src), config_path);
@@ -126,7 +126,7 @@ std::optional<image::RgbaImage> load_image(std::string_view name, const std::opt
     log::warn(kModule, "failed reading image " + chosen.string() + ": " + bytes.error());
     return std::nullopt;
   }
-  return decode(name, *bytes, options.limits);
+  return decode(name, *bytes, options);
 }
 
 }  // namespace kavlon::app

@@ -2,8 +2,8 @@
 // The one loader of configured images. A source text is one of: an embedded picture
 // ("data:image/...;base64,..."), an http:// or https:// address (downloaded), or a file
 // path searched in a fixed list of folders. Every failure is one WARN line and no image.
-// Runs on the calling thread (the UI thread): a download blocks it for its duration, which
-// the download's own time-outs bound.
+// Blocks for a download's or a file's whole duration: call it from a worker (BoardImages
+// does), never from the frame loop.
 
 #include <chrono>
 #include <cstddef>
@@ -38,7 +38,8 @@ std::filesystem::path resolve_image_path(const std::filesystem::path& path,
 
 struct ImageLoadOptions {
   image::DecodeLimits limits;
-  ImageDownloader download;  // empty: the HTTP client (load_image_download)
+  image::ScaleTarget target;  // the largest size the picture is drawn at; larger ones shrink
+  ImageDownloader download;   // empty: the HTTP client (load_image_download); called on the worker
 };
 
 // `name` is the texture name used in log lines. No source, or a blank one: none, silently.

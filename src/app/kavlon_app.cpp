@@ -43,9 +43,9 @@ std::optional<std::filesystem::file_time_type> read_mtime(const std::filesystem:
 }
 
 KavlonApp::KavlonApp(config::AppConfig config, std::filesystem::path config_path, AppHooks hooks)
-    : hooks_(std::move(hooks)), config_path_(std::move(config_path)) {
+    : hooks_(std::move(hooks)), config_path_(std::move(config_path)), images_(hooks_.images) {
   if (hooks_.install_fonts_and_style) hooks_.install_fonts_and_style(config);
-  if (hooks_.load_textures) textures_ = hooks_.load_textures(config, config_path_);
+  images_.start(config, config_path_);
   if (hooks_.make_provider) provider_ = hooks_.make_provider(config, config_path_);
   config_mtime_ = read_mtime(config_path_);
   // Opens in guided-setup mode when onboarding is not completed.
@@ -66,13 +66,13 @@ void KavlonApp::rebuild_runtime(config::AppConfig config) {
   if (hooks_.make_provider) provider_ = hooks_.make_provider(config_, config_path_);
   display_data_.reset();
   data_second_.reset();
-  // The frame being built may already refer to the old textures; they go after it is drawn.
-  retired_textures_.push_back(std::move(textures_));
-  textures_ = hooks_.load_textures ? hooks_.load_textures(config_, config_path_) : LoadedTextures{};
+  // Each slot keeps its texture until the new picture arrives; the texture layer keeps a
+  // texture the frame being built has painted until that frame is drawn.
+  images_.start(config_, config_path_);
   if (hooks_.install_fonts_and_style) hooks_.install_fonts_and_style(config_);
 }
 
-void KavlonApp::end_frame() { retired_textures_.clear(); }
+void KavlonApp::end_frame() { images_.poll(); }
 
 void KavlonApp::maybe_hot_reload_config(std::chrono::steady_clock::time_point now) {
   if (now - last_hot_reload_check_ < kHotReloadInterval) return;
@@ -111,7 +111,7 @@ void KavlonApp::report_payment_impression(double toolkit_time_s) {
     return;
   }
   const auto active = config::active_payment_method_with(
-      p, toolkit_time_s, [this](config::PaymentMethod m) { return textures_.payment(m).has_value(); });
+      p, toolkit_time_s, [this](config::PaymentMethod m) { return textures().payment(m).has_value(); });
   const auto key = compute_impression_due(p, active);
   if (!key) {
     last_impression_key_.reset();
@@ -188,7 +188,7 @@ void KavlonApp::update(const FrameInput& input) {
 
   // 7. Board.
   if (display_data_ && hooks_.render_board) {
-    hooks_.render_board(BoardFrame{config_, *display_data_, textures_, day_offset_, time_override_,
+    hooks_.render_board(BoardFrame{config_, *display_data_, textures(), day_offset_, time_override_,
                                    std::max(0.0f, input.time_step_s)});
   }
 

@@ -47,7 +47,8 @@ struct AppHooks {
   // The toolkit context the application's own windows and overlays (the display controls, the
   // Owner Center) draw into, inside the frame. Null: they are not drawn (frame-logic tests).
   gui::Context* gui = nullptr;
-  std::function<LoadedTextures(const config::AppConfig&, const std::filesystem::path&)> load_textures;
+  // How the board's pictures are read and uploaded; without an uploader the slots stay empty.
+  BoardImages::Options images;
   // Fonts and theme style; the toolkit applies new fonts between frames.
   std::function<void(const config::AppConfig&)> install_fonts_and_style;
   std::function<std::unique_ptr<data::DataProvider>(const config::AppConfig&, const std::filesystem::path&)>
@@ -78,7 +79,8 @@ class KavlonApp {
   KavlonApp(config::AppConfig config, std::filesystem::path config_path, AppHooks hooks);
 
   void update(const FrameInput& input);
-  // After the frame was rendered: frees textures that a rebuild replaced during the frame.
+  // After the frame was rendered: puts a picture that has finished loading in its slot, for
+  // the next frame to draw.
   void end_frame();
 
   // Swaps in a new applied configuration: provider, display cache, textures, fonts, style.
@@ -90,7 +92,9 @@ class KavlonApp {
   const std::optional<data::DisplayData>& display_data() const { return display_data_; }
   std::int32_t day_offset() const { return day_offset_; }
   const std::optional<std::string>& last_impression_key() const { return last_impression_key_; }
-  const LoadedTextures& textures() const { return textures_; }
+  const LoadedTextures& textures() const { return images_.textures(); }
+  // Board pictures still loading.
+  std::size_t images_loading() const { return images_.loading(); }
   const alarm::AlarmEngine& alarm() const { return alarm_; }
   void open_status_window() { status_window_open_ = true; }
   bool status_window_open() const { return status_window_open_; }
@@ -115,8 +119,7 @@ class KavlonApp {
   std::optional<std::int64_t> data_second_;
   std::size_t applied_issue_count_ = 0;  // validation messages of `config_`
   tz::ZoneRef zone_;                      // the applied zone (or the system's), resolved this frame
-  LoadedTextures textures_;
-  std::vector<LoadedTextures> retired_textures_;
+  BoardImages images_;
   owner::ConfigUi config_ui_;
   alarm::AlarmEngine alarm_;
   std::optional<std::string> last_impression_key_;

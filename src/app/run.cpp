@@ -19,6 +19,7 @@
 #include "app/board_glue.h"
 #include "base/log.h"
 #include "gui/gl_window.h"
+#include "gui/texture.h"
 
 namespace fs = std::filesystem;
 
@@ -81,6 +82,18 @@ bool queued_interaction() {
   return false;
 }
 
+// The screen the window is on, in pixels: the largest the window can become, so the largest
+// the board draws its pictures.
+gui::Vec2 screen_size(const gui::Context& ctx) {
+  gui::Vec2 size = ctx.display_size();
+  SDL_DisplayMode mode{};
+  if (SDL_GetDesktopDisplayMode(0, &mode) == 0 && mode.w > 0 && mode.h > 0) {
+    size.x = std::max(size.x, static_cast<float>(mode.w));
+    size.y = std::max(size.y, static_cast<float>(mode.h));
+  }
+  return size;
+}
+
 bool draw_status_window(const config::AppConfig& config, const data::DisplayData* data, std::int32_t day_offset,
                         std::optional<std::chrono::nanoseconds> time_override, bool* open) {
   static const data::DisplayData empty;
@@ -115,17 +128,14 @@ Result<void> run(config::AppConfig config, fs::path config_path) {
   auto window = std::move(opened).value();
   gui::Context& ctx = window->context();
 
-  image::DecodeLimits limits;
-  limits.max_side = query_max_texture_side();
-  log::debug(kModule, "kavlon renderer",
-             {{"gl_renderer", gl_text(GL_RENDERER)}, {"gl_version", gl_text(GL_VERSION)}, {"max_texture_side", limits.max_side}});
-
   AppHooks hooks;
-  hooks.load_textures = [limits](const config::AppConfig& c, const fs::path& p) {
-    ImageLoadOptions o;
-    o.limits = limits;
-    return LoadedTextures::load(c, p, o);
-  };
+  hooks.images.load.limits.max_side = gui::query_max_texture_side();
+  hooks.images.screen = screen_size(ctx);
+  hooks.images.upload = gui::Texture::upload;
+  log::debug(kModule, "kavlon renderer",
+             {{"gl_renderer", gl_text(GL_RENDERER)},
+              {"gl_version", gl_text(GL_VERSION)},
+              {"max_texture_side", hooks.images.load.limits.max_side}});
   attach_board(hooks, ctx);
   hooks.post_impression = start_impression_post;
   hooks.open_tone_output = alarm::open_default_tone_output;

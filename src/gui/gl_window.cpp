@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "gui/texture.h"
 #include "image/png_encode.h"
 
 namespace kavlon::gui {
@@ -78,6 +79,7 @@ Result<std::unique_ptr<GlWindow>> GlWindow::open(const WindowOptions& options) {
 GlWindow::~GlWindow() {
   if (ctx_) {
     ctx_->make_current();
+    delete_dropped_textures();
     // Shutting down a back end that never started trips ImGui's asserts.
     if (gl_backend_) ImGui_ImplOpenGL3_Shutdown();
     if (sdl_backend_) ImGui_ImplSDL2_Shutdown();
@@ -142,6 +144,7 @@ void GlWindow::end_frame(bool present) {
   glClear(GL_COLOR_BUFFER_BIT);
   ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
   if (present) SDL_GL_SwapWindow(static_cast<SDL_Window*>(window_));
+  delete_dropped_textures();
 }
 
 Pixels GlWindow::read_pixels() const {

@@ -55,19 +55,23 @@ float compute_donation_band_height(float body_height, float s) {
   return std::min(std::max(36.0f * s, 32.0f), 0.24f * body_height);
 }
 
+gui::Rect compute_donation_image_area(gui::Rect body, float s) {
+  const float b = compute_donation_band_height(body.height(), s);
+  return {{body.min.x + 7 * s, body.min.y + 7 * s}, {body.max.x - 7 * s, (body.max.y - b) - 6 * s}};
+}
+
 DonationBodyLayout compute_donation_body(gui::Rect body, float s, config::PaymentMethod method,
                                          const config::PaymentsConfig& payments, float texture_width,
                                          float texture_height, const SizedMeasureFn& measure) {
   DonationBodyLayout out;
   const float x0 = body.min.x;
-  const float y0 = body.min.y;
   const float x1 = body.max.x;
   const float y1 = body.max.y;
   const float b = compute_donation_band_height(body.height(), s);
   out.band = {{x0, y1 - b}, {x1, y1}};
   out.band_color = donation_method_color(method);
 
-  const gui::Rect area{{x0 + 7 * s, y0 + 7 * s}, {x1 - 7 * s, (y1 - b) - 6 * s}};
+  const gui::Rect area = compute_donation_image_area(body, s);
   const float aspect = std::max(texture_width / std::max(texture_height, 1.0f), 0.01f);
   float w = 0;
   float h = 0;

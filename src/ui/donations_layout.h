@@ -62,6 +62,10 @@ DonationBodyLayout compute_donation_body(gui::Rect body, float s, config::Paymen
                                          const config::PaymentsConfig& payments, float texture_width,
                                          float texture_height, const SizedMeasureFn& measure);
 
+// The area the picture is fitted into, in `body` at scale s: 7 s in from the sides and the top,
+// 6 s above the band.
+gui::Rect compute_donation_image_area(gui::Rect body, float s);
+
 // Band height: max(36 s, 32) but never above 0.24 of the body height.
 float compute_donation_band_height(float body_height, float s);
 

@@ -1,6 +1,15 @@
 #include "ui/middle_choice.h"
 
+#include "gui/layout.h"
+
 namespace kavlon::ui {
+
+std::array<gui::Rect, 3> compute_middle_cells(gui::Rect row, float gap) {
+  using gui::StripSize;
+  const StripSize sizes[] = {StripSize::relative(0.25f), StripSize::remainder(), StripSize::relative(0.25f)};
+  const auto c = gui::compute_strip(row, gui::Axis::horizontal, sizes, gap);
+  return {c[0], c[1], c[2]};
+}
 
 PlaceCard choose_middle_left(const config::PaymentsConfig& payments, const config::ExperimentalConfig& experimental,
                              bool show_jewish_history) {

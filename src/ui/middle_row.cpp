@@ -1,4 +1,3 @@
-#include "gui/layout.h"
 #include "ui/card.h"
 #include "ui/donations_card.h"
 #include "ui/hayom_yom_cards.h"
@@ -14,10 +13,8 @@ void middle_row(const gui::Ui& cell, const ThemePalette& palette, const data::Di
                 config::DisplayLanguage language, const config::ExperimentalConfig& experimental,
                 const config::PaymentsConfig& payments, const BoardTextures& textures, float time_step,
                 float scroll_speed) {
-  using gui::StripSize;
   const bool english = language == config::DisplayLanguage::english;
-  const StripSize sizes[] = {StripSize::relative(0.25f), StripSize::remainder(), StripSize::relative(0.25f)};
-  const auto c = gui::compute_strip(cell.rect(), gui::Axis::horizontal, sizes, kItemSpacing.x);
+  const auto c = compute_middle_cells(cell.rect(), kItemSpacing.x);
   const gui::Ui left = cell.child(c[0]);
   switch (choose_middle_left(payments, experimental, data.show_jewish_history_panel)) {
     case PlaceCard::donations: payment_panel(left, palette, english, payments, textures); break;

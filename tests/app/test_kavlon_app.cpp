@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <thread>
 
 #include "app/kavlon_app.h"
+#include "base/base64.h"
+#include "image_fixtures.h"
 #include "test_support.h"
 
 namespace kavlon::app {
@@ -53,15 +56,29 @@ AppHooks fake_hooks(Calls& c, std::optional<seconds> countdown = std::nullopt) {
     ++c.provider_created;
     return std::make_unique<FakeProvider>(&c, countdown);
   };
-  h.load_textures = [&c](const config::AppConfig&, const fs::path&) {
+  h.images.upload = [&c](const image::RgbaImage& picture, gui::TextureFilter) {
     ++c.textures_loaded;
-    return LoadedTextures{};
+    return gui::Texture(picture.width, picture.height);
   };
   h.install_fonts_and_style = [&c](const config::AppConfig&) { ++c.looks_installed; };
   h.render_board = [&c](const BoardFrame&) { ++c.boards_painted; };
   h.post_impression = [&c](std::string url, std::string body) { c.posts.push_back(url + " " + body); };
   h.open_tone_output = [&c]() { return std::make_unique<CountingTone>(&c.beeps); };
   return h;
+}
+
+std::string png_data_uri() {
+  const auto png = test::make_png(4, 3, 10, 20, 30);
+  return "data:image/png;base64," + base64_encode(std::string(png.begin(), png.end()));
+}
+
+// Lets the picture loads started so far finish and reach their slots.
+void settle(KavlonApp& app) {
+  for (auto until = steady_clock::now() + seconds(20); app.images_loading() > 0 && steady_clock::now() < until;) {
+    app.end_frame();
+    std::this_thread::sleep_for(milliseconds(1));
+  }
+  ASSERT_EQ(app.images_loading(), 0u);
 }
 
 const data::UtcInstant kNoon{sys_days(year{2026} / 12 / 17) + hours(17)};
@@ -77,7 +94,9 @@ TEST(KavlonApp, DisplayDataOncePerEffectiveSecond) {
   Calls c;
   config::AppConfig cfg;
   cfg.ticker_text = "hello";
+  cfg.branding.background_image = png_data_uri();
   KavlonApp app(cfg, "/nonexistent/config.toml", fake_hooks(c));
+  settle(app);
   EXPECT_EQ(c.provider_created, 1);
   EXPECT_EQ(c.textures_loaded, 1);
   EXPECT_EQ(c.looks_installed, 1);
@@ -92,6 +111,7 @@ TEST(KavlonApp, DisplayDataOncePerEffectiveSecond) {
 
   // A rebuild drops the cache even with the same configuration and the same second.
   app.rebuild_runtime(cfg);
+  settle(app);
   EXPECT_EQ(c.provider_created, 2);
   EXPECT_EQ(c.textures_loaded, 2);
   EXPECT_EQ(c.looks_installed, 2);
@@ -134,15 +154,11 @@ TEST(KavlonApp, ImpressionsPerRotationSlot) {
   cfg.payments.enabled = cfg.payments.gateway_enabled = cfg.payments.track_impressions = true;
   cfg.payments.gateway_base_url = "https://gw.example.org";
   cfg.payments.rotation_seconds = 10;
-  auto hooks = fake_hooks(c);
   // Only Cash App has a picture, so it is the one method shown.
-  bool with_picture = true;
-  hooks.load_textures = [&with_picture](const config::AppConfig&, const fs::path&) {
-    LoadedTextures t;
-    if (with_picture) t.payments[1] = Texture{};
-    return t;
-  };
-  KavlonApp app(cfg, "/nonexistent/config.toml", hooks);
+  cfg.payments.zelle.enabled = false;
+  cfg.payments.cash_app.qr_image_data = png_data_uri();
+  KavlonApp app(cfg, "/nonexistent/config.toml", fake_hooks(c));
+  settle(app);
   const std::string post =
       "https://gw.example.org/api/payments/impression "
       R"({"board_id":"main","campaign_id":"general","provider":"cash_app","source":"board_panel","app_version":"0.7.2"})";
@@ -159,17 +175,22 @@ TEST(KavlonApp, ImpressionsPerRotationSlot) {
   auto off = cfg;
   off.payments.track_impressions = false;
   app.rebuild_runtime(off);
+  settle(app);
   auto in = frame(kNoon);
   in.toolkit_time_s = 26;
   app.update(in);
   EXPECT_FALSE(app.last_impression_key());
   app.rebuild_runtime(cfg);
+  settle(app);
   app.update(in);
   EXPECT_EQ(c.posts.size(), 4u);
 
   // No picture for any method: nothing shown, nothing reported.
-  with_picture = false;
-  app.rebuild_runtime(cfg);
+  auto without = cfg;
+  without.payments.cash_app.qr_image_data.reset();
+  without.payments.cash_app.qr_image.clear();
+  app.rebuild_runtime(without);
+  settle(app);
   in.toolkit_time_s = 40;
   app.update(in);
   EXPECT_EQ(c.posts.size(), 4u);

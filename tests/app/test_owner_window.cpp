@@ -26,7 +26,6 @@ TEST(AppWindow, F1OpensTheOwnerCenterOverTheLiveBoard) {
     ctx.set_recording(true);
     AppHooks hooks;
     attach_board(hooks, ctx);
-    hooks.load_textures = [](const config::AppConfig&, const std::filesystem::path&) { return LoadedTextures{}; };
     config::AppConfig c;
     c.onboarding_completed = true;
     c.sample_mode = true;
