@@ -103,6 +103,32 @@ void Downscaler::add(std::uint32_t y, std::uint32_t x0, std::uint32_t step, cons
     band_row_ = out_y;
   }
   Sums* row = in_order_ ? sums_.data() : &sums_[std::size_t(out_y) * out_.width];
+  if (step == 1 && x0 == 0 && count == in_.width) {
+    // A whole row: each output column sums a run of neighbouring pixels, in locals.
+    const std::uint8_t* p = rgba;
+    for (std::uint32_t out_x = 0; out_x < out_.width; ++out_x) {
+      std::uint64_t wr = 0, wg = 0, wb = 0, pr = 0, pg = 0, pb = 0, a = 0;
+      for (std::uint32_t n = cols_per_out_[out_x]; n > 0; --n, p += 4) {
+        const std::uint32_t alpha = p[3];
+        wr += p[0] * alpha;
+        wg += p[1] * alpha;
+        wb += p[2] * alpha;
+        pr += p[0];
+        pg += p[1];
+        pb += p[2];
+        a += alpha;
+      }
+      Sums& s = row[out_x];
+      s.weighted[0] += wr;
+      s.weighted[1] += wg;
+      s.weighted[2] += wb;
+      s.plain[0] += pr;
+      s.plain[1] += pg;
+      s.plain[2] += pb;
+      s.alpha += a;
+    }
+    return;
+  }
   for (std::uint32_t i = 0, x = x0; i < count && x < in_.width; ++i, x += step) {
     const std::uint8_t* p = rgba + 4 * std::size_t(i);
     Sums& s = row[col_of_[x]];

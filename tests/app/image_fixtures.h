@@ -5,7 +5,10 @@
 #include <turbojpeg.h>
 #include <zlib.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -49,6 +52,81 @@ inline Bytes make_jpeg(int w, int h, std::uint8_t r, std::uint8_t g, std::uint8_
   Bytes out(buf, buf + len);
   tjFree(buf);
   tjDestroy(tj);
+  return out;
+}
+
+// 16-bit RGBA samples of the pixel at (x, y).
+using PixelFn = std::function<std::array<std::uint16_t, 4>(std::uint32_t x, std::uint32_t y)>;
+
+// A PNG of the given colour type (PNG_COLOR_TYPE_GRAY, _GRAY_ALPHA, _RGB or _RGBA) and depth (8
+// or 16), interlaced or not, written row by row with libpng's own writer: grey takes the red
+// sample; 8 bits take each sample's high byte. No gamma chunk. With `rows_alike` only the top
+// row is asked for and repeated (quick for large pictures).
+inline Bytes make_png_rows(std::uint32_t w, std::uint32_t h, int colour_type, int depth, bool interlaced,
+                           const PixelFn& pixel, bool rows_alike = false) {
+  Bytes out;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  png_set_write_fn(
+      png, &out,
+      [](png_structp p, png_bytep data, std::size_t n) {
+        auto* o = static_cast<Bytes*>(png_get_io_ptr(p));
+        o->insert(o->end(), data, data + n);
+      },
+      nullptr);
+  png_set_IHDR(png, info, w, h, depth, colour_type, interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  const int passes = interlaced ? png_set_interlace_handling(png) : 1;
+  const int channels = colour_type == PNG_COLOR_TYPE_GRAY ? 1 : colour_type == PNG_COLOR_TYPE_GRAY_ALPHA ? 2
+                       : colour_type == PNG_COLOR_TYPE_RGB ? 3 : 4;
+  const int picks[4][4] = {{0}, {0, 3}, {0, 1, 2}, {0, 1, 2, 3}};
+  std::vector<std::uint8_t> row(std::size_t(w) * channels * (depth / 8));
+  for (int pass = 0; pass < passes; ++pass) {
+    for (std::uint32_t y = 0; y < h; ++y) {
+      if (rows_alike && y > 0) {
+        png_write_row(png, row.data());
+        continue;
+      }
+      std::size_t i = 0;
+      for (std::uint32_t x = 0; x < w; ++x) {
+        const auto v = pixel(x, y);
+        for (int c = 0; c < channels; ++c) {
+          const std::uint16_t sample = v[picks[channels - 1][c]];
+          if (depth == 16) row[i++] = std::uint8_t(sample >> 8);
+          row[i++] = depth == 16 ? std::uint8_t(sample) : std::uint8_t(sample >> 8);
+        }
+      }
+      png_write_row(png, row.data());
+    }
+  }
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  return out;
+}
+
+// A palette PNG (with a transparency chunk where alpha is not 255), from 8-bit RGBA pixels of
+// at most 256 colours, through libpng's simplified writer.
+inline Bytes make_palette_png(std::uint32_t w, std::uint32_t h, const std::vector<std::uint8_t>& rgba) {
+  png_image img{};
+  img.version = PNG_IMAGE_VERSION;
+  img.width = w;
+  img.height = h;
+  img.format = PNG_FORMAT_RGBA | PNG_FORMAT_FLAG_COLORMAP;
+  std::vector<std::uint8_t> colours;
+  std::vector<std::uint8_t> index;
+  for (std::size_t p = 0; p < rgba.size(); p += 4) {
+    std::size_t k = 0;
+    while (k < colours.size() / 4 && !std::equal(rgba.begin() + p, rgba.begin() + p + 4, colours.begin() + 4 * k)) ++k;
+    if (k == colours.size() / 4) colours.insert(colours.end(), rgba.begin() + p, rgba.begin() + p + 4);
+    index.push_back(std::uint8_t(k));
+  }
+  img.colormap_entries = static_cast<png_uint_32>(colours.size() / 4);
+  png_alloc_size_t size = 0;
+  png_image_write_to_memory(&img, nullptr, &size, 0, index.data(), 0, colours.data());
+  Bytes out(size);
+  png_image_write_to_memory(&img, out.data(), &size, 0, index.data(), 0, colours.data());
+  out.resize(size);
   return out;
 }
 
