@@ -29,8 +29,12 @@ class PictureBoard {
     payments.replace = replace;
     config::AlertsConfig alerts;
     config::ExperimentalConfig experimental;
-    RenderSettings settings{branding, payments, alerts, experimental};
-    settings.theme = theme;
+    const RenderSettings settings{.branding = branding,
+                                  .payments = payments,
+                                  .alerts = alerts,
+                                  .experimental = experimental,
+                                  .time_override = std::nullopt,
+                                  .theme = theme};
     data::DisplayData day = testing::sample_board();
     day.show_daily_thought_panel = optional_row;
     UiState state;
