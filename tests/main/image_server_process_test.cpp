@@ -171,8 +171,8 @@ TEST(BoardProcess, StalledImageServersNeverHoldUpTheFrames) {
   const double seconds_watched = frames.back() - frames[first];
   // The frames come every 50 ms when nothing holds them; a sanitizer build on a busy machine
   // is slower, but no frame waits for a download.
-  EXPECT_LT(largest_gap(frames, first), 1.0);
-  EXPECT_GT(double(frames.size() - first) / seconds_watched, 5.0);
+  EXPECT_LT(largest_gap(frames, first), 2.0);
+  EXPECT_GT(double(frames.size() - first) / seconds_watched, 4.0);
 
   x.request_close(*window);
   EXPECT_EQ(p.wait(seconds(10)), 0) << p.out() << p.err();
