@@ -77,6 +77,13 @@ bool owner_button(std::string_view label, const OwnerButton& look) {
   return gui::button(label, b);
 }
 
+bool owner_combo(std::string_view label, int& index, std::span<const std::string_view> choices, float width) {
+  InkText ink;
+  gui::Style list;  // the list window takes the colours in force when it opens
+  list.color(ImGuiCol_PopupBg, P.mute);
+  return gui::combo(label, index, choices, width);
+}
+
 void owner_masthead() {
   const float width = std::max(gui::available().x - 2, 120.0f);
   {

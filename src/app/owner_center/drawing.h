@@ -5,6 +5,7 @@
 // Frame-loop thread only, inside a window of the current gui::Context.
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -65,6 +66,12 @@ struct OwnerButton {
 };
 // True in the frame the button is clicked.
 bool owner_button(std::string_view label, const OwnerButton& look = {});
+
+// A combo box of the palette: its text in ink on the widget fill and its open list ink on mute,
+// so every entry reads on the gold of the current one and the light gold under the pointer.
+// `width` in points (0: the item width in force). True in the frame the owner chose another
+// entry.
+bool owner_combo(std::string_view label, int& index, std::span<const std::string_view> choices, float width = 0);
 
 // The band at the top of the Owner Center and the guided setup: "OWNER CENTER" and the hint
 // line, at the available width.
