@@ -60,6 +60,10 @@ inline constexpr std::string_view streamvu_records_origin = "https://api.streamv
 inline constexpr std::string_view youtube_domain = "youtube.com";
 inline constexpr std::string_view youtube_short_domain = "youtu.be";
 
+// The public US ZIP-code lookup service: an HTTPS origin, no trailing slash; a place is asked
+// for at "{origin}/us/{five digits}".
+inline constexpr std::string_view zip_lookup_origin = "https://api.zippopotam.us";
+
 // Identifier (lower case, 11 characters) of the Kotel video that is no longer served.
 inline constexpr std::string_view retired_kotel_video_id = "k7q2wz9xr4m";
 

@@ -21,6 +21,7 @@
 
 #include "app/owner_center/file_picker.h"
 #include "app/owner_center/jobs.h"
+#include "app/owner_center/zip_lookup.h"
 #include "base/channel.h"
 #include "config/app_config.h"
 #include "config/payment_links.h"
@@ -63,6 +64,7 @@ struct ConfigUi {
   std::optional<Receiver<ZipLookupMessage>> zip_lookup_rx;
   bool zip_lookup_running = false;
   std::optional<std::string> zip_status;
+  ZipLookupService zip_lookup_service;  // where begin_zip_lookup asks (tests point it at a local server)
   std::optional<Receiver<PairingMessage>> pairing_rx;
   std::optional<std::string> pairing_status;
   std::optional<Receiver<QrImportMessage>> qr_import_rx;
