@@ -1,9 +1,99 @@
+#include <string>
+
+#include "app/owner_center/drawing.h"
 #include "app/owner_center/pages/pages.h"
+#include "app/owner_center/zip_lookup.h"
 
 namespace kavlon::owner {
 
-// Location and weather, with the ZIP lookup.
-// FIXME: the page's contents are not built yet; the page area stays empty.
-void show_location_page(ConfigUi&) {}
+namespace {
+
+const OwnerPalette& P = kOwnerPalette;
+
+void draw_find_location(ConfigUi& state) {
+  config::LocationConfig& location = state.working_config.location;
+  owner_text("US ZIP code");
+  {
+    InkText ink;
+    gui::text_field("##zip", location.zip_code, {.hint = "11213", .width = 120});
+  }
+  gui::same_line();
+  const bool running = state.zip_lookup_running;
+  if (owner_button(running ? "Looking up...###find_location" : "Find location###find_location",
+                   {.enabled = !running})) {
+    begin_zip_lookup(state, "Enter a valid 5-digit US ZIP code.");
+  }
+  if (state.zip_status) owner_text(*state.zip_status, {.wrap = true});
+  gui::space(8);
+  owner_text("Location shown on the board");
+  {
+    InkText ink;
+    gui::text_field("##location_name", location.name, {.width = 360});
+  }
+  gui::check_box("Use Israel calendar rules", location.israel);
+}
+
+void draw_weather(config::WeatherConfig& weather) {
+  gui::check_box("Show weather in the ticker", weather.enabled);
+  if (!weather.enabled) return;
+  {
+    InkText ink;
+    const float width = 150;
+    {
+      gui::Group refresh;
+      owner_text("Refresh every", {.beside_controls = true});
+      gui::same_line();
+      gui::drag_number<std::uint64_t>("##refresh_minutes", weather.refresh_minutes, gui::Range<std::uint64_t>{5, 240},
+                                      0.25f, {.suffix = " minutes", .width = width});
+    }
+    gui::same_line_if_fits(width + 160);
+    gui::Group periods;
+    owner_text("Forecast length", {.beside_controls = true});
+    gui::same_line();
+    gui::drag_number<std::uint64_t>("##max_periods", weather.max_periods, gui::Range<std::uint64_t>{2, 20}, 0.25f,
+                                    {.suffix = " periods", .width = width});
+  }
+  if (weather.user_agent.find("set contact") != std::string::npos) {
+    owner_text("Weather requires operator contact information in Advanced settings.",
+               {.color = P.error, .wrap = true});
+  }
+}
+
+void draw_precise(ConfigUi& state) {
+  config::LocationConfig& location = state.working_config.location;
+  gui::Table grid("precise_location", 2, {.striped = true, .cell_padding = {8, 4}});
+  if (!grid) return;
+  const auto row = [](std::string_view label) {
+    gui::table_next_row();
+    gui::table_next_column();
+    owner_text(label, {.beside_controls = true});
+    gui::table_next_column();
+  };
+  InkText ink;
+  row("Latitude");
+  gui::drag_number<double>("##latitude", location.latitude, std::nullopt, 0.0001f, {.decimals = 4, .width = 220});
+  row("Longitude");
+  gui::drag_number<double>("##longitude", location.longitude, std::nullopt, 0.0001f, {.decimals = 4, .width = 220});
+  row("Elevation (meters)");
+  gui::drag_number<double>("##elevation", location.elevation_meters, std::nullopt, 1.0f,
+                           {.decimals = 1, .width = 220});
+  row("Timezone");
+  gui::text_field("##timezone", state.timezone_input, {.width = 320});
+}
+
+}  // namespace
+
+void show_location_page(ConfigUi& state) {
+  owner_page_heading("Location and weather",
+                     "A correct location controls zmanim, candle lighting, Shabbos ending, and the forecast.");
+  owner_section_frame("Find your location", [&] { draw_find_location(state); });
+  owner_section_frame("Weather", [&] { draw_weather(state.working_config.weather); });
+  bool open = false;
+  {
+    InkText ink;  // on the header's gold
+    open = gui::section("Precise coordinates and timezone");
+  }
+  if (open) draw_precise(state);
+}
 
 }  // namespace kavlon::owner
