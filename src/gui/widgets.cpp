@@ -318,6 +318,14 @@ void label(std::string_view text, const LabelLook& look) {
   window_ui(*ctx, box).text_block(box.min, block, style);
 }
 
+float label_width(std::string_view text) {
+  const Context* ctx = Context::current();
+  if (ctx == nullptr || !ctx->fonts().built()) return ImGui::CalcTextSize(text.data(), text.data() + text.size()).x;
+  const TextStyle style = control_text(*ctx, Color{});
+  const LineTransform transform = text::contains_hebrew(text) ? &text::visual : nullptr;
+  return ctx->fonts().measure(style.family, style.size, transform != nullptr ? transform(text) : std::string(text)).x;
+}
+
 void tooltip(std::string_view text) {
   if (text.empty() || !ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled)) return;
   Tooltip tip;
@@ -405,10 +413,12 @@ void space(float points) { ImGui::Dummy(ImVec2(0, std::max(points, 0.0f))); }
 
 void same_line(float spacing) { ImGui::SameLine(0, spacing); }
 
-void same_line_if_fits(float next_width) {
+bool same_line_if_fits(float next_width) {
   const float right = ImGui::GetWindowPos().x + ImGui::GetContentRegionMax().x;
   const float after_last = ImGui::GetItemRectMax().x + ImGui::GetStyle().ItemSpacing.x;
-  if (after_last + next_width <= right) ImGui::SameLine();
+  if (after_last + next_width > right) return false;
+  ImGui::SameLine();
+  return true;
 }
 
 void separator() { ImGui::Separator(); }

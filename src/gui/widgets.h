@@ -104,6 +104,8 @@ struct LabelLook {
 // A line (or, wrapped, a paragraph) of text in the control font, in reading order; recorded
 // as painted text.
 void label(std::string_view text, const LabelLook& look = {});
+// Width in points of `text` drawn by label() on one line, in the control font in force.
+float label_width(std::string_view text);
 // Shows `text` in a tooltip while the pointer rests on the last control.
 void tooltip(std::string_view text);
 
@@ -158,8 +160,9 @@ void space(float points);
 // The next control goes on the same line, `spacing` points after the last (negative: the
 // style's spacing).
 void same_line(float spacing = -1);
-// The next control goes on the same line when `next_width` points still fit, else below.
-void same_line_if_fits(float next_width);
+// The next control goes on the same line when `next_width` points still fit, else below. True
+// when it goes on the same line.
+bool same_line_if_fits(float next_width);
 void separator();
 // A vertical line between two controls of one line.
 void vertical_separator();
