@@ -1,5 +1,7 @@
 #include "app/owner_center/pages/home_summary.h"
 
+#include "app/owner_center/pages/look_names.h"
+
 namespace kavlon::owner {
 
 namespace {
@@ -29,7 +31,7 @@ std::string compute_tefillah_counts(const config::AppConfig& c) {
 std::vector<SummaryRow> compute_home_summary(const config::AppConfig& c) {
   return {
       {"Location", c.location.name},
-      {"Language", c.ui.language == config::DisplayLanguage::hebrew ? "Hebrew" : "English"},
+      {"Language", std::string(language_name(c.ui.language))},
       {"Weather", std::string(enabled(c.weather.enabled))},
       {"Live panel", std::string(enabled(c.experimental.web_embed_enabled))},
       {"Payment panel",
