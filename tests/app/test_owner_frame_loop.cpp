@@ -252,5 +252,30 @@ TEST(OwnerCenterInTheFrameLoop, HotReloadWaitsForTheOwnerAndReopensTheGuidedSetu
   EXPECT_TRUE(board.driver->record().widgets.empty() || !board.shows("SAVE & APPLY"));
 }
 
+TEST(OwnerCenterInTheFrameLoop, FinishingTheGuidedSetupStartsTheBoardOnTheSavedFile) {
+  test::ScratchDir dir;
+  const fs::path path = dir / "config.toml";
+  auto fresh = config::AppConfig::load_or_default(path);  // no file yet
+  ASSERT_TRUE(fresh.ok());
+  OwnerAtTheBoard board(*fresh, path);
+  ASSERT_TRUE(board.app->owner_center().onboarding);
+  EXPECT_FALSE(board.shows("MENU"));  // the setup is over the board, not its controls
+  board.driver->click("BEGIN SETUP");
+  for (int i = 0; i < 3; ++i) board.driver->click("NEXT");
+  test::LogCapture log;
+  board.driver->click("FINISH & START DISPLAY");
+  EXPECT_FALSE(board.app->owner_center_open());
+  EXPECT_TRUE(board.app->config().onboarding_completed);
+  EXPECT_EQ(board.providers, 2);
+  // The file the setup wrote is not loaded again, and the next F1 opens the Owner Center.
+  board.now += seconds(2);
+  board.driver->step(3);
+  EXPECT_EQ(board.providers, 2);
+  EXPECT_EQ(log.text().find("config reloaded"), std::string::npos) << log.text();
+  board.press_f1();
+  board.driver->step();
+  EXPECT_TRUE(board.shows("SAVE & APPLY"));
+}
+
 }  // namespace
 }  // namespace kavlon::app

@@ -115,7 +115,7 @@ WorkingCheck ConfigUi::check() const {
   return c;
 }
 
-std::optional<config::AppConfig> ConfigUi::save_and_apply() {
+std::optional<config::AppConfig> ConfigUi::save_and_apply(std::string_view failure_prefix) {
   working_config.timezone = timezone_from_input(timezone_input);
   const std::vector<std::string> issues = working_config.validation_errors();
   if (!issues.empty()) {
@@ -123,12 +123,22 @@ std::optional<config::AppConfig> ConfigUi::save_and_apply() {
     return std::nullopt;
   }
   if (auto saved = working_config.save(config_path); !saved) {
-    error_message = "Failed to save: " + saved.error();
+    error_message = std::string(failure_prefix) + saved.error();
     return std::nullopt;
   }
   open = false;
   error_message.reset();
   return working_config.clone();
+}
+
+std::optional<config::AppConfig> ConfigUi::finish_setup() {
+  working_config.onboarding_completed = true;
+  auto saved = save_and_apply("Failed to save setup: ");
+  if (saved) {
+    baseline_toml = compact_toml(*saved);
+    onboarding = false;
+  }
+  return saved;
 }
 
 void ConfigUi::reset_changes() {

@@ -96,8 +96,14 @@ struct ConfigUi {
   WorkingCheck check() const;
 
   // SAVE & APPLY: validates and saves the working copy (time zone from its field). Returns the
-  // saved configuration and closes on success; otherwise sets `error_message` and returns none.
-  std::optional<config::AppConfig> save_and_apply();
+  // saved configuration and closes on success; otherwise sets `error_message` (a failed save
+  // reads `failure_prefix` and the reason) and returns none.
+  std::optional<config::AppConfig> save_and_apply(std::string_view failure_prefix = "Failed to save: ");
+
+  // FINISH & START DISPLAY: marks onboarding completed in the working copy (kept on failure)
+  // and saves it as save_and_apply does, a failed save reading "Failed to save setup: ". On
+  // success it also leaves guided-setup mode and takes the saved configuration as its baseline.
+  std::optional<config::AppConfig> finish_setup();
 
   // RESET CHANGES: the working copy read back from the baseline; nothing when that fails.
   void reset_changes();

@@ -1,9 +1,196 @@
 #include "app/owner_center/guided_setup.h"
 
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <string>
+
+#include "app/owner_center/drawing.h"
+#include "app/owner_center/pages/look_names.h"
+#include "app/owner_center/pages/pages.h"
+
 namespace kavlon::owner {
 
-// FIXME: the steps (welcome, location, appearance, tefillos, review) are not built yet; the
-// window stays empty and F1 or Escape closes it.
-std::optional<config::AppConfig> show_guided_setup(ConfigUi&, float) { return std::nullopt; }
+namespace {
+
+const OwnerPalette& P = kOwnerPalette;
+
+constexpr int kLastStep = 4;
+constexpr std::array<std::string_view, kLastStep + 1> kStepNames = {"Welcome", "Location", "Appearance", "Tefillos",
+                                                                    "Finish"};
+
+// Width of `text` in the bold body font, as the strip draws it.
+float bold_width(std::string_view text) {
+  gui::FontScope bold(gui::kBold, kBodyText);
+  return gui::label_width(text);
+}
+
+void draw_step_strip(int current) {
+  const float row = std::max(gui::available().x - 18, 120.0f);
+  gui::Panel strip({.fill = P.ink, .border = P.rule, .margins = {8, 6, 8, 6}, .min_width = row + 16});
+  for (int i = 0; i <= kLastStep; ++i) {
+    const std::string label = std::to_string(i + 1) + "  " + std::string(kStepNames[static_cast<std::size_t>(i)]);
+    if (i > 0) {
+      gui::same_line(8);
+      owner_text("/", {.color = P.mute, .emphasised = true});
+      gui::same_line_if_fits(bold_width(label));
+    }
+    owner_text(label, {.color = i == current ? P.gold : P.paper, .emphasised = true});
+  }
+}
+
+void draw_welcome() {
+  owner_page_heading("Set up your shul board",
+                     "This guided setup configures the essentials. You can change every option later in the Owner "
+                     "Center.");
+  owner_section_frame("What Kavlon prepares automatically", [] {
+    constexpr std::array<std::string_view, 4> kPrepared = {
+        "Hebrew and civil dates, parsha, holidays, Rosh Chodesh, and seasonal tefillah text",
+        "Location-aware zmanim, candle lighting, Shabbos ending, and weather",
+        "Daily Tehillim, Tanya, Rambam, Sefer Hamitzvot, Hayom Yom, and Jewish history",
+        "A full-screen board designed for an unattended display",
+    };
+    for (std::size_t i = 0; i < kPrepared.size(); ++i) {
+      char number[4];
+      std::snprintf(number, sizeof number, "%02d", static_cast<int>(i + 1));
+      owner_text(number, {.color = P.gold, .emphasised = true});
+      gui::same_line();
+      owner_text(kPrepared[i], {.wrap = true});
+    }
+  });
+  owner_section_frame("Before you begin", [] {
+    owner_text("Have your shul's ZIP code and regular weekday tefillah times available.", {.wrap = true});
+    owner_text("Setup usually takes about two minutes and can be completed with touch, mouse, or keyboard.",
+               {.wrap = true});
+  });
+}
+
+// A review row's label cell.
+void onboarding_review_label(std::string_view text) { owner_text(text, {.color = P.gold, .emphasised = true}); }
+
+void draw_summary(const config::AppConfig& c) {
+  const std::array<std::pair<std::string_view, std::string>, 6> rows{{
+      {"Location", c.location.name},
+      {"Calendar", c.location.israel ? "Israel" : "Diaspora"},
+      {"Language", std::string(language_name(c.ui.language))},
+      {"Theme", std::string(theme_name(c.ui.theme))},
+      {"Tefillos", std::to_string(c.services.shacharis.size()) + " Shacharis, " +
+                       std::to_string(c.services.mincha.size()) + " Mincha, " +
+                       std::to_string(c.services.maariv.size()) + " Maariv"},
+      {"Weather", c.weather.enabled ? "Enabled" : "Disabled"},
+  }};
+  gui::Table grid("installation_summary", 2, {.striped = true, .cell_padding = {12, 4.5f}});
+  if (!grid) return;
+  for (const auto& [label, value] : rows) {
+    gui::IdScope id(label);
+    gui::table_next_row();
+    gui::table_next_column();
+    onboarding_review_label(label);
+    gui::table_next_column();
+    owner_text(value);
+  }
+}
+
+void draw_ready_check(const std::vector<std::string>& issues) {
+  if (!issues.empty()) {
+    owner_text("Please correct " + std::to_string(issues.size()) + " item(s) before finishing:",
+               {.color = P.error, .wrap = true});
+    for (const std::string& issue : issues) owner_text("• " + issue, {.color = P.error, .wrap = true});
+    return;
+  }
+  {
+    // On a paper band: the ready colour is too dark to read on ink.
+    gui::Panel badge({.fill = P.paper, .margins = gui::Margins::xy(8, 4)});
+    owner_text("READY TO START", {.color = P.ready, .emphasised = true});
+  }
+  owner_text("Your configuration is valid. Select Finish & Start Display below.", {.wrap = true});
+}
+
+void draw_review(const ConfigUi& state, const std::vector<std::string>& issues) {
+  owner_page_heading("Review your board", "Confirm these essentials, then save and start the display.");
+  owner_section_frame("Installation summary", [&] { draw_summary(state.working_config); });
+  owner_section_frame("Ready check", [&] { draw_ready_check(issues); });
+  owner_text("To reopen settings later, select the gold MENU button and then SETTINGS.", {.size = 14, .wrap = true});
+}
+
+void draw_step(ConfigUi& state, const std::vector<std::string>& issues) {
+  switch (state.onboarding_step) {
+    case 0: draw_welcome(); break;
+    case 1: show_location_page(state); break;
+    case 2: show_appearance_page(state); break;
+    case 3: show_tefillos_page(state); break;
+    default: draw_review(state, issues); break;
+  }
+}
+
+void go_to_step(ConfigUi& state, int step) {
+  state.onboarding_step = std::clamp(step, 0, kLastStep);
+  state.error_message.reset();
+}
+
+std::optional<config::AppConfig> draw_navigation(ConfigUi& state) {
+  const float row = std::max(gui::available().x - 22, 120.0f);
+  gui::Panel bar({.fill = P.ink, .border = P.gold, .margins = {10, 7, 10, 7}, .min_width = row + 20});
+  bool first = true;
+  const auto next_place = [&](std::string_view label) {
+    if (!first) gui::same_line_if_fits(gui::button_width(label));
+    first = false;
+  };
+  if (state.onboarding_step >= 1) {
+    next_place("BACK");
+    if (owner_button("BACK", {.kind = ButtonKind::secondary, .min_size = {90, 36}, .emphasised = true})) {
+      go_to_step(state, state.onboarding_step - 1);
+    }
+  }
+  std::optional<config::AppConfig> saved;
+  if (state.onboarding_step < kLastStep) {
+    const std::string_view forward = state.onboarding_step == 0 ? "BEGIN SETUP" : "NEXT";
+    next_place(forward);
+    if (owner_button(forward, {.kind = ButtonKind::primary, .min_size = {140, 36}, .emphasised = true})) {
+      go_to_step(state, state.onboarding_step + 1);
+    }
+  } else {
+    next_place("FINISH & START DISPLAY");
+    const bool ready = state.check().issues.empty();
+    if (owner_button("FINISH & START DISPLAY",
+                     {.kind = ButtonKind::primary, .min_size = {210, 36}, .emphasised = true, .enabled = ready})) {
+      saved = state.finish_setup();
+    }
+  }
+  next_place("SET UP LATER");
+  if (owner_button("SET UP LATER", {.kind = ButtonKind::secondary,
+                                    .min_size = {0, 36},
+                                    .tooltip = "Close for now; setup will return next time"})) {
+    state.open = false;
+    state.onboarding = false;
+    state.error_message.reset();
+  }
+  return saved;
+}
+
+}  // namespace
+
+std::optional<config::AppConfig> show_guided_setup(ConfigUi& state, float height) {
+  OwnerStyle style;
+  owner_masthead();
+  state.onboarding_step = std::clamp(state.onboarding_step, 0, kLastStep);
+  draw_step_strip(state.onboarding_step);
+  gui::space(8);
+  {
+    const std::vector<std::string> issues =
+        state.onboarding_step == kLastStep ? state.check().issues : std::vector<std::string>{};
+    const std::string_view name = kStepNames[static_cast<std::size_t>(state.onboarding_step)];
+    // Each step its own area, so a step opens from its top.
+    gui::IdScope step(name);
+    gui::ScrollArea area("guided_step", {.max_height = std::max(height - 300, 160.0f)});
+    if (area) draw_step(state, issues);
+  }
+  if (state.error_message) {
+    gui::space(6);
+    owner_text(*state.error_message, {.color = P.error, .wrap = true});
+  }
+  gui::space(8);
+  return draw_navigation(state);
+}
 
 }  // namespace kavlon::owner

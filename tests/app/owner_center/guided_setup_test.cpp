@@ -1,0 +1,176 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/test_support.h"
+#include "owner_test_support.h"
+
+namespace kavlon::owner {
+namespace {
+
+using test::OwnerHarness;
+namespace fs = std::filesystem;
+
+bool has(gui::Driver& owner, std::string_view control) { return owner.find_if_any(control) != nullptr; }
+
+// Replaces the text of the field `name` with `text`.
+void retype(gui::Driver& owner, std::string_view name, std::string_view text) {
+  owner.click(name);
+  owner.press(gui::Key::a, {.ctrl = true});
+  owner.press(gui::Key::del);
+  owner.type(text);
+}
+
+TEST(GuidedSetup, FromAMissingFileToFinishWritingCompletedOnboarding) {
+  kavlon::test::ScratchDir dir;
+  const fs::path path = dir / "config.toml";
+  auto loaded = config::AppConfig::load_or_default(path);
+  ASSERT_TRUE(loaded.ok()) << loaded.error();
+  ConfigUi s = ConfigUi::create(*loaded, path);
+  ASSERT_TRUE(s.open && s.onboarding);
+  OwnerHarness h(s);
+
+  // Welcome: only the way in and the way out.
+  EXPECT_TRUE(h.shows("SET UP YOUR SHUL BOARD"));
+  for (const char* step : {"1  Welcome", "2  Location", "3  Appearance", "4  Tefillos", "5  Finish"}) {
+    EXPECT_TRUE(h.shows(step)) << step;
+  }
+  EXPECT_TRUE(has(h.owner(), "BEGIN SETUP"));
+  EXPECT_TRUE(has(h.owner(), "SET UP LATER"));
+  for (const char* absent : {"BACK", "NEXT", "FINISH & START DISPLAY", "SAVE & APPLY"}) {
+    EXPECT_FALSE(has(h.owner(), absent)) << absent;
+  }
+
+  h.owner().click("BEGIN SETUP");
+  EXPECT_TRUE(h.shows("LOCATION AND WEATHER"));
+  retype(h.owner(), "##location_name", "Beth Shalom");
+  h.owner().click("Precise coordinates and timezone");
+  retype(h.owner(), "##timezone", "Mars/Olympus_Mons");
+  h.owner().click("NEXT");
+  EXPECT_TRUE(h.shows("APPEARANCE"));
+  h.owner().click("Paper light");
+  h.owner().click("NEXT");
+  EXPECT_TRUE(h.shows("TEFILLAH SCHEDULE"));
+  h.owner().click("+ Add Mincha time");
+  h.owner().click("NEXT");
+
+  // Review: the working copy's essentials, and the bad zone holds the finish back.
+  EXPECT_TRUE(h.shows("REVIEW YOUR BOARD"));
+  for (const char* shown : {"Beth Shalom", "Diaspora", "Hebrew", "Paper light", "3 Shacharis, 2 Mincha, 3 Maariv",
+                            "Disabled", "Please correct 1 item(s) before finishing:"}) {
+    EXPECT_TRUE(h.shows(shown)) << shown;
+  }
+  const std::vector<std::string> issues = s.check().issues;
+  ASSERT_EQ(issues.size(), 1u);
+  EXPECT_TRUE(h.shows_wrapped("• " + issues.front())) << issues.front();
+  EXPECT_FALSE(h.owner().find("FINISH & START DISPLAY").enabled);
+  h.owner().click("FINISH & START DISPLAY");
+  EXPECT_FALSE(fs::exists(path));
+  EXPECT_TRUE(s.open);
+
+  // Back to the location, the zone fixed, forward again: ready.
+  for (int i = 0; i < 3; ++i) h.owner().click("BACK");
+  EXPECT_EQ(s.onboarding_step, 1);
+  retype(h.owner(), "##timezone", "America/Chicago");
+  for (int i = 0; i < 3; ++i) h.owner().click("NEXT");
+  EXPECT_TRUE(h.shows("READY TO START"));
+  EXPECT_TRUE(h.shows_wrapped("Your configuration is valid. Select Finish & Start Display below."));
+  h.owner().click("FINISH & START DISPLAY");
+
+  ASSERT_TRUE(h.saved);
+  EXPECT_TRUE(h.saved->onboarding_completed);
+  EXPECT_FALSE(s.open);
+  EXPECT_FALSE(s.onboarding);
+  EXPECT_EQ(test::file_mode(path.string()), 0600u);
+  auto written = config::AppConfig::load_or_default(path);
+  ASSERT_TRUE(written.ok()) << written.error();
+  EXPECT_EQ(*written, *h.saved);
+  EXPECT_TRUE(written->onboarding_completed);
+  EXPECT_EQ(written->timezone, "America/Chicago");
+  EXPECT_EQ(written->location.name, "Beth Shalom");
+  EXPECT_EQ(written->ui.theme, config::ThemePreset::paper_light);
+  EXPECT_EQ(written->services.mincha.size(), 2u);
+  // The saved configuration is the new baseline: the Owner Center opens on it as saved.
+  s.toggle(*written);
+  h.owner().step(2);
+  EXPECT_TRUE(h.shows("SAVED"));
+  EXPECT_TRUE(has(h.owner(), "SAVE & APPLY"));
+}
+
+TEST(GuidedSetup, BackAndNextMoveOneStepAndTheStepOutlivesClosing) {
+  config::AppConfig fresh;
+  ConfigUi s = ConfigUi::create(fresh, "/x/config.toml");
+  OwnerHarness h(s);
+  struct Move {
+    const char* click;
+    int step;
+    const char* forward;  // the gold button afterwards
+  };
+  const Move moves[] = {
+      {"BEGIN SETUP", 1, "NEXT"}, {"NEXT", 2, "NEXT"}, {"BACK", 1, "NEXT"},
+      {"BACK", 0, "BEGIN SETUP"}, {"BEGIN SETUP", 1, "NEXT"}, {"NEXT", 2, "NEXT"},
+      {"NEXT", 3, "NEXT"}, {"NEXT", 4, "FINISH & START DISPLAY"}, {"BACK", 3, "NEXT"},
+  };
+  for (const Move& m : moves) {
+    s.error_message = "left from before";
+    h.owner().step();
+    h.owner().click(m.click);
+    EXPECT_EQ(s.onboarding_step, m.step) << m.click;
+    EXPECT_TRUE(has(h.owner(), m.forward)) << m.click;
+    EXPECT_EQ(has(h.owner(), "BACK"), m.step > 0) << m.click;
+    EXPECT_FALSE(s.error_message) << m.click;
+  }
+  // Closed and opened again: the same step, on a fresh copy.
+  s.working_config.services.mincha.clear();
+  s.toggle(fresh);
+  h.owner().step(2);
+  EXPECT_FALSE(has(h.owner(), "NEXT"));
+  s.toggle(fresh);
+  h.owner().step(2);
+  EXPECT_EQ(s.onboarding_step, 3);
+  EXPECT_TRUE(h.shows("TEFILLAH SCHEDULE"));
+  EXPECT_EQ(s.working_config.services.mincha, fresh.services.mincha);
+}
+
+TEST(GuidedSetup, SetUpLaterClosesWithoutSavingAndTheOwnerCenterOpensNext) {
+  kavlon::test::ScratchDir dir;
+  config::AppConfig fresh;
+  ConfigUi s = ConfigUi::create(fresh, dir / "config.toml");
+  OwnerHarness h(s);
+  h.owner().click("BEGIN SETUP");
+  h.owner().click("NEXT");
+  h.owner().click("Forest");
+  h.owner().hover("SET UP LATER");
+  h.owner().step(2);
+  EXPECT_TRUE(h.shows("Close for now; setup will return next time"));
+  h.owner().click("SET UP LATER");
+  EXPECT_FALSE(s.open);
+  EXPECT_FALSE(s.onboarding);
+  EXPECT_FALSE(h.saved);
+  EXPECT_FALSE(fs::exists(dir / "config.toml"));
+  EXPECT_EQ(s.working_config.ui.theme, config::ThemePreset::forest);  // kept, not saved
+  s.toggle(fresh);
+  h.owner().step(2);
+  EXPECT_TRUE(has(h.owner(), "SAVE & APPLY"));
+}
+
+TEST(GuidedSetup, AFailedSaveStaysOnTheReviewWithTheReason) {
+  kavlon::test::ScratchDir dir;
+  kavlon::test::write_file(dir / "not_a_folder", "x");
+  config::AppConfig fresh;
+  ConfigUi s = ConfigUi::create(fresh, dir / "not_a_folder/config.toml");
+  s.onboarding_step = 4;
+  OwnerHarness h(s);
+  h.owner().click("FINISH & START DISPLAY");
+  EXPECT_FALSE(h.saved);
+  EXPECT_TRUE(s.open);
+  EXPECT_TRUE(s.onboarding);
+  EXPECT_EQ(s.onboarding_step, 4);
+  EXPECT_TRUE(s.working_config.onboarding_completed);
+  ASSERT_TRUE(s.error_message);
+  EXPECT_TRUE(s.error_message->starts_with("Failed to save setup: ")) << *s.error_message;
+  EXPECT_TRUE(h.shows_wrapped(*s.error_message)) << *s.error_message;
+}
+
+}  // namespace
+}  // namespace kavlon::owner
