@@ -140,6 +140,10 @@ TEST(GuidedSetup, SetUpLaterClosesWithoutSavingAndTheOwnerCenterOpensNext) {
   h.owner().click("BEGIN SETUP");
   h.owner().click("NEXT");
   h.owner().click("Forest");
+  // The appearance step picks files over the setup's window as the page does.
+  h.owner().click("Choose image", {"owner_logo"});
+  h.owner().click("Cancel");
+  EXPECT_FALSE(s.file_picker.is_open());
   h.owner().hover("SET UP LATER");
   h.owner().step(2);
   EXPECT_TRUE(h.shows("Close for now; setup will return next time"));
