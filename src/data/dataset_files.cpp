@@ -1,8 +1,6 @@
 #include "data/dataset_files.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
@@ -87,36 +85,6 @@ std::optional<fs::path> resolve_dataset_file(const std::optional<fs::path>& conf
   log::debug(kModule, "using fallback " + std::string(label) + " path " + fallback.string() +
                           " (file not found in resolved candidates)");
   return fallback;
-}
-
-std::optional<std::string> load_file_bytes(const fs::path& path, FileReadError& error, std::size_t max_bytes) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    int e = errno;
-    error = {std::strerror(e), e == ENOENT};
-    return std::nullopt;
-  }
-  std::string bytes;
-  char buf[16384];
-  while (true) {
-    ssize_t n = ::read(fd, buf, sizeof buf);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      int e = errno;
-      ::close(fd);
-      error = {std::strerror(e), false};
-      return std::nullopt;
-    }
-    if (n == 0) break;
-    if (bytes.size() + static_cast<std::size_t>(n) > max_bytes) {
-      ::close(fd);
-      error = {"file is larger than " + std::to_string(max_bytes) + " bytes", false};
-      return std::nullopt;
-    }
-    bytes.append(buf, static_cast<std::size_t>(n));
-  }
-  ::close(fd);
-  return bytes;
 }
 
 template <typename T>

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/file_bytes.h"
 #include "base/result.h"
 #include "data/dataset_log_once.h"
 #include "data/display_data.h"
@@ -25,15 +26,6 @@ namespace kavlon::data {
 std::optional<std::filesystem::path> resolve_dataset_file(const std::optional<std::filesystem::path>& config_dir,
                                                           std::string_view configured_dir,
                                                           std::string_view file_name, std::string_view label);
-
-// Reads a whole file; the error is the operating system's text ("No such file or directory").
-// `missing` is set when the failure is that the file does not exist.
-struct FileReadError {
-  std::string message;
-  bool missing = false;
-};
-std::optional<std::string> load_file_bytes(const std::filesystem::path& path, FileReadError& error,
-                                           std::size_t max_bytes = 32u << 20);
 
 // Which dataset a DailyFileCache serves: switch, folder and warning wording.
 // A file's modification time, as the span since the Unix epoch.
