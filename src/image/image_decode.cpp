@@ -3,6 +3,7 @@
 #include <array>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "image/decoders.h"
 
@@ -39,6 +40,19 @@ ImageFormat compute_image_format(std::span<const std::uint8_t> bytes) {
     return ImageFormat::Png;
   }
   if (bytes.size() >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF) return ImageFormat::Jpeg;
+  const auto starts_with = [&](std::size_t at, std::string_view tag) {
+    return bytes.size() >= at + tag.size() && std::memcmp(bytes.data() + at, tag.data(), tag.size()) == 0;
+  };
+  if (starts_with(0, "GIF87a") || starts_with(0, "GIF89a")) return ImageFormat::Gif;
+  if (starts_with(0, "RIFF") && starts_with(8, "WEBP")) return ImageFormat::Webp;
+  // "BM" alone starts ordinary text too: the info header's size after the file header must be
+  // one that bitmap writers use.
+  if (starts_with(0, "BM") && bytes.size() >= 18) {
+    const std::uint32_t info = bytes[14] | bytes[15] << 8 | bytes[16] << 16 | std::uint32_t(bytes[17]) << 24;
+    for (const std::uint32_t known : {12u, 40u, 52u, 56u, 64u, 108u, 124u}) {
+      if (info == known) return ImageFormat::Bmp;
+    }
+  }
   return ImageFormat::Unknown;
 }
 
@@ -49,6 +63,9 @@ Result<RgbaImage> color_image_from_bytes(std::span<const std::uint8_t> bytes, co
       return detail::decode_png(bytes, limits, target);
     case ImageFormat::Jpeg:
       return detail::decode_jpeg(bytes, limits, target);
+    case ImageFormat::Gif:
+    case ImageFormat::Webp:
+    case ImageFormat::Bmp:
     case ImageFormat::Unknown:
       break;
   }

@@ -23,8 +23,11 @@ struct DecodeLimits {
   std::uint64_t max_pixels = kMaxImagePixels;
 };
 
-enum class ImageFormat { Png, Jpeg, Unknown };
+// Gif, Webp and Bmp are recognised only so a refusal can name what was given; they are not
+// decoded.
+enum class ImageFormat { Png, Jpeg, Gif, Webp, Bmp, Unknown };
 
+// The format whose signature the bytes begin with; Unknown for anything else (empty included).
 ImageFormat compute_image_format(std::span<const std::uint8_t> bytes);
 
 // The format comes from the signature alone (a declared media type or file name is never

@@ -49,6 +49,29 @@ TEST(ImageDecode, RefusesOtherFormatsAndGarbage) {
   EXPECT_FALSE(color_image_from_bytes(truncated).ok());
 }
 
+TEST(ImageDecode, FormatComesFromTheSignature) {
+  using namespace std::literals;
+  auto bytes = [](std::string_view s) { return Bytes(s.begin(), s.end()); };
+  // A bitmap's 14-byte file header, then the size of its 40-byte info header.
+  Bytes bmp = bytes("BM\x46\0\0\0\0\0\0\0\x36\0\0\0"sv);
+  bmp.insert(bmp.end(), {40, 0, 0, 0, 1, 0, 0, 0});
+  const std::pair<Bytes, ImageFormat> cases[] = {
+      {test::make_png(2, 2, 1, 2, 3), ImageFormat::Png},
+      {test::make_jpeg(8, 8, 1, 2, 3), ImageFormat::Jpeg},
+      {test::kGif, ImageFormat::Gif},
+      {bytes("GIF87a\x01\0\x01\0"sv), ImageFormat::Gif},
+      {bytes("RIFF\x24\0\0\0WEBPVP8 "sv), ImageFormat::Webp},
+      {bmp, ImageFormat::Bmp},
+      {bytes("RIFF\x24\0\0\0WAVEfmt "sv), ImageFormat::Unknown},  // a sound file
+      {bytes("BM is how the notes begin, and more"sv), ImageFormat::Unknown},
+      {bytes("GIF8"sv), ImageFormat::Unknown},
+      {Bytes{}, ImageFormat::Unknown},
+  };
+  for (const auto& [data, format] : cases) {
+    EXPECT_EQ(compute_image_format(data), format) << std::string(data.begin(), data.end());
+  }
+}
+
 TEST(ImageDecode, RefusesDeclaredSizesOverTheLimitsBeforeDecoding) {
   // 30000 x 30000 would need 3.6 GB of RGBA; the header alone must be enough to refuse it.
   const auto huge = color_image_from_bytes(test::make_png_header_only(30000, 30000));
