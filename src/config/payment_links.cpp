@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
 #include <vector>
 
 #include "config/time_of_day.h"
@@ -102,6 +103,10 @@ const PaymentAccountConfig& payment_account(const PaymentsConfig& payments, Paym
     case PaymentMethod::Custom: return payments.custom;
   }
   return payments.custom;
+}
+
+PaymentAccountConfig& payment_account(PaymentsConfig& payments, PaymentMethod method) {
+  return const_cast<PaymentAccountConfig&>(payment_account(std::as_const(payments), method));
 }
 
 bool validate_payment_destination(std::string_view host, std::string_view domain) {

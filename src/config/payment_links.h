@@ -33,6 +33,7 @@ std::string_view payment_method_slug(PaymentMethod method);
 std::string_view payment_method_label(PaymentMethod method);
 // The method's account in the payments section.
 const PaymentAccountConfig& payment_account(const PaymentsConfig& payments, PaymentMethod method);
+PaymentAccountConfig& payment_account(PaymentsConfig& payments, PaymentMethod method);
 
 // Largest picture file the QR-image import accepts (exactly this size passes). The imported
 // picture is stored in `qr_image_data` as a Base64 data URI, so a configuration may carry five

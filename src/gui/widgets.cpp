@@ -434,4 +434,11 @@ void table_next_row() { ImGui::TableNextRow(); }
 
 void table_next_column() { ImGui::TableNextColumn(); }
 
+void copy_to_clipboard(std::string_view text) { ImGui::SetClipboardText(std::string(text).c_str()); }
+
+std::string clipboard_text() {
+  const char* text = ImGui::GetClipboardText();
+  return text != nullptr ? std::string(text) : std::string();
+}
+
 }  // namespace kavlon::gui

@@ -174,4 +174,12 @@ Vec2 available();
 void table_next_row();
 void table_next_column();
 
+// --- Clipboard ------------------------------------------------------------------------------
+
+// Places `text` on the clipboard: the system's under a window, the context's own when headless.
+// Nothing reports a failure.
+void copy_to_clipboard(std::string_view text);
+// The clipboard's text; "" when it holds none.
+std::string clipboard_text();
+
 }  // namespace kavlon::gui
