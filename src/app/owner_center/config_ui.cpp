@@ -87,6 +87,7 @@ void ConfigUi::toggle(const config::AppConfig& applied) {
   qr_import_target.reset();
   zip_lookup_rx.reset();
   pairing_rx.reset();
+  qr_import_pick_rx.reset();
   qr_import_rx.reset();
   file_picker.cancel();
   file_picks.clear();

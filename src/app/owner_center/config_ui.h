@@ -67,6 +67,7 @@ struct ConfigUi {
   ZipLookupService zip_lookup_service;  // where begin_zip_lookup asks (tests point it at a local server)
   std::optional<Receiver<PairingMessage>> pairing_rx;
   std::optional<std::string> pairing_status;
+  std::optional<Receiver<PickedFile>> qr_import_pick_rx;  // the QR image being chosen (begin_qr_import)
   std::optional<Receiver<QrImportMessage>> qr_import_rx;
   std::optional<config::PaymentMethod> qr_import_target;
   std::optional<std::string> qr_import_status;

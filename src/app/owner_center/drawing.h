@@ -20,6 +20,8 @@ namespace kavlon::owner {
 // finger hits them.
 inline constexpr float kBodyText = 17;
 inline constexpr float kControlHeight = 40;
+// Notes under a control ("Recommended: 10 seconds per method.").
+inline constexpr float kSmallText = 14;
 
 // The Owner Center's look for everything drawn while it lives: paper text; widgets at rest on
 // mute with a bark border, under the pointer on light gold, pressed and selected on gold, with

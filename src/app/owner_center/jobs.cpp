@@ -1,30 +1,42 @@
 #include "app/owner_center/jobs.h"
 
 #include "app/owner_center/config_ui.h"
+#include "app/owner_center/qr_import.h"
 
 namespace kavlon::owner {
 
 namespace {
-
-config::PaymentAccountConfig& account(config::PaymentsConfig& p, config::PaymentMethod m) {
-  using M = config::PaymentMethod;
-  switch (m) {
-    case M::Zelle: return p.zelle;
-    case M::CashApp: return p.cash_app;
-    case M::Venmo: return p.venmo;
-    case M::PayPal: return p.paypal;
-    case M::Custom: return p.custom;
-  }
-  return p.custom;
-}
 
 std::string without_trailing_slashes(std::string s) {
   while (!s.empty() && s.back() == '/') s.pop_back();
   return s;
 }
 
+// The chosen picture's path starts the import's worker; no choice ends the import. Returns
+// true while the owner is choosing.
+bool poll_qr_pick(ConfigUi& s) {
+  auto picked = poll_job(s.qr_import_pick_rx);
+  using State = decltype(picked)::State;
+  switch (picked.state) {
+    case State::idle: return false;
+    case State::waiting: return true;
+    case State::finished:
+      if (*picked.message) {
+        s.qr_import_rx = start_qr_import_worker(std::move(**picked.message));
+        return false;
+      }
+      break;
+    case State::interrupted:  // another pick took the picker over
+      break;
+  }
+  s.qr_import_status = "QR image selection cancelled.";
+  s.qr_import_target.reset();
+  return false;
+}
+
 // Returns true while the import runs.
 bool poll_qr_import(ConfigUi& s) {
+  if (poll_qr_pick(s)) return true;
   auto polled = poll_job(s.qr_import_rx);
   using State = decltype(polled)::State;
   switch (polled.state) {
@@ -37,7 +49,7 @@ bool poll_qr_import(ConfigUi& s) {
       if (!polled.message->ok()) {
         s.qr_import_status = polled.message->error();
       } else if (s.qr_import_target) {
-        account(s.working_config.payments, *s.qr_import_target).qr_image_data = std::move(polled.message->value());
+        config::payment_account(s.working_config.payments, *s.qr_import_target).qr_image_data = std::move(polled.message->value());
         s.qr_import_status = "QR image imported. Select Save changes to apply it.";
       }
       break;

@@ -66,8 +66,9 @@ struct OwnerJobsPoll {
   bool repaint_soon = false;  // a job the owner waits on is running: draw again within 100 ms
 };
 
-// Polls the QR-image import, the ZIP lookup and the pairing request, in that order, and
-// applies each outcome to `state` (its working copy and status lines).
+// Polls the QR-image import (the picture being chosen, then its worker), the ZIP lookup and the
+// pairing request, in that order, and applies each outcome to `state` (its working copy and
+// status lines).
 OwnerJobsPoll poll_owner_jobs(ConfigUi& state);
 
 }  // namespace kavlon::owner

@@ -20,7 +20,9 @@ struct BoardTestSettings {
   std::int32_t day_offset = 0;
   std::string time_override_input;
   std::optional<std::chrono::nanoseconds> time_override;
-  TestingInputs inputs() { return {day_offset, time_override_input, time_override, std::nullopt, tz::ZoneRef::utc()}; }
+  std::optional<std::chrono::nanoseconds> sof_zman_shema;  // the display data's Krias Shema time of day
+  tz::ZoneRef zone = tz::ZoneRef::utc();                   // the board's zone
+  TestingInputs inputs() { return {day_offset, time_override_input, time_override, sof_zman_shema, zone}; }
 };
 
 // A window at the Owner Center's size; `saved` keeps what SAVE & APPLY handed back.
@@ -33,6 +35,8 @@ class OwnerHarness {
         }) {}
 
   gui::Driver& owner() { return driver_; }
+  // The board's test settings the window is drawn with.
+  BoardTestSettings& settings() { return settings_; }
   const gui::FrameRecord& record() const { return driver_.record(); }
   // True when some painted text reads exactly `text`.
   bool shows(std::string_view text) const { return !record().find_text(text).empty(); }
@@ -72,6 +76,24 @@ inline config::AppConfig applied_config() {
   c.timezone = "America/New_York";
   c.location.name = "Crown Heights";
   return c;
+}
+
+// A file picker that lists a folder at once, on the calling thread, so a test chooses a file
+// in the frames the driver runs anyway.
+inline FilePicker picker_listing_at_once() {
+  return FilePicker([](std::filesystem::path path, FileFilter filter) {
+    auto [tx, rx] = make_channel<Result<ListingOutcome>>();
+    tx.try_send(list_for_picker(path, filter));
+    return std::move(rx);
+  });
+}
+
+// Chooses `file` in the open picker by typing its path.
+inline void choose_in_picker(gui::Driver& owner, const std::filesystem::path& file) {
+  owner.click("##picker_path");
+  owner.press(gui::Key::a, {.ctrl = true});
+  owner.type(file.string());
+  owner.click("Go");
 }
 
 // An open Owner Center over `applied`.

@@ -1,9 +1,210 @@
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <string>
+
+#include "app/owner_center/drawing.h"
+#include "app/owner_center/pages/asset_list.h"
+#include "app/owner_center/pages/captions.h"
 #include "app/owner_center/pages/pages.h"
+#include "app/owner_center/qr_import.h"
+#include "config/payment_links.h"
+#include "text/unicode.h"
 
 namespace kavlon::owner {
 
-// Donations: payment links and QR codes, with the QR-image import.
-// FIXME: the page's contents are not built yet; the page area stays empty.
-void show_donations_page(ConfigUi&) {}
+namespace {
+
+using config::PaymentMethod;
+
+constexpr gui::Color kLinkOk = gui::rgb(0x86D696);
+constexpr gui::Color kLinkRefused = gui::rgb(0xD4584C);
+constexpr gui::Color kSameCard = gui::rgb(0xFFFF00);
+
+// How the page shows one payment method.
+struct MethodLook {
+  PaymentMethod method;
+  std::string_view label;
+  std::string_view recipient_hint;
+  std::string_view link_label;
+  std::string_view link_hint;
+  std::string_view link_note;
+  std::string_view image_header;
+  std::string_view import_name;  // names the method in the import's messages
+  bool image_first;              // the provider's own QR picture is the usual way
+};
+
+constexpr std::string_view kUseImage = "Use a QR image instead of a payment URL";
+
+// In the order of the page.
+constexpr std::array<MethodLook, 5> kMethods{{
+    {PaymentMethod::CashApp, "Cash App", "$Cashtag or recipient name", "Payment link or $Cashtag:",
+     "$YourCashtag or https://cash.app/$YourCashtag", "Enter $Cashtag, Cashtag, or paste a Cash App payment link",
+     kUseImage, "Cash App", false},
+    {PaymentMethod::Venmo, "Venmo", "@username or recipient name", "Payment URL:", "https://...",
+     "Paste the exact profile/share link copied from Venmo", kUseImage, "Venmo", false},
+    {PaymentMethod::PayPal, "PayPal", "paypal.me name or recipient name", "Payment URL:", "https://...",
+     "Example: https://paypal.me/YourName", kUseImage, "PayPal", false},
+    {PaymentMethod::Zelle, "Zelle", "Enrolled phone number or email", "Payment URL:", "https://...",
+     "Only paste a share URL exported by your bank", "Import official QR image", "Zelle", true},
+    {PaymentMethod::Custom, "Other payment link", "Name shown below the QR code", "Payment URL:", "https://...",
+     "Paste any trusted HTTPS donation or payment URL", kUseImage, "payment", false},
+}};
+
+// In the order of config::PaymentReplacePanel.
+constexpr std::array<std::string_view, 6> kReplaceLabels = {
+    "Jewish History", "Hayom Yom (Hebrew)", "Hayom Yom (English)", "Tehillim", "Daily Study", "Yahrzeits"};
+
+void draw_link_status(const MethodLook& m, const config::PaymentAccountConfig& account) {
+  if (account.qr_image_data && !text::trim(*account.qr_image_data).empty()) {
+    owner_text("Imported QR image will be displayed instead of the payment link.", {.color = kLinkOk, .wrap = true});
+    owner_text("Its encoded destination is controlled by the provider image, so scans cannot be counted by the "
+               "campaign gateway.",
+               {.size = kSmallText, .wrap = true});
+    return;
+  }
+  const auto payload = config::payment_qr_payload(m.method, account);
+  if (!payload) {
+    owner_text(payload.error(), {.color = kLinkRefused, .wrap = true});
+  } else if (payload->has_value()) {
+    owner_text("QR will open: " + **payload, {.color = kLinkOk, .wrap = true});
+  } else if (m.image_first) {
+    owner_text("Zelle: import the official 'My Code' QR image from your banking app.",
+               {.color = kOwnerPalette.gold, .wrap = true});
+  }
+}
+
+// The image part of an editor; true when "Choose QR image..." was clicked.
+bool draw_image_choice(const MethodLook& m, config::PaymentAccountConfig& account) {
+  const bool open_first = m.image_first && text::trim(account.payment_url).empty();
+  if (!gui::section(m.image_header, open_first)) return false;
+  const bool choose = owner_button("Choose QR image...");
+  if (!account.qr_image_data) {
+    const float width = owner_caption("Image URL or file:", 360);
+    InkText ink;
+    gui::text_field("##qr_image", account.qr_image, {.hint = "https://... or assets/payments/...", .width = width});
+  } else {
+    // The decoded size, estimated from the Base64 text's length.
+    const std::size_t kib = account.qr_image_data->size() * 3 / 4096;
+    owner_text("Imported image ready (" + std::to_string(kib) + " KiB)", {.emphasised = true, .beside_controls = true});
+    gui::same_line_if_fits(gui::button_width("Remove imported image"));
+    if (owner_button("Remove imported image")) account.qr_image_data.reset();
+  }
+  if (const AssetListPick pick = draw_asset_list("packaged", "Choose a packaged QR image...", "assets/payments");
+      pick.chosen) {
+    account.qr_image = *pick.chosen;
+    account.qr_image_data.reset();
+  }
+  return choose;
+}
+
+// One method's editor; true when "Choose QR image..." was clicked.
+bool draw_account(const MethodLook& m, config::PaymentAccountConfig& account) {
+  gui::Panel frame({.border = kOwnerPalette.rule,
+                    .margins = gui::Margins::all(6),
+                    .min_width = std::max(gui::available().x - 2, 120.0f)});
+  gui::check_box("Use " + std::string(m.label), account.enabled);
+  if (!account.enabled) return false;
+  {
+    const float width = owner_caption("Label shown on board:", 300);
+    InkText ink;
+    gui::text_field("##account_label", account.account_label, {.hint = m.recipient_hint, .width = width});
+  }
+  {
+    const float width = owner_caption(m.link_label, 430);
+    InkText ink;
+    gui::text_field("##payment_url", account.payment_url, {.hint = m.link_hint, .width = width});
+  }
+  owner_text(m.link_note, {.size = kSmallText, .wrap = true});
+  draw_link_status(m, account);
+  return draw_image_choice(m, account);
+}
+
+void draw_turn_on(config::AppConfig& c) {
+  gui::check_box("Show donations on the board", c.payments.enabled);
+  int replace = static_cast<int>(c.payments.replace);
+  if (owner_combo("##payments_replace", replace, kReplaceLabels, owner_caption("Replace this board card:", 260))) {
+    c.payments.replace = static_cast<config::PaymentReplacePanel>(replace);
+  }
+  // Only the three text panels the live stream can take are shared.
+  const bool same_card = config::enum_name(c.payments.replace) == config::enum_name(c.experimental.web_embed_replace);
+  if (c.payments.enabled && c.experimental.web_embed_enabled && same_card) {
+    owner_text("The live stream uses this same card. Donations will take precedence.", {.color = kSameCard, .wrap = true});
+  }
+}
+
+void draw_tracking(config::PaymentsConfig& p) {
+  gui::check_box("Use campaign links and anonymous scan tracking", p.gateway_enabled);
+  owner_text("Portable payment links are routed through your HTTPS gateway. Imported bank-issued QR images remain "
+             "unchanged.",
+             {.size = kSmallText, .wrap = true});
+  if (!p.gateway_enabled) return;
+  gui::space(6);
+  {
+    gui::Table grid("gateway", 2, {.cell_padding = {4, 2}});
+    if (grid) {
+      const std::string origin(config::services::companion_origin);
+      struct Row {
+        std::string_view label;
+        std::string& value;
+        float width;
+        std::string_view hint;
+      };
+      const Row rows[] = {{"Gateway URL:", p.gateway_base_url, 390, origin},
+                          {"Board ID:", p.board_id, 220, "main"},
+                          {"Campaign ID:", p.campaign_id, 220, "general"}};
+      for (const Row& r : rows) {
+        gui::IdScope id(r.label);
+        gui::table_next_row();
+        gui::table_next_column();
+        owner_text(r.label, {.beside_controls = true});
+        gui::table_next_column();
+        InkText ink;
+        gui::text_field("##value", r.value, {.hint = r.hint, .width = r.width});
+      }
+    }
+  }
+  gui::check_box("Count each payment card appearance", p.track_impressions);
+  owner_text("Only anonymous board, campaign, provider, app version, and timestamp data are sent.",
+             {.size = kSmallText, .wrap = true});
+}
+
+void draw_rotation(config::PaymentsConfig& p) {
+  {
+    const float width = owner_caption("Show each enabled method for", 180);
+    InkText ink;
+    gui::drag_number<std::uint64_t>("##rotation_seconds", p.rotation_seconds, gui::Range<std::uint64_t>{1, 300}, 0.25f,
+                                    {.suffix = " seconds", .width = width});
+  }
+  owner_text("Recommended: 10 seconds per method.", {.size = kSmallText});
+}
+
+}  // namespace
+
+void show_donations_page(ConfigUi& state) {
+  config::AppConfig& c = state.working_config;
+  owner_page_heading("Donation QR codes",
+                     "Paste a payment link and Kavlon creates the QR code. No separate QR generator is needed.");
+  owner_section_frame("1. Turn on the donation card", [&] { draw_turn_on(c); });
+  owner_section_frame("2. Add payment methods", [&] {
+    owner_text("Enable only the methods you want to rotate on screen.", {.wrap = true});
+    gui::space(6);
+    for (const MethodLook& m : kMethods) {
+      bool choose = false;
+      {
+        gui::IdScope scope("payment_account");
+        gui::IdScope method(m.label);
+        choose = draw_account(m, config::payment_account(c.payments, m.method));
+      }
+      if (choose) begin_qr_import(state, m.method, m.import_name);
+    }
+    if (state.qr_import_status) {
+      gui::space(6);
+      owner_text(*state.qr_import_status, {.emphasised = true, .wrap = true});
+    }
+  });
+  owner_section_frame("3. Campaign tracking", [&] { draw_tracking(c.payments); });
+  owner_section_frame("4. Rotation", [&] { draw_rotation(c.payments); });
+}
 
 }  // namespace kavlon::owner
