@@ -77,6 +77,11 @@ bool owner_button(std::string_view label, const OwnerButton& look) {
   return gui::button(label, b);
 }
 
+bool owner_collapsible(std::string_view title, bool default_open) {
+  InkText ink;
+  return gui::section(title, default_open);
+}
+
 bool owner_combo(std::string_view label, int& index, std::span<const std::string_view> choices, float width) {
   InkText ink;
   gui::Style list;  // the list window takes the colours in force when it opens

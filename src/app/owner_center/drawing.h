@@ -4,6 +4,7 @@
 //
 // Frame-loop thread only, inside a window of the current gui::Context.
 
+#include <algorithm>
 #include <optional>
 #include <span>
 #include <string>
@@ -91,6 +92,15 @@ void owner_section_frame(std::string_view title, Body&& body);
 // True in the frame it is clicked.
 bool owner_action_card(std::string_view title, std::string_view description);
 
+// A collapsible section's title, in ink on the widget fills; true while open (the toolkit
+// remembers that per title). Draw its body inside owner_collapsible_body.
+bool owner_collapsible(std::string_view title, bool default_open = false);
+
+// The body of an open collapsible section: an ink band as wide as the page, as a section
+// frame's body, so its text reads as on every other page.
+template <class Body>
+void owner_collapsible_body(Body&& body);
+
 // Upper-cases ASCII letters; other characters (Hebrew) stay as they are.
 std::string upper_ascii(std::string_view text);
 
@@ -114,6 +124,15 @@ class SectionFrame : gui::Guard {
 template <class Body>
 void owner_section_frame(std::string_view title, Body&& body) {
   detail::SectionFrame frame(title);
+  body();
+}
+
+template <class Body>
+void owner_collapsible_body(Body&& body) {
+  gui::Panel band({.fill = kOwnerPalette.ink,
+                   .border = kOwnerPalette.rule,
+                   .margins = gui::Margins::all(11),
+                   .min_width = std::max(gui::available().x - 2, 120.0f)});
   body();
 }
 

@@ -77,7 +77,7 @@ void draw_link_status(const MethodLook& m, const config::PaymentAccountConfig& a
 // The image part of an editor; true when "Choose QR image..." was clicked.
 bool draw_image_choice(const MethodLook& m, config::PaymentAccountConfig& account) {
   const bool open_first = m.image_first && text::trim(account.payment_url).empty();
-  if (!gui::section(m.image_header, open_first)) return false;
+  if (!owner_collapsible(m.image_header, open_first)) return false;
   const bool choose = owner_button("Choose QR image...");
   if (!account.qr_image_data) {
     const float width = owner_caption("Image URL or file:", 360);

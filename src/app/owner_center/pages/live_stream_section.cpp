@@ -83,7 +83,7 @@ void show_live_stream_section(config::ExperimentalConfig& e) {
   gui::check_box("Embed a live stream in a panel", e.web_embed_enabled);
   draw_preset(e);
   {
-    const float width = owner_caption("Embed URL:", 520);
+    const float width = owner_caption("Embed URL:", 780);
     InkText ink;
     if (gui::text_field("##web_embed_url", e.web_embed_url, {.width = width})) {
       e.web_embed_preset = config::detect_from_url(e.web_embed_url);

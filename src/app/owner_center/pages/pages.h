@@ -9,13 +9,17 @@
 //
 // What a page draws with:
 //   - drawing.h: owner_page_heading, owner_section_frame, owner_action_card, owner_text,
-//     owner_button (plain, primary, secondary) and InkText for text on light fills; the
-//     controls of gui/widgets.h under the Owner Center's style;
+//     owner_button (plain, primary, secondary), owner_combo, owner_collapsible with
+//     owner_collapsible_body, and InkText for text on light fills; the controls of
+//     gui/widgets.h under the Owner Center's style;
+//   - captions.h: owner_caption, a caption with its control on the same line;
 //   - config_ui.h: pick_file_with_filter(state, "owner_logo", "Image", {"png", "jpg", "jpeg"})
 //     opens the file picker; take_picked_file(state, "owner_logo") gives the chosen path in
-//     the frame it arrives. list_image_paths (file_picker.h) lists an assets folder;
+//     the frame it arrives. list_image_paths (file_picker.h) lists an assets folder, and
+//     draw_asset_list (asset_list.h) offers it as a drop-down;
 //   - jobs: a page starts its worker with start_job (base/worker.h) and keeps the receiver in
-//     its ConfigUi field (zip_lookup_rx, pairing_rx, qr_import_rx); the frame loop calls
+//     its ConfigUi field (zip_lookup_rx, pairing_rx); the QR-image import starts with
+//     begin_qr_import (qr_import.h), which picks the file first. The frame loop calls
 //     poll_owner_jobs (jobs.cpp) every frame while the Owner Center is open, which applies the
 //     outcome to the working copy and the status line.
 

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <chrono>
 
 #include "app/owner_center/drawing.h"
@@ -33,9 +34,12 @@ void show_testing_section(TestingInputs& t, std::optional<std::string>& status) 
   gui::space(6);
 
   {
-    const float width = owner_caption("Time override (local):", 140);
+    // 140 points of the toolkit's small default text; at the Owner Center's size the field is
+    // as wide as its hint.
+    constexpr std::string_view kHint = "HH:MM or HH:MM:SS";
+    const float width = owner_caption("Time override (local):", std::max(140.0f, gui::button_width(kHint)));
     InkText ink;
-    gui::text_field("##time_override", t.time_override_input, {.hint = "HH:MM or HH:MM:SS", .width = width});
+    gui::text_field("##time_override", t.time_override_input, {.hint = kHint, .width = width});
   }
   gui::same_line_if_fits(gui::button_width("Apply"));
   if (owner_button("Apply")) {

@@ -99,7 +99,8 @@ void show_weekly_content_page(ConfigUi& state) {
                {.size = kSmallText, .wrap = true});
   });
 
-  if (gui::section("Manual fallback content")) {
+  if (!owner_collapsible("Manual fallback content")) return;
+  owner_collapsible_body([&] {
     owner_text("Normally these panels are populated by the offline daily dataset. Text entered here is used only "
                "when daily data is unavailable.",
                {.wrap = true});
@@ -107,7 +108,7 @@ void show_weekly_content_page(ConfigUi& state) {
     manual_content_editor("Jewish History (Hebrew)", c.content.jewish_history_he);
     manual_content_editor("Hayom Yom (Hebrew)", c.content.hayom_yom_he);
     manual_content_editor("Hayom Yom (English)", c.content.hayom_yom_en);
-  }
+  });
 }
 
 }  // namespace kavlon::owner
