@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "app/test_support.h"
+#include "fake_zip_service.h"
 #include "owner_test_support.h"
 
 namespace kavlon::owner {
@@ -114,6 +115,34 @@ TEST(AdvancedPage, ScrollSpeedGoesToThreeHereAndDraggingStopsAtTheEnds) {
   EXPECT_EQ(s.working_config.weather.max_periods, 2u);
 }
 
+TEST(AdvancedPage, LookupTakesTheFirstFiveDigitsAndSaysSoWhenThereAreNone) {
+  test::FakeZipService fake;
+  fake.stall(std::chrono::milliseconds(400));
+  ScratchDir dir;
+  ConfigUi s = open_owner_center(applied_config(), dir / "config.toml");
+  s.zip_lookup_service = fake.service();
+  s.page = static_cast<int>(OwnerPageId::advanced);
+  OwnerHarness h(s);
+  h.owner().click("Location", {"Advanced"});
+  for (const char* entry : {"1121", "ABCDE"}) {
+    s.working_config.location.zip_code = entry;
+    h.owner().click("Lookup");
+    EXPECT_EQ(s.zip_status, "Enter a 5-digit US ZIP (e.g. 11213)") << entry;
+    EXPECT_FALSE(s.zip_lookup_rx) << entry;
+  }
+  s.working_config.location.zip_code = "11213-4567";
+  h.owner().click("Lookup");
+  EXPECT_TRUE(s.zip_lookup_running);
+  EXPECT_EQ(s.zip_status, "Looking up ZIP...");
+  EXPECT_FALSE(h.owner().find("Lookup").enabled);
+  EXPECT_TRUE(h.shows("Looking up ZIP..."));
+  EXPECT_EQ(s.working_config.location.zip_code, "11213-4567");  // left as typed
+  ASSERT_TRUE(s.zip_lookup_rx);
+  EXPECT_TRUE(test::wait_for_message(*s.zip_lookup_rx));
+  ASSERT_EQ(fake.seen().size(), 1u);
+  EXPECT_EQ(fake.seen().front().path, "/us/11213");
+}
+
 TEST(AdvancedPage, TimeListsAndClassesAddAndRemoveOneRowAtATime) {
   ScratchDir dir;
   config::AppConfig applied = applied_config();
@@ -127,6 +156,8 @@ TEST(AdvancedPage, TimeListsAndClassesAddAndRemoveOneRowAtATime) {
   EXPECT_EQ(s.working_config.services.mincha, std::vector<std::string>{"00:00"});
   h.owner().click("Remove", {"svc_maariv", "1"});
   EXPECT_EQ(s.working_config.services.maariv, (std::vector<std::string>{"18:00", "20:00"}));
+  h.owner().click("Add automatic rule");  // the rules' editor under the fixed times
+  EXPECT_EQ(s.working_config.services.rules, std::vector<config::ServiceRule>{config::ServiceRule{}});
 
   h.owner().click("Classes");
   const std::size_t classes = s.working_config.classes.items.size();

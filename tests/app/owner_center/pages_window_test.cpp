@@ -150,6 +150,7 @@ config::AppConfig filled_board() {
   c.payments.custom.qr_image_data = "data:image/png;base64," + std::string(4000, 'A');
   c.experimental.web_embed_enabled = true;
   c.ui.font.preset = config::FontPreset::custom;
+  c.services.rules = {config::ServiceRule{}};
   return c;
 }
 

@@ -11,6 +11,8 @@
 #include "app/owner_center/drawing.h"
 #include "app/owner_center/pages/advanced_sections.h"
 #include "app/owner_center/pages/captions.h"
+#include "app/owner_center/schedule_editors.h"
+#include "app/owner_center/zip_lookup.h"
 
 namespace kavlon::owner {
 
@@ -72,8 +74,7 @@ void show_location_section(ConfigUi& state) {
   }
   gui::same_line();
   if (owner_button("Lookup", {.enabled = !state.zip_lookup_running})) {
-    // FIXME: the ZIP lookup (normalize_us_zip, start_zip_lookup) is not wired in yet: "Lookup"
-    // starts nothing.
+    begin_zip_lookup(state, "Enter a 5-digit US ZIP (e.g. 11213)");
   }
   if (state.zip_status) plain_line(*state.zip_status);
   gui::space(6);
@@ -111,7 +112,7 @@ void show_tefillos_section(config::ServicesConfig& services) {
     edit_time_list("Maariv", services.maariv);
   }
   gui::separator();
-  // FIXME: the automatic rules' editor (edit_service_rules) is not wired in yet.
+  edit_service_rules(services.rules);
 }
 
 void show_classes_section(config::ClassesConfig& classes) {
