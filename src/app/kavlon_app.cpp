@@ -12,6 +12,7 @@
 namespace kavlon::app {
 
 constexpr const char* kModule = "kavlon::app";
+constexpr const char* kRemoteModule = "kavlon::remote";
 
 namespace {
 
@@ -55,7 +56,6 @@ KavlonApp::KavlonApp(config::AppConfig config, std::filesystem::path config_path
   const auto now = std::chrono::steady_clock::now();
   last_hot_reload_check_ = now;
   alarm_ = alarm::AlarmEngine(hooks_.open_tone_output ? hooks_.open_tone_output() : nullptr);
-  // The remote client starts idle here once it exists.
   last_interaction_ = now;
 }
 
@@ -162,6 +162,93 @@ void KavlonApp::run_owner_center() {
   log::debug(kModule, "configuration saved and applied");
 }
 
+void KavlonApp::run_remote(const FrameInput& input) {
+  for (const WindowCapture& capture : input.captures) {
+    // A picture under another tag (one already uploading, say) is let go.
+    (void)remote_.start_screenshot_upload(config_, capture.tag, capture.image);
+  }
+  remote::RemoteFrame frame = remote_.step(config_, owner_center_open(), input.now_steady);
+  store_rotated_credentials(frame.rotated_credentials);
+  if (frame.poll_error) log::warn(kRemoteModule, "remote management: " + *frame.poll_error);
+  if (frame.configuration) apply_remote_configuration(std::move(*frame.configuration));
+  for (const remote::RemoteAction& action : frame.actions) run_remote_action(action);
+  if (!exit_status_ && remote_.restart_due()) {
+    log::info(kRemoteModule, "remote restart acknowledged; exiting for service relaunch");
+    exit_status_ = kRemoteRestartExitStatus;
+  }
+}
+
+void KavlonApp::store_rotated_credentials(const std::vector<remote::CredentialToSave>& rotated) {
+  for (const remote::CredentialToSave& credential : rotated) {
+    std::string save_error;
+    const auto save = [&](const config::AppConfig& c) {
+      auto saved = c.save(config_path_);
+      if (!saved) save_error = saved.error();
+      return saved;
+    };
+    switch (remote_.store_rotated_credential(config_, credential, save)) {
+      case remote::CredentialStore::stored:
+        // The file was just written: recorded, so the hot reload does not load it again. The
+        // Owner Center starts afresh from the new credential (unsaved edits are let go).
+        config_mtime_ = read_mtime(config_path_);
+        config_ui_ = owner::ConfigUi::create(config_, config_path_);
+        log::info(kRemoteModule, "replacement credential saved", {{"command_id", credential.command_id}});
+        break;
+      case remote::CredentialStore::not_saved:
+        log::warn(kRemoteModule, "failed to persist replacement credential: " + compute_one_line_reason(save_error),
+                  {{"command_id", credential.command_id}});
+        break;
+      case remote::CredentialStore::dropped:
+        log::warn(kRemoteModule, "replacement credential dropped: the remote connection changed while it was obtained",
+                  {{"command_id", credential.command_id}});
+        break;
+    }
+  }
+}
+
+void KavlonApp::apply_remote_configuration(remote::ReceivedConfig received) {
+  // This board's identity is already merged in (RemoteManager::step).
+  if (auto saved = received.config.save(config_path_); !saved) {
+    const std::string reason = compute_one_line_reason(saved.error());
+    remote_.reject_configuration(received.revision, reason);
+    log::warn(kRemoteModule, "failed to save remote configuration: " + reason);
+    return;
+  }
+  log::info(kRemoteModule, "applied remote configuration", {{"revision", received.revision}});
+  config_mtime_ = read_mtime(config_path_);
+  rebuild_runtime(std::move(received.config));
+  config_ui_ = owner::ConfigUi::create(config_, config_path_);
+}
+
+void KavlonApp::run_remote_action(const remote::RemoteAction& action) {
+  using remote::CommandAction;
+  switch (action.action) {
+    case CommandAction::reload_runtime:
+      rebuild_runtime(config_.clone());
+      break;
+    case CommandAction::enter_test_mode:
+      day_offset_ = 1;
+      break;
+    case CommandAction::exit_test_mode:
+      day_offset_ = 0;
+      time_override_.reset();
+      break;
+    case CommandAction::capture_screenshot:
+      if (hooks_.capture_window) {
+        hooks_.capture_window(action.command_id);
+      } else {
+        // No window to take a picture of: the upload fails at once instead of holding the
+        // command (and a restart) open for ever.
+        (void)remote_.start_screenshot_upload(config_, action.command_id, nullptr);
+      }
+      break;
+    case CommandAction::restart_app:
+    case CommandAction::rotate_credentials:
+    case CommandAction::none:
+      break;  // started or queued by the remote client already
+  }
+}
+
 void KavlonApp::update(const FrameInput& input) {
   // 1. Effective time.
   zone_ = tz::configured_or_local_zone(config_.timezone);
@@ -170,7 +257,8 @@ void KavlonApp::update(const FrameInput& input) {
   // 2. Hot reload, not while the owner edits.
   if (!owner_center_open()) maybe_hot_reload_config(input.now_steady);
 
-  // 3. Remote management hand-off runs here once the remote client exists.
+  // 3. Remote management: uploads, rotations, a poll's configuration and commands, a restart.
+  run_remote(input);
 
   // 4. Display data, once per effective second.
   refresh_display_data(effective);

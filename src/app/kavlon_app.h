@@ -22,9 +22,17 @@
 #include "config/app_config.h"
 #include "data/display_data.h"
 #include "gui/context.h"
+#include "remote/remote_manager.h"
+#include "remote/screenshot_upload.h"
 #include "tz/tz.h"
 
 namespace kavlon::app {
+
+// A picture of the window the frame loop asked for (AppHooks::capture_window), with its tag.
+struct WindowCapture {
+  std::string tag;
+  std::shared_ptr<const remote::ScreenImage> image;  // shared with the upload, never copied
+};
 
 // Input of one frame, read from the window's own events (ImGui 1.86 loses a key pressed and
 // released within one frame, so keys are not read from it).
@@ -39,6 +47,7 @@ struct FrameInput {
   float time_step_s = 0;      // never negative
   std::chrono::steady_clock::time_point now_steady = std::chrono::steady_clock::now();
   data::UtcInstant now_utc = std::chrono::time_point_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now());
+  std::vector<WindowCapture> captures{};  // pictures asked for in earlier frames, arrived now
 };
 
 struct BoardFrame;  // what the painter gets, see below
@@ -60,6 +69,9 @@ struct AppHooks {
   std::function<bool(const config::AppConfig&, const data::DisplayData*, std::int32_t day_offset,
                      std::optional<std::chrono::nanoseconds> time_override, bool* open)>
       draw_status_window;
+  // Asks the window for a picture of itself as this frame is rendered; it comes back with
+  // `tag` in a later frame's FrameInput::captures. Empty: a capture fails at once (no window).
+  std::function<void(std::string tag)> capture_window;
 };
 
 struct BoardFrame {
@@ -75,6 +87,9 @@ class KavlonApp {
  public:
   static constexpr std::chrono::milliseconds kHotReloadInterval{750};
   static constexpr std::chrono::seconds kControlsVisible{10};
+  // Ends the program after an acknowledged remote restart, for the service manager to start it
+  // again (EX_TEMPFAIL).
+  static constexpr int kRemoteRestartExitStatus = 75;
 
   KavlonApp(config::AppConfig config, std::filesystem::path config_path, AppHooks hooks);
 
@@ -102,6 +117,10 @@ class KavlonApp {
   const owner::ConfigUi& owner_center() const { return config_ui_; }
   owner::ConfigUi& owner_center() { return config_ui_; }  // for tests: what a page would do
   const std::optional<std::chrono::nanoseconds>& time_override() const { return time_override_; }
+  const remote::RemoteManager& remote() const { return remote_; }
+  // Set once the program must end, to its exit status (kRemoteRestartExitStatus); the window
+  // runner finishes the frame and returns it.
+  std::optional<int> exit_status() const { return exit_status_; }
 
  private:
   void refresh_display_data(data::UtcInstant effective);
@@ -109,6 +128,11 @@ class KavlonApp {
   void toggle_owner_center();
   void run_display_controls(std::chrono::steady_clock::time_point now);
   void run_owner_center();
+  // Step 3: the remote client's hand-off, one function per kind of outcome.
+  void run_remote(const FrameInput& input);
+  void store_rotated_credentials(const std::vector<remote::CredentialToSave>& rotated);
+  void apply_remote_configuration(remote::ReceivedConfig received);
+  void run_remote_action(const remote::RemoteAction& action);
 
   AppHooks hooks_;
   config::AppConfig config_;
@@ -131,6 +155,8 @@ class KavlonApp {
   bool controls_menu_open_ = false;
   bool status_window_open_ = false;
   std::optional<data::LocalTimeOfDay> sof_zman_shema_at_;  // this frame's, for the Owner Center's testing controls
+  remote::RemoteManager remote_;
+  std::optional<int> exit_status_;
 };
 
 std::optional<std::filesystem::file_time_type> read_mtime(const std::filesystem::path& path);

@@ -17,6 +17,7 @@
 #include "app/startup.h"
 #include "app/status_report.h"
 #include "app/board_glue.h"
+#include "app/window_capture.h"
 #include "base/log.h"
 #include "gui/gl_window.h"
 #include "gui/texture.h"
@@ -56,6 +57,7 @@ void read_keys(const std::vector<gui::InputEvent>& events, FrameInput& in, bool&
         in.interaction = true;
         break;
       case gui::InputEvent::Kind::mouse:  // includes mere pointer movement: see queued_interaction
+      case gui::InputEvent::Kind::capture:  // taken by take_window_captures
       case gui::InputEvent::Kind::other:
         break;
     }
@@ -108,7 +110,7 @@ bool draw_status_window(const config::AppConfig& config, const data::DisplayData
 
 }  // namespace
 
-Result<void> run(config::AppConfig config, fs::path config_path) {
+Result<int> run(config::AppConfig config, fs::path config_path) {
   gui::WindowOptions options;
   options.title = config.window_title;
   options.fullscreen = config.fullscreen;
@@ -140,6 +142,7 @@ Result<void> run(config::AppConfig config, fs::path config_path) {
   hooks.post_impression = start_impression_post;
   hooks.open_tone_output = alarm::open_default_tone_output;
   hooks.draw_status_window = draw_status_window;
+  hooks.capture_window = [&window](std::string tag) { window->request_capture(std::move(tag)); };
 
   KavlonApp app(std::move(config), std::move(config_path), std::move(hooks));
   log::debug(kModule, "application object ready");
@@ -159,7 +162,9 @@ Result<void> run(config::AppConfig config, fs::path config_path) {
     FrameInput input;
     bool quit = false;
     input.interaction = queued_interaction();
-    read_keys(window->poll_events(), input, quit);
+    std::vector<gui::InputEvent> events = window->poll_events();
+    input.captures = take_window_captures(events);
+    read_keys(events, input, quit);
     if (quit) break;
     window->begin_frame();
     input.toolkit_time_s = ImGui::GetTime();
@@ -168,6 +173,7 @@ Result<void> run(config::AppConfig config, fs::path config_path) {
     app.update(input);
     window->end_frame();
     app.end_frame();
+    if (const auto status = app.exit_status()) return *status;
     if (first) {
       first = false;
       log::debug(kModule, "first frame drawn",
@@ -180,7 +186,7 @@ Result<void> run(config::AppConfig config, fs::path config_path) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(kFramePace - spent);
     if (left.count() > 0) SDL_WaitEventTimeout(nullptr, static_cast<int>(left.count()));
   }
-  return ok_result();
+  return 0;
 }
 
 int run_main() {
@@ -211,7 +217,7 @@ int run_main() {
     std::cerr << "Error: " << result.error() << std::endl;
     return 1;
   }
-  return 0;
+  return *result;
 }
 
 }  // namespace kavlon::app

@@ -8,11 +8,13 @@
 
 namespace kavlon::app {
 
-// Blocks until the window closes. The error names the window or GPU failure.
-Result<void> run(config::AppConfig config, std::filesystem::path config_path);
+// Blocks until the window closes (0) or the application ends the program (its exit status:
+// 75 after an acknowledged remote restart). The error names the window or GPU failure.
+Result<int> run(config::AppConfig config, std::filesystem::path config_path);
 
 // The whole program after the logger: configuration choice, working directory, load, window.
-// Returns the exit status (0 closed, 1 start-up error); the caller ends the process.
+// Returns the exit status (0 closed, 1 start-up error, 75 for a remote restart); the caller
+// flushes the log and ends the process.
 int run_main();
 
 }  // namespace kavlon::app

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "gui/texture.h"
 #include "image/png_encode.h"
@@ -92,7 +93,7 @@ GlWindow::~GlWindow() {
 
 std::vector<InputEvent> GlWindow::poll_events() {
   ctx_->make_current();
-  std::vector<InputEvent> events;
+  std::vector<InputEvent> events = std::exchange(captures_, {});
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     ImGui_ImplSDL2_ProcessEvent(&e);
@@ -143,8 +144,27 @@ void GlWindow::end_frame(bool present) {
   glClearColor(0, 0, 0, 1);
   glClear(GL_COLOR_BUFFER_BIT);
   ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+  capture_rendered_frame();
   if (present) SDL_GL_SwapWindow(static_cast<SDL_Window*>(window_));
   delete_dropped_textures();
+}
+
+void GlWindow::request_capture(std::string tag) { capture_requests_.push_back(std::move(tag)); }
+
+void GlWindow::capture_rendered_frame() {
+  if (capture_requests_.empty()) return;
+  auto picture = std::make_shared<Pixels>(read_pixels());
+  // The screen shows the frame opaque, whatever alpha the blending left in a buffer that has
+  // an alpha channel.
+  for (std::size_t i = 3; i < picture->rgba.size(); i += 4) picture->rgba[i] = 255;
+  for (std::string& tag : capture_requests_) {
+    InputEvent event;
+    event.kind = InputEvent::Kind::capture;
+    event.tag = std::move(tag);
+    event.picture = picture;
+    captures_.push_back(std::move(event));
+  }
+  capture_requests_.clear();
 }
 
 Pixels GlWindow::read_pixels() const {

@@ -14,14 +14,20 @@
 
 namespace kavlon::gui {
 
+struct Pixels;
+
 // One input event, reduced to what the program acts on. Keys carry SDL scancodes
 // (SDL_SCANCODE_*), which are stable across keyboard layouts.
 struct InputEvent {
-  enum class Kind { key_down, key_up, text, mouse, quit, other };
+  enum class Kind { key_down, key_up, text, mouse, quit, capture, other };
   Kind kind = Kind::other;
   int scancode = 0;   // key events
   bool ctrl = false;  // key events: a Ctrl key was held
   bool repeat = false;
+  // capture: the tag it was asked for with, and the window as rendered. The requests of one
+  // frame share one picture; whoever reads the events may take its bytes.
+  std::string tag;
+  std::shared_ptr<Pixels> picture;
 };
 
 struct WindowOptions {
@@ -62,8 +68,18 @@ class GlWindow {
   // Reads the back buffer as rendered by the last end_frame (call before the next one).
   Pixels read_pixels() const;
 
+  // Asks for a picture of the window as the next end_frame renders it, before it is shown. It
+  // arrives as a `capture` event carrying `tag` among the events of a later poll_events:
+  // opaque, at the drawable's size in pixels.
+  void request_capture(std::string tag);
+
  private:
   GlWindow() = default;
+  // Serves the capture requests from the frame just rendered, before it is swapped away.
+  void capture_rendered_frame();
+
+  std::vector<std::string> capture_requests_;
+  std::vector<InputEvent> captures_;  // delivered by the next poll_events
   void* window_ = nullptr;  // SDL_Window*
   void* gl_ = nullptr;      // SDL_GLContext
   bool sdl_backend_ = false;

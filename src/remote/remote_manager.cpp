@@ -4,6 +4,7 @@
 
 #include "config/time_of_day.h"
 #include "remote/endpoints.h"
+#include "remote/pairing.h"
 
 namespace kavlon::remote {
 namespace {
@@ -52,7 +53,9 @@ void RemoteManager::run_command(const config::AppConfig& applied, RemoteCommand&
       break;
     case CommandAction::rotate_credentials:
       if (listed(rotations_)) return;
-      rotations_.push_back({command.id, start_credential_rotation(applied.remote_management, command.id)});
+      rotations_.push_back({command.id, start_credential_rotation(applied.remote_management, command.id),
+                            {applied.remote_management.service_url, applied.remote_management.board_id,
+                             applied.remote_management.board_token}});
       break;
     case CommandAction::restart_app:
       restart_acknowledged_ = true;
@@ -105,7 +108,7 @@ void RemoteManager::collect_rotations(std::vector<CredentialToSave>& rotated) {
       return true;
     }
     if (*message) {
-      rotated.push_back({job.id, std::move(message->value())});
+      rotated.push_back({job.id, std::move(message->value()), std::move(job.started_on)});
     } else {
       failed.push_back({job.id, false, message->error()});
     }
@@ -114,12 +117,21 @@ void RemoteManager::collect_rotations(std::vector<CredentialToSave>& rotated) {
   for (auto& result : failed) complete_command(std::move(result.id), result.success, std::move(result.result));
 }
 
-bool RemoteManager::store_rotated_credential(config::AppConfig& applied, const CredentialToSave& rotated,
-                                             const std::function<Result<void>(const config::AppConfig&)>& save) {
+CredentialStore RemoteManager::store_rotated_credential(
+    config::AppConfig& applied, const CredentialToSave& rotated,
+    const std::function<Result<void>(const config::AppConfig&)>& save) {
+  const auto& block = applied.remote_management;
+  const RemoteConnection& started = rotated.obtained_for;
+  // Comparing the credential too: pairing again with the same service may keep the board id
+  // and hand out a new token, which the rotated one must not overwrite.
+  if (!block.enabled || !same_service_address(block.service_url, started.service_url) ||
+      block.board_id != started.board_id || block.board_token != started.board_token) {
+    return CredentialStore::dropped;
+  }
   CommandResult result = save_rotated_credential(applied, rotated.command_id, rotated.credential, save);
   const bool stored = result.success;
   complete_command(std::move(result.id), result.success, std::move(result.result));
-  return stored;
+  return stored ? CredentialStore::stored : CredentialStore::not_saved;
 }
 
 std::vector<std::string> RemoteManager::pending_screenshot_ids() const {

@@ -9,9 +9,11 @@
 //     remote.start_screenshot_upload(config, tag, std::make_shared<const ScreenImage>(...));
 //   auto frame = remote.step(config, owner_center_open, input.now_steady);
 //   for (const auto& rotated : frame.rotated_credentials) {       // before anything else
-//     if (remote.store_rotated_credential(config, rotated,
-//                                         [&](const AppConfig& c) { return c.save(config_path); })) {
-//       record the file's mtime; re-create the Owner Center state from config (no rebuild)
+//     switch (remote.store_rotated_credential(config, rotated,
+//                                             [&](const AppConfig& c) { return c.save(config_path); })) {
+//       stored: record the file's mtime; re-create the Owner Center state from config (no rebuild)
+//       not_saved: the command failed; the old credential stays
+//       dropped: WARN that a replacement credential was dropped (never the token itself)
 //     }
 //   }
 //   if (frame.poll_error) WARN "remote management: {*frame.poll_error}"
@@ -63,10 +65,29 @@ struct RemoteAction {
   CommandAction action = CommandAction::none;
 };
 
+// The connection a rotation was started on: the applied block's address, board id and token
+// at the time. Secret (the token).
+struct RemoteConnection {
+  std::string service_url;
+  std::string board_id;
+  std::string board_token;
+};
+
 // A rotation's new token, for the frame loop to save (store_rotated_credential).
 struct CredentialToSave {
   std::string command_id;
   RotatedCredential credential;  // secret
+  RemoteConnection obtained_for;
+};
+
+// What became of a rotated credential.
+enum class CredentialStore {
+  stored,     // saved, and now in the applied configuration
+  not_saved,  // the save failed: the command failed, the old credential stays
+  // The owner removed or changed the connection while the rotation ran (remote management
+  // off, or another service address, board id or credential): the new token belongs to a
+  // connection the board no longer has, so it is neither saved nor reported.
+  dropped,
 };
 
 // What the frame loop must do this frame, in this order.
@@ -109,9 +130,10 @@ class RemoteManager {
 
   // Saves `applied` with the rotated token through `save` (AppConfig::save to the
   // configuration file) and, when that works, puts the token into `applied`; either way the
-  // command's result is recorded (remote/credential_rotation.h). True when `applied` changed.
-  bool store_rotated_credential(config::AppConfig& applied, const CredentialToSave& rotated,
-                                const std::function<Result<void>(const config::AppConfig&)>& save);
+  // command's result is recorded (remote/credential_rotation.h). A token whose connection is
+  // gone from `applied` is dropped first: nothing saved, nothing recorded.
+  CredentialStore store_rotated_credential(config::AppConfig& applied, const CredentialToSave& rotated,
+                                           const std::function<Result<void>(const config::AppConfig&)>& save);
 
   // True once a restart command was run, every queued result has been delivered, and no
   // screenshot (captured or not yet) or rotation is still pending: a restart never cuts an
@@ -135,6 +157,7 @@ class RemoteManager {
   struct RotationJob {
     std::string id;
     Receiver<Result<RotatedCredential>> rx;
+    RemoteConnection started_on;
   };
 
   std::optional<Result<RemoteSync>> collect();

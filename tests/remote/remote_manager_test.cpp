@@ -443,10 +443,12 @@ TEST_F(RemoteCycle, ARotationSavesTheNewCredentialAndRetiresTheOldOne) {
     EXPECT_TRUE(remote_.pending_results().empty());  // the result waits for the save
 
     std::optional<AppConfig> saved;
-    EXPECT_TRUE(remote_.store_rotated_credential(config, rotated[0], [&](const AppConfig& c) {
-      saved = c;
-      return ok_result();
-    }));
+    EXPECT_EQ(remote_.store_rotated_credential(config, rotated[0],
+                                               [&](const AppConfig& c) {
+                                                 saved = c;
+                                                 return ok_result();
+                                               }),
+              CredentialStore::stored);
     ASSERT_TRUE(saved);
     EXPECT_EQ(saved->remote_management.board_token, new_token);
     EXPECT_EQ(config.remote_management.board_token, new_token);
@@ -460,6 +462,54 @@ TEST_F(RemoteCycle, ARotationSavesTheNewCredentialAndRetiresTheOldOne) {
   EXPECT_FALSE(fake_.token_valid(kToken));
   EXPECT_EQ(log.find(kToken), std::string::npos) << log;
   EXPECT_EQ(log.find(new_token), std::string::npos) << log;
+}
+
+TEST_F(RemoteCycle, ACredentialForAConnectionTheOwnerChangedIsDropped) {
+  const AppConfig config = with_protocol(2);
+  fake_.queue_command("r1", "rotate_credentials");
+  finish_frame(config);
+  const auto rotated = step_until(config, [&] { return remote_.pending_rotation_ids().empty(); });
+  ASSERT_EQ(rotated.size(), 1u);
+
+  struct Case {
+    const char* change;
+    std::function<void(config::RemoteManagementConfig&)> edit;
+    CredentialStore expected;
+  };
+  const Case cases[] = {
+      {"removed",
+       [](auto& b) {
+         b.enabled = false;
+         b.board_id.clear();
+         b.board_token.clear();
+       },
+       CredentialStore::dropped},
+      {"switched off", [](auto& b) { b.enabled = false; }, CredentialStore::dropped},
+      {"another service", [](auto& b) { b.service_url = "https://companion.example.org"; }, CredentialStore::dropped},
+      {"another board id", [](auto& b) { b.board_id = "board-2"; }, CredentialStore::dropped},
+      {"paired again", [](auto& b) { b.board_token = std::string(48, 'p'); }, CredentialStore::dropped},
+      {"the same service spelled with a slash", [&](auto& b) { b.service_url = " " + fake_.origin() + "/ "; },
+       CredentialStore::stored},
+  };
+  for (const Case& c : cases) {
+    AppConfig applied = config;
+    c.edit(applied.remote_management);
+    const AppConfig before = applied;
+    int saves = 0;
+    const CredentialStore got = remote_.store_rotated_credential(applied, rotated[0], [&](const AppConfig&) {
+      ++saves;
+      return ok_result();
+    });
+    EXPECT_EQ(got, c.expected) << c.change;
+    if (c.expected == CredentialStore::dropped) {
+      EXPECT_EQ(saves, 0) << c.change;
+      EXPECT_EQ(applied, before) << c.change;
+      EXPECT_TRUE(remote_.pending_results().empty()) << c.change;
+    } else {
+      EXPECT_EQ(saves, 1) << c.change;
+      EXPECT_EQ(applied.remote_management.board_token, rotated[0].credential.board_token) << c.change;
+    }
+  }
 }
 
 TEST_F(RemoteCycle, ARestartWaitsForARunningUpload) {

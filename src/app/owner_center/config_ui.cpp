@@ -67,6 +67,7 @@ ConfigUi ConfigUi::create(const config::AppConfig& applied, std::filesystem::pat
   s.working_config = applied.clone();
   s.baseline_toml = compact_toml(applied);
   s.timezone_input = applied.timezone.value_or("");
+  s.applied_service_url = applied.remote_management.service_url;
   s.file_picker.set_assets_folder(config_path.parent_path() / "assets");
   s.config_path = std::move(config_path);
   s.open = !applied.onboarding_completed;
@@ -96,6 +97,7 @@ void ConfigUi::toggle(const config::AppConfig& applied) {
     baseline_toml = compact_toml(applied);
     page = 0;
     timezone_input = applied.timezone.value_or("");
+    applied_service_url = applied.remote_management.service_url;
   }
 }
 

@@ -67,6 +67,9 @@ struct ConfigUi {
   ZipLookupService zip_lookup_service;  // where begin_zip_lookup asks (tests point it at a local server)
   std::optional<Receiver<PairingMessage>> pairing_rx;
   std::optional<std::string> pairing_status;
+  // The applied configuration's companion service address: pairing sends the stored
+  // credential only to it (remote/pairing.h).
+  std::string applied_service_url;
   std::optional<Receiver<PickedFile>> qr_import_pick_rx;  // the QR image being chosen (begin_qr_import)
   std::optional<Receiver<QrImportMessage>> qr_import_rx;
   std::optional<config::PaymentMethod> qr_import_target;
