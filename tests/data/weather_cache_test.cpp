@@ -13,12 +13,12 @@
 #include "weather/fake_nws.h"
 #include "weather/nws_client.h"
 
-namespace kavlon::weather {
+namespace kavlon::data {
 namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono;
-using testing_support::FakeNws;
+using weather::testing_support::FakeNws;
 
 const std::string kForecast =
     R"({"properties":{"updateTime":"2026-07-04T16:30:00+00:00","periods":[)"
@@ -32,13 +32,13 @@ const std::string kExpected =
     "Weather updated: Jul 4, 2026, 12:30 PM -04:00 | \u2600 86°F Sunny | "
     "\u2600 This Afternoon: Mostly sunny, with a high near 88. | \u2614 Tonight: Showers likely after 2am.";
 
-data::WeatherFetch through(const FakeNws& fake) {
-  NwsClientOptions options;
+WeatherFetch through(const FakeNws& fake) {
+  weather::NwsClientOptions options;
   options.origin = fake.origin();
   options.connect_timeout = seconds(2);
   options.total_timeout = seconds(4);
-  return [options](const data::WeatherFetchRequest& r) {
-    return fetch_nws_ticker(options, r.zone, r.user_agent, r.max_periods, r.latitude, r.longitude);
+  return [options](const WeatherFetchRequest& r) {
+    return weather::fetch_nws_ticker(options, r.zone, r.user_agent, r.max_periods, r.latitude, r.longitude);
   };
 }
 
@@ -49,7 +49,7 @@ config::AppConfig weather_on() {
   return c;
 }
 
-std::string settle(data::WeatherTicker& w, data::UtcInstant now, const config::AppConfig& c) {
+std::string settle(WeatherTicker& w, UtcInstant now, const config::AppConfig& c) {
   std::string out = w.tick(now, "cfg", c);
   for (int i = 0; i < 800 && w.in_flight(); ++i) {
     std::this_thread::sleep_for(milliseconds(10));
@@ -67,7 +67,7 @@ TEST(WeatherCache, ForecastSurvivesARestartAndAStalledService) {
   {
     FakeNws fake;
     fake.serve(kForecast, kHourly);
-    data::WeatherTicker first(dir, through(fake));
+    WeatherTicker first(dir, through(fake));
     EXPECT_EQ(first.tick(now, "cfg", c), "Weather temporarily unavailable");
     EXPECT_EQ(settle(first, now, c), kExpected);
   }
@@ -80,7 +80,7 @@ TEST(WeatherCache, ForecastSurvivesARestartAndAStalledService) {
   stalled.serve(kForecast, kHourly);
   stalled.stall(seconds(3));
   {
-    data::WeatherTicker restarted(dir, through(stalled));
+    WeatherTicker restarted(dir, through(stalled));
     // Shown from the cache at once; every call returns while the service has not answered.
     for (int s = 0; s < 3; ++s) EXPECT_EQ(restarted.tick(now + seconds(s), "cfg", c), kExpected);
     EXPECT_TRUE(restarted.in_flight());
@@ -94,7 +94,7 @@ TEST(WeatherCache, StatusErrorIsLoggedAndTheLastTextStays) {
   std::ofstream(dir / ".weather-cache.txt") << "Old forecast\n";
   FakeNws fake;
   fake.set("/points/40.7128,-74.006", {500, "upstream\r\nbroken"});
-  data::WeatherTicker w(dir, through(fake));
+  WeatherTicker w(dir, through(fake));
   testing::internal::CaptureStdout();
   EXPECT_EQ(settle(w, sys_days{year{2026} / July / 4} + hours{17}, weather_on()), "Old forecast");
   std::string out = testing::internal::GetCapturedStdout();
@@ -105,4 +105,4 @@ TEST(WeatherCache, StatusErrorIsLoggedAndTheLastTextStays) {
 }
 
 }  // namespace
-}  // namespace kavlon::weather
+}  // namespace kavlon::data
