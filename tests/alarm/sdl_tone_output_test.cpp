@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "alarm/sdl_tone_output.h"
+#include "support/temp_folder.h"
 
 namespace kavlon::alarm {
 namespace {
@@ -19,7 +20,8 @@ namespace {
 // SDL's "disk" driver writes what it would play to a file, in the device's own format,
 // which here is the format we asked for (float mono 48 kHz).
 TEST(SdlToneOutput, BeepReachesTheDevice) {
-  const auto file = std::filesystem::temp_directory_path() / ("kavlon-beep-" + std::to_string(::getpid()) + ".raw");
+  const test::TempFolder temp;
+  const auto file = temp / "beep.raw";
   ::setenv("SDL_AUDIODRIVER", "disk", 1);
   ::setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
   {
@@ -31,7 +33,6 @@ TEST(SdlToneOutput, BeepReachesTheDevice) {
   ::unsetenv("SDL_AUDIODRIVER");
   std::ifstream in(file, std::ios::binary);
   std::vector<char> raw((std::istreambuf_iterator<char>(in)), {});
-  std::filesystem::remove(file);
   ASSERT_GE(raw.size(), 7680u * sizeof(float));
   std::vector<float> samples(raw.size() / sizeof(float));
   std::memcpy(samples.data(), raw.data(), samples.size() * sizeof(float));

@@ -8,7 +8,8 @@
 #include "app/textures.h"
 #include "base/base64.h"
 #include "image_fixtures.h"
-#include "test_support.h"
+#include "support/log_capture.h"
+#include "support/temp_folder.h"
 
 namespace kavlon::app {
 namespace {
@@ -158,7 +159,7 @@ TEST(BoardImages, WithoutAGpuNothingIsLoaded) {
 // the window less 4 points all round; the QR picture square within the card's picture area,
 // sampled nearest so its modules stay black and white.
 TEST(BoardImages, HugePicturesArriveAtTheSizeTheyAreDrawnAt) {
-  test::ScratchDir dir;
+  test::TempFolder dir;
   const test::PixelFn halves = [](std::uint32_t x, std::uint32_t) {
     return x < 4096 ? std::array<std::uint16_t, 4>{0xFFFF, 0, 0, 0xFFFF} : std::array<std::uint16_t, 4>{0, 0, 0, 0xFFFF};
   };

@@ -3,7 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "app/kavlon_app.h"
-#include "test_support.h"
+#include "support/log_capture.h"
+#include "support/temp_folder.h"
 
 namespace kavlon::app {
 namespace {
@@ -25,7 +26,7 @@ std::size_t count(const std::string& text, const std::string& part) {
 }
 
 TEST(ConfigHotReload, ADeepKeyFallsBackAndNeverStopsTheBoard) {
-  test::ScratchDir dir;
+  test::TempFolder dir;
   const fs::path path = dir / "config.toml";
   // Onboarding done: the guided setup would hold the hot reload off.
   test::write_file(path, "onboarding_completed = true\nticker_text = \"good\"\n");

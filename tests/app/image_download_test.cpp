@@ -6,7 +6,7 @@
 
 #include "app/image_source.h"
 #include "image_fixtures.h"
-#include "test_support.h"
+#include "support/log_capture.h"
 
 namespace kavlon::app {
 namespace {

@@ -5,14 +5,15 @@
 #include "app/image_source.h"
 #include "base/base64.h"
 #include "image_fixtures.h"
-#include "test_support.h"
+#include "support/log_capture.h"
+#include "support/temp_folder.h"
 
 namespace kavlon::app {
 namespace {
 
 namespace fs = std::filesystem;
 using test::LogCapture;
-using test::ScratchDir;
+using test::TempFolder;
 
 std::string as_text(const test::Bytes& b) { return std::string(b.begin(), b.end()); }
 
@@ -89,12 +90,12 @@ TEST(ImageSource, CapitalSchemeIsAFilePath) {
 }
 
 TEST(ImageSource, RelativePathSearchOrder) {
-  ScratchDir dir;
+  TempFolder dir;
   test::write_file(dir / "cwd/assets/a.png", "cwd");
   test::write_file(dir / "conf/assets/a.png", "conf");
   test::write_file(dir / "conf/assets/b.png", "conf");
   test::write_file(dir / "extra/assets/c.png", "extra");
-  fs::current_path(dir / "cwd");
+  test::ScopedWorkingFolder cwd(dir / "cwd");
   ::setenv("KAVLON_CONFIG_DIR", (" " + (dir / "extra").string() + " ").c_str(), 1);
   const fs::path config = dir / "conf/config.toml";
   EXPECT_EQ(resolve_image_path("assets/a.png", config), fs::path("assets/a.png"));
@@ -106,7 +107,7 @@ TEST(ImageSource, RelativePathSearchOrder) {
 }
 
 TEST(ImageSource, FilesAreReadAndDecoded) {
-  ScratchDir dir;
+  TempFolder dir;
   test::write_file(dir / "assets/ok.png", as_text(test::make_png(5, 4, 0, 0, 0)));
   test::write_file(dir / "assets/anim.gif", as_text(test::kGif));
   test::write_file(dir / "assets/notes.txt", "hello");

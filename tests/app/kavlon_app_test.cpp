@@ -6,7 +6,8 @@
 #include "app/kavlon_app.h"
 #include "base/base64.h"
 #include "image_fixtures.h"
-#include "test_support.h"
+#include "support/log_capture.h"
+#include "support/temp_folder.h"
 
 namespace kavlon::app {
 namespace {
@@ -198,7 +199,7 @@ TEST(KavlonApp, ImpressionsPerRotationSlot) {
 }
 
 TEST(KavlonApp, HotReloadFollowsTheFileAndSurvivesABrokenOne) {
-  test::ScratchDir dir;
+  test::TempFolder dir;
   const fs::path path = dir / "config.toml";
   // Onboarding done: the guided setup would hold the hot reload off.
   test::write_file(path, "onboarding_completed = true\nticker_text = \"one\"\n");
@@ -241,7 +242,7 @@ TEST(KavlonApp, HotReloadFollowsTheFileAndSurvivesABrokenOne) {
 // A broken edit with no last-good copy to fall back on: the warning carries the whole reason
 // on its one line, the messages joined by "; ".
 TEST(KavlonApp, HotReloadWarningCarriesTheWholeReasonOnOneLine) {
-  test::ScratchDir dir;
+  test::TempFolder dir;
   const fs::path path = dir / "config.toml";
   // Onboarding done: the guided setup would hold the hot reload off.
   test::write_file(path, "onboarding_completed = true\nticker_text = \"one\"\n");

@@ -9,7 +9,8 @@
 #include "app/kavlon_app.h"
 #include "gui/driver.h"
 #include "gui/headless.h"
-#include "test_support.h"
+#include "support/log_capture.h"
+#include "support/temp_folder.h"
 
 namespace kavlon::app {
 namespace {
@@ -181,7 +182,7 @@ TEST(OwnerCenterInTheFrameLoop, F1TogglesAndEscapeCloses) {
 }
 
 TEST(OwnerCenterInTheFrameLoop, TheBoardRunsOnWhileAFileIsChosenAndNothingIsLeftOverItAfterwards) {
-  test::ScratchDir dir;
+  test::TempFolder dir;
   test::write_file(dir / "assets/logo.png", "x");
   OwnerAtTheBoard board(done_config(), dir / "config.toml");
   board.press_f1();
@@ -208,7 +209,7 @@ TEST(OwnerCenterInTheFrameLoop, TheBoardRunsOnWhileAFileIsChosenAndNothingIsLeft
 }
 
 TEST(OwnerCenterInTheFrameLoop, SaveRebuildsOnceAndTheHotReloadLeavesTheSavedFileAlone) {
-  test::ScratchDir dir;
+  test::TempFolder dir;
   const fs::path path = dir / "config.toml";
   test::write_file(path, "onboarding_completed = true\nticker_text = \"one\"\n");
   auto first = config::AppConfig::load_or_default(path);
@@ -229,7 +230,7 @@ TEST(OwnerCenterInTheFrameLoop, SaveRebuildsOnceAndTheHotReloadLeavesTheSavedFil
 }
 
 TEST(OwnerCenterInTheFrameLoop, HotReloadWaitsForTheOwnerAndReopensTheGuidedSetup) {
-  test::ScratchDir dir;
+  test::TempFolder dir;
   const fs::path path = dir / "config.toml";
   test::write_file(path, "onboarding_completed = true\nticker_text = \"one\"\n");
   auto first = config::AppConfig::load_or_default(path);
@@ -253,7 +254,7 @@ TEST(OwnerCenterInTheFrameLoop, HotReloadWaitsForTheOwnerAndReopensTheGuidedSetu
 }
 
 TEST(OwnerCenterInTheFrameLoop, FinishingTheGuidedSetupStartsTheBoardOnTheSavedFile) {
-  test::ScratchDir dir;
+  test::TempFolder dir;
   const fs::path path = dir / "config.toml";
   auto fresh = config::AppConfig::load_or_default(path);  // no file yet
   ASSERT_TRUE(fresh.ok());

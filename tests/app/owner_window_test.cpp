@@ -9,14 +9,14 @@
 #include "app/board_glue.h"
 #include "app/kavlon_app.h"
 #include "gui/gl_window.h"
-#include "test_support.h"
+#include "support/temp_folder.h"
 
 namespace kavlon::app {
 namespace {
 
 TEST(AppWindow, F1OpensTheOwnerCenterOverTheLiveBoard) {
   if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no DISPLAY";
-  test::ScratchDir dir;
+  test::TempFolder dir;
   for (const auto [width, height] : {std::pair{1280, 720}, std::pair{1920, 1080}}) {
     SCOPED_TRACE(width);
     auto opened = gui::GlWindow::open({"kavlon owner", width, height, false, false});

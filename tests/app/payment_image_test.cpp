@@ -4,7 +4,8 @@
 #include "app/textures.h"
 #include "base/base64.h"
 #include "image_fixtures.h"
-#include "test_support.h"
+#include "support/log_capture.h"
+#include "support/temp_folder.h"
 
 namespace kavlon::app {
 namespace {
@@ -16,7 +17,7 @@ std::string data_uri(const test::Bytes& b) {
 }
 
 TEST(PaymentImage, Precedence) {
-  test::ScratchDir dir;
+  test::TempFolder dir;
   test::write_file(dir / "assets/payments/venmo.png", [] {
     auto b = test::make_png(7, 7, 0, 0, 0);
     return std::string(b.begin(), b.end());
@@ -63,7 +64,7 @@ TEST(PaymentImage, Precedence) {
 }
 
 TEST(PaymentImage, TooLongLinkIsLoggedAndLeavesTheSlotEmpty) {
-  test::ScratchDir dir;
+  test::TempFolder dir;
   test::write_file(dir / "custom.png", [] {
     auto b = test::make_png(3, 3, 0, 0, 0);
     return std::string(b.begin(), b.end());

@@ -4,7 +4,8 @@
 #include <cstdlib>
 
 #include "app/startup.h"
-#include "test_support.h"
+#include "support/log_capture.h"
+#include "support/temp_folder.h"
 
 namespace kavlon::app {
 namespace {
@@ -51,7 +52,7 @@ TEST(Startup, UserConfigPath) {
 }
 
 TEST(Startup, PathWritable) {
-  test::ScratchDir dir;
+  test::TempFolder dir;
   test::write_file(dir / "c.toml", "x = 1\n");
   EXPECT_TRUE(is_path_writable(dir / "c.toml"));
   EXPECT_FALSE(is_path_writable(dir / "missing.toml"));
@@ -61,9 +62,9 @@ TEST(Startup, PathWritable) {
 
 TEST(Startup, TemplateBecomesAPrivateWritableCopy) {
   EnvGuard env;
-  test::ScratchDir dir;
+  test::TempFolder dir;
   test::write_file(dir / "config.standard.toml", "window_title = \"T\"\n");
-  fs::current_path(dir.path());
+  test::ScopedWorkingFolder cwd(dir.path());
   {
     test::LogCapture log;
     EXPECT_EQ(choose_config_path().path, fs::path("config.toml"));
@@ -86,8 +87,8 @@ TEST(Startup, TemplateBecomesAPrivateWritableCopy) {
 
 TEST(Startup, SearchOrderAndKavlonConfig) {
   EnvGuard env;
-  test::ScratchDir dir;
-  fs::current_path(dir.path());
+  test::TempFolder dir;
+  test::ScopedWorkingFolder cwd(dir.path());
   // Nothing anywhere: config.toml in the working directory, not created.
   if (!fs::exists(kSystemConfigPath)) {
     EXPECT_EQ(choose_config_path().path, fs::path("config.toml"));

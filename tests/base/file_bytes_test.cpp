@@ -4,7 +4,8 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
+
+#include "support/temp_folder.h"
 
 namespace kavlon {
 namespace {
@@ -13,16 +14,12 @@ namespace fs = std::filesystem;
 
 class FileBytes : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string tmpl = (fs::temp_directory_path() / "kavlon-bytes-XXXXXX").string();
-    dir_ = ::mkdtemp(tmpl.data());
-  }
-  void TearDown() override { fs::remove_all(dir_); }
   fs::path write(const std::string& name, const std::string& bytes) {
-    std::ofstream(dir_ / name, std::ios::binary) << bytes;
+    test::write_file(dir_ / name, bytes);
     return dir_ / name;
   }
-  fs::path dir_;
+  test::TempFolder temp_;
+  const fs::path dir_ = temp_.path();
 };
 
 TEST_F(FileBytes, TheLimitItselfPassesAndOneByteMoreIsRefused) {

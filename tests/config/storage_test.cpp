@@ -16,32 +16,18 @@
 #include "base/log.h"
 #include "config/app_config.h"
 #include "support/log_capture.h"
+#include "support/temp_folder.h"
 
 namespace kavlon::config {
 namespace {
 namespace fs = std::filesystem;
-
-class TempFolder {
- public:
-  explicit TempFolder(const fs::path& base = fs::temp_directory_path()) {
-    std::string pattern = (base / "kavlon-config-XXXXXX").string();
-    path_ = ::mkdtemp(pattern.data());
-  }
-  ~TempFolder() { fs::remove_all(path_); }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
+using test::TempFolder;
+using test::write_file;
 
 unsigned mode_of(const fs::path& path) {
   struct stat st {};
   EXPECT_EQ(::stat(path.c_str(), &st), 0);
   return st.st_mode & 07777;
-}
-
-void write_text(const fs::path& path, const std::string& text) {
-  std::ofstream(path, std::ios::binary) << text;
 }
 
 TEST(StoragePaths, SiblingsAreNamedAfterTheConfigurationFile) {
@@ -66,7 +52,7 @@ TEST(ReadWholeFile, TellsMissingFromFailed) {
   const auto folder = read_whole_file(dir.path());
   EXPECT_EQ(folder.status, FileRead::Status::Failed);
   EXPECT_EQ(folder.error, "Is a directory");
-  write_text(dir.path() / "f", std::string("a\0b", 3));
+  write_file(dir.path() / "f", std::string("a\0b", 3));
   const auto read = read_whole_file(dir.path() / "f");
   EXPECT_EQ(read.status, FileRead::Status::Ok);
   EXPECT_EQ(read.bytes, std::string("a\0b", 3));
@@ -76,7 +62,7 @@ TEST(WriteFileAtomically, OwnerOnlyWhateverTheUmaskAndTheOldMode) {
   TempFolder dir;
   const fs::path target = dir.path() / "config.toml";
   const fs::path temp = dir.path() / ".config.toml.tmp";
-  write_text(target, "old");
+  write_file(target, "old");
   ::chmod(target.c_str(), 0644);
   const mode_t old_mask = ::umask(0);
   auto result = write_file_atomically(target, temp, "new");
@@ -92,7 +78,7 @@ TEST(WriteFileAtomically, NeverWritesThroughALeftoverTemporaryFile) {
   const fs::path target = dir.path() / "config.toml";
   const fs::path temp = dir.path() / ".config.toml.tmp";
   const fs::path victim = dir.path() / "victim";
-  write_text(victim, "keep");
+  write_file(victim, "keep");
   fs::create_symlink(victim, temp);
   ASSERT_TRUE(write_file_atomically(target, temp, "new"));
   EXPECT_EQ(read_whole_file(victim).bytes, "keep");
@@ -137,7 +123,7 @@ TEST_F(ConfigStorage, MissingFileGivesDefaultsAndWritesNothing) {
 
 TEST_F(ConfigStorage, CleanLoadKeepsAByteCopyOfTheFile) {
   const std::string text = "# hand-written\n[weather]\nuser_agent = \"Kavlon/0.1 (set contact in config.toml)\"\n";
-  write_text(config_, text);
+  write_file(config_, text);
   std::string log;
   Result<AppConfig> loaded = make_error("not run");
   log = capture_log([&] { loaded = AppConfig::load_or_default(config_); });
@@ -151,12 +137,12 @@ TEST_F(ConfigStorage, CleanLoadKeepsAByteCopyOfTheFile) {
 TEST_F(ConfigStorage, BrokenFileFallsBackToLastGoodWithOneErrorLine) {
   AppConfig good;
   good.ticker_text = "last good";
-  write_text(last_good_, text_of(good));
+  write_file(last_good_, text_of(good));
   std::string deep_key = "x";
   for (int i = 0; i < 30000; ++i) deep_key += ".a";
   // A syntax error, and a key nested deep enough to overflow the parser's stack.
   for (const std::string& broken : {std::string("ticker_text = \"unterminated\n[location]\n"), deep_key + " = 1\n"}) {
-    write_text(config_, broken);
+    write_file(config_, broken);
     const std::string load_error = AppConfig::from_validated_toml(broken).error();
 
     Result<AppConfig> loaded = make_error("not run");
@@ -176,14 +162,14 @@ TEST_F(ConfigStorage, BrokenFileFallsBackToLastGoodWithOneErrorLine) {
 
 TEST_F(ConfigStorage, LoadErrorsWithoutRescue) {
   // Syntax error, no last-good copy: the reader's error.
-  write_text(config_, "ticker_text = \"unterminated\n");
+  write_file(config_, "ticker_text = \"unterminated\n");
   auto syntax = AppConfig::load_or_default(config_);
   ASSERT_FALSE(syntax);
   EXPECT_EQ(syntax.error(), AppConfig::from_toml_bytes("ticker_text = \"unterminated\n").error());
 
   // Two validation messages, and a last-good copy that is itself invalid.
-  write_text(config_, "[location]\nlatitude = 91.0\nlongitude = 181.0\n");
-  write_text(last_good_, "[zmanim]\nalos_minutes_before_sunrise = -1\n");
+  write_file(config_, "[location]\nlatitude = 91.0\nlongitude = 181.0\n");
+  write_file(last_good_, "[zmanim]\nalos_minutes_before_sunrise = -1\n");
   auto invalid = AppConfig::load_or_default(config_);
   ASSERT_FALSE(invalid);
   EXPECT_EQ(invalid.error(),
@@ -191,7 +177,7 @@ TEST_F(ConfigStorage, LoadErrorsWithoutRescue) {
             "Longitude must be between -180 and 180.");
 
   // A folder in the file's place: the system's message, the clean last-good copy unused.
-  write_text(last_good_, text_of(AppConfig{}));
+  write_file(last_good_, text_of(AppConfig{}));
   fs::remove(config_);
   fs::create_directory(config_);
   auto unreadable = AppConfig::load_or_default(config_);
@@ -208,7 +194,7 @@ TEST_F(ConfigStorage, SaveWritesOwnerOnlyAndKeepsThePreviousGoodFile) {
   EXPECT_EQ(mode_of(config_), 0600u);
 
   const std::string previous = read_whole_file(config_).bytes + "# owner's note\n";
-  write_text(config_, previous);
+  write_file(config_, previous);
   ::chmod(config_.c_str(), 0644);
   AppConfig second = first;
   second.ticker_text = "second";
@@ -232,19 +218,19 @@ TEST_F(ConfigStorage, SaveOverAHandBrokenFileKeepsTheGoodFallback) {
   ASSERT_TRUE(good.save(config_));
   ASSERT_EQ(read_whole_file(last_good_).bytes, clean);
 
-  write_text(config_, "ticker_text = [broken");
+  write_file(config_, "ticker_text = [broken");
   AppConfig next = good;
   next.ticker_text = "next";
   ASSERT_TRUE(next.save(config_));
   EXPECT_EQ(read_whole_file(last_good_).bytes, clean);
   // Nor does a hand-edited file that reads but fails validation.
-  write_text(config_, "[location]\nlatitude = 95.0\n");
+  write_file(config_, "[location]\nlatitude = 95.0\n");
   ASSERT_TRUE(next.save(config_));
   EXPECT_EQ(read_whole_file(last_good_).bytes, clean);
 }
 
 TEST_F(ConfigStorage, RefusedSaveTouchesNothing) {
-  write_text(config_, "ticker_text = \"kept\"\n");
+  write_file(config_, "ticker_text = \"kept\"\n");
   AppConfig bad;
   bad.location.latitude = 100;
   bad.remote_management.enabled = true;

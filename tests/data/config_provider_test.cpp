@@ -9,6 +9,7 @@
 
 #include "data/provider_test_support.h"
 #include "support/scoped_env.h"
+#include "support/temp_folder.h"
 
 namespace kavlon::data {
 namespace {
@@ -273,13 +274,10 @@ namespace kavlon::data {
 namespace {
 
 TEST(ConfigProvider, WeatherCacheReadAtCreation) {
-  const auto dir = std::filesystem::path(KAVLON_BINARY_DIR) / "tmp" / "config_provider_weather_cache";
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
+  const test::TempFolder temp;
+  const auto& dir = temp.path();
   const auto config_path = dir / "config.toml";
-  const auto write_cache = [&](const std::string& bytes) {
-    std::ofstream(dir / ".weather-cache.txt", std::ios::binary) << bytes;
-  };
+  const auto write_cache = [&](const std::string& bytes) { test::write_file(dir / ".weather-cache.txt", bytes); };
   struct Case {
     std::optional<std::string> file;  // none: no cache file
     std::optional<std::string> expected;
@@ -297,7 +295,6 @@ TEST(ConfigProvider, WeatherCacheReadAtCreation) {
   }
   write_cache("cached");
   EXPECT_EQ(ConfigProvider(config::AppConfig{}, std::nullopt).weather_text(), std::nullopt);
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

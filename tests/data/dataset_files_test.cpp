@@ -5,17 +5,20 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <optional>
 #include <string>
 
 #include "base/log.h"
 #include "data/hayomyom_dataset.h"
 #include "data/override_files.h"
+#include "support/temp_folder.h"
 
 namespace kavlon::data {
 namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono;
+using test::write_file;
 
 std::size_t count_of(const std::string& haystack, const std::string& needle) {
   std::size_t n = 0;
@@ -23,43 +26,21 @@ std::size_t count_of(const std::string& haystack, const std::string& needle) {
   return n;
 }
 
-class TempDir {
- public:
-  TempDir() {
-    std::string tmpl = (fs::temp_directory_path() / "kavlon-ds-XXXXXX").string();
-    path_ = mkdtemp(tmpl.data());
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
-
-void write_file(const fs::path& p, const std::string& text) {
-  fs::create_directories(p.parent_path());
-  std::ofstream(p, std::ios::binary | std::ios::trunc) << text;
-}
-
 // Runs the body with the working directory changed and the two resource variables unset.
 class ResolveTest : public testing::Test {
  protected:
   void SetUp() override {
-    old_cwd_ = fs::current_path();
-    fs::current_path(tmp_.path());
+    cwd_.emplace(tmp_.path());
     unsetenv("KAVLON_RESOURCE_DIR");
     unsetenv("KAVLON_CONFIG_DIR");
   }
   void TearDown() override {
-    fs::current_path(old_cwd_);
+    cwd_.reset();
     unsetenv("KAVLON_RESOURCE_DIR");
     unsetenv("KAVLON_CONFIG_DIR");
   }
-  TempDir tmp_;
-  fs::path old_cwd_;
+  test::TempFolder tmp_;
+  std::optional<test::ScopedWorkingFolder> cwd_;
 };
 
 TEST_F(ResolveTest, BlankFolderIsNone) {
@@ -145,7 +126,7 @@ class DailyFileTest : public testing::Test {
   const char* ticker(const DailyFileCache<DayOverrides>& cache) {
     return cache.current() && cache.current()->ticker_text ? cache.current()->ticker_text->c_str() : nullptr;
   }
-  TempDir tmp_;
+  test::TempFolder tmp_;
   int bump_ = 0;
 };
 

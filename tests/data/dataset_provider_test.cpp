@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "data/config_provider.h"
+#include "support/temp_folder.h"
 
 namespace kavlon::data {
 namespace {
@@ -17,8 +18,6 @@ using namespace std::chrono;
 class DatasetProviderTest : public testing::Test {
  protected:
   DatasetProviderTest() {
-    std::string tmpl = (fs::temp_directory_path() / "kavlon-dp-XXXXXX").string();
-    dir_ = mkdtemp(tmpl.data());
     config_.timezone = "America/New_York";
     config_.datasets.day_raw_enabled = true;
     config_.content.daily_thought_he = "מחשבה מהתצורה";
@@ -26,18 +25,16 @@ class DatasetProviderTest : public testing::Test {
     config_.content.hayom_yom_en = "Configured English.";
     config_.content.bottom_status_he = "קידוש";
   }
-  ~DatasetProviderTest() override { fs::remove_all(dir_); }
-
   void put(const std::string& rel, const std::string& text) {
-    fs::create_directories((dir_ / rel).parent_path());
-    std::ofstream(dir_ / rel, std::ios::binary | std::ios::trunc) << text;
+    test::write_file(dir_ / rel, text);
     fs::last_write_time(dir_ / rel, fs::file_time_type::clock::now() + seconds(++bump_));
   }
   ConfigProvider provider() { return ConfigProvider(config_, dir_ / "config.toml"); }
 
   // 12:00 in New York on 1 June 2027: inside the offline content's years, far from their end.
   const UtcInstant noon = sys_days{year{2027} / June / 1} + hours{16};
-  fs::path dir_;
+  test::TempFolder temp_;
+  const fs::path dir_ = temp_.path();
   config::AppConfig config_;
   int bump_ = 0;
 };

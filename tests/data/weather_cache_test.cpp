@@ -5,11 +5,10 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
-#include <fstream>
-#include <sstream>
 #include <thread>
 
 #include "data/weather_ticker.h"
+#include "support/temp_folder.h"
 #include "weather/fake_nws.h"
 #include "weather/nws_client.h"
 
@@ -60,8 +59,8 @@ std::string settle(WeatherTicker& w, UtcInstant now, const config::AppConfig& c)
 }
 
 TEST(WeatherCache, ForecastSurvivesARestartAndAStalledService) {
-  std::string tmpl = (fs::temp_directory_path() / "kavlon-wxc-XXXXXX").string();
-  const fs::path dir = mkdtemp(tmpl.data());
+  const test::TempFolder temp;
+  const fs::path& dir = temp.path();
   const auto now = sys_days{year{2026} / July / 4} + hours{17};
   const auto c = weather_on();
   {
@@ -71,10 +70,7 @@ TEST(WeatherCache, ForecastSurvivesARestartAndAStalledService) {
     EXPECT_EQ(first.tick(now, "cfg", c), "Weather temporarily unavailable");
     EXPECT_EQ(settle(first, now, c), kExpected);
   }
-  std::ifstream in(dir / ".weather-cache.txt", std::ios::binary);
-  std::stringstream cached;
-  cached << in.rdbuf();
-  EXPECT_EQ(cached.str(), kExpected);
+  EXPECT_EQ(test::read_file(dir / ".weather-cache.txt"), kExpected);
 
   FakeNws stalled;
   stalled.serve(kForecast, kHourly);
@@ -85,13 +81,12 @@ TEST(WeatherCache, ForecastSurvivesARestartAndAStalledService) {
     for (int s = 0; s < 3; ++s) EXPECT_EQ(restarted.tick(now + seconds(s), "cfg", c), kExpected);
     EXPECT_TRUE(restarted.in_flight());
   }  // dropped with the fetch still running: its result is discarded
-  fs::remove_all(dir);
 }
 
 TEST(WeatherCache, StatusErrorIsLoggedAndTheLastTextStays) {
-  std::string tmpl = (fs::temp_directory_path() / "kavlon-wxc-XXXXXX").string();
-  const fs::path dir = mkdtemp(tmpl.data());
-  std::ofstream(dir / ".weather-cache.txt") << "Old forecast\n";
+  const test::TempFolder temp;
+  const fs::path& dir = temp.path();
+  test::write_file(dir / ".weather-cache.txt", "Old forecast\n");
   FakeNws fake;
   fake.set("/points/40.7128,-74.006", {500, "upstream\r\nbroken"});
   WeatherTicker w(dir, through(fake));
@@ -101,7 +96,6 @@ TEST(WeatherCache, StatusErrorIsLoggedAndTheLastTextStays) {
   EXPECT_NE(out.find("weather fetch failed: NWS 500 for " + fake.origin() + "/points/40.7128,-74.006: upstream\\r\\nbroken"),
             std::string::npos)
       << out;
-  fs::remove_all(dir);
 }
 
 }  // namespace

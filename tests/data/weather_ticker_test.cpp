@@ -6,11 +6,11 @@
 #include <atomic>
 #include <memory>
 #include <deque>
-#include <fstream>
 #include <future>
 #include <mutex>
-#include <sstream>
 #include <thread>
+
+#include "support/temp_folder.h"
 
 namespace kavlon::data {
 namespace {
@@ -48,26 +48,6 @@ struct Script : std::enable_shared_from_this<Script> {
   }
 };
 
-class TempDir {
- public:
-  TempDir() {
-    std::string tmpl = (fs::temp_directory_path() / "kavlon-wx-XXXXXX").string();
-    path_ = mkdtemp(tmpl.data());
-  }
-  ~TempDir() { fs::remove_all(path_); }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
-
-std::string slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
 config::AppConfig weather_on() {
   config::AppConfig c;
   c.weather.enabled = true;
@@ -94,7 +74,7 @@ std::string settle(WeatherTicker& w, UtcInstant now, const config::AppConfig& c)
 }
 
 TEST(WeatherTicker, DisabledPassesTheTickerThrough) {
-  TempDir dir;
+  test::TempFolder dir;
   auto script = std::make_shared<Script>();
   WeatherTicker w(dir.path(), script->fetch());
   config::AppConfig c;
@@ -106,7 +86,7 @@ TEST(WeatherTicker, DisabledPassesTheTickerThrough) {
 }
 
 TEST(WeatherTicker, FirstCallFallsBackThenShowsAndCachesTheForecast) {
-  TempDir dir;
+  test::TempFolder dir;
   auto script = std::make_shared<Script>();
   script->push(std::string("Sunny | 70°F"));
   WeatherTicker w(dir.path(), script->fetch());
@@ -114,7 +94,7 @@ TEST(WeatherTicker, FirstCallFallsBackThenShowsAndCachesTheForecast) {
   EXPECT_EQ(w.tick(t0, "cfg", c), "Weather temporarily unavailable");
   EXPECT_TRUE(w.in_flight());
   EXPECT_EQ(settle(w, t0 + seconds(1), c), "Sunny | 70°F");
-  EXPECT_EQ(slurp(dir.path() / ".weather-cache.txt"), "Sunny | 70°F");
+  EXPECT_EQ(test::read_file(dir.path() / ".weather-cache.txt"), "Sunny | 70°F");
   EXPECT_FALSE(fs::exists(dir.path() / ".weather-cache.txt.tmp"));
   EXPECT_EQ(script->last.user_agent, "ua");
   EXPECT_EQ(script->last.max_periods, 7u);
@@ -125,7 +105,7 @@ TEST(WeatherTicker, FirstCallFallsBackThenShowsAndCachesTheForecast) {
 }
 
 TEST(WeatherTicker, RefreshIntervalAndFailures) {
-  TempDir dir;
+  test::TempFolder dir;
   auto script = std::make_shared<Script>();
   script->push(std::string("first"));
   script->push(make_error("NWS 503 for u: bad\ngateway\x1b[31m"));
@@ -158,7 +138,7 @@ TEST(WeatherTicker, RefreshIntervalAndFailures) {
 }
 
 TEST(WeatherTicker, SlowFetchStartsTheNextInTheCallThatTakesItsResult) {
-  TempDir dir;
+  test::TempFolder dir;
   auto script = std::make_shared<Script>();
   std::promise<void> gate;
   script->push(std::string("slow"), gate.get_future().share());
@@ -179,7 +159,7 @@ TEST(WeatherTicker, SlowFetchStartsTheNextInTheCallThatTakesItsResult) {
 }
 
 TEST(WeatherTicker, StalledFetchNeverHoldsTheBuild) {
-  TempDir dir;
+  test::TempFolder dir;
   auto script = std::make_shared<Script>();
   std::promise<void> gate;
   script->push(std::string("late"), gate.get_future().share());
@@ -194,7 +174,7 @@ TEST(WeatherTicker, StalledFetchNeverHoldsTheBuild) {
 }
 
 TEST(WeatherTicker, EmptyForecastIsShownAndCachedEmpty) {
-  TempDir dir;
+  test::TempFolder dir;
   auto script = std::make_shared<Script>();
   script->push(std::string(""));
   {
@@ -202,7 +182,7 @@ TEST(WeatherTicker, EmptyForecastIsShownAndCachedEmpty) {
     EXPECT_EQ(settle(w, t0, weather_on()), "");
   }
   EXPECT_TRUE(fs::exists(dir.path() / ".weather-cache.txt"));
-  EXPECT_EQ(slurp(dir.path() / ".weather-cache.txt"), "");
+  EXPECT_EQ(test::read_file(dir.path() / ".weather-cache.txt"), "");
   WeatherTicker restarted(dir.path(), script->fetch());
   EXPECT_EQ(restarted.text(), std::nullopt);
   WeatherTicker handed(dir.path(), std::optional<std::string>("handed over"), script->fetch());
@@ -211,12 +191,12 @@ TEST(WeatherTicker, EmptyForecastIsShownAndCachedEmpty) {
 }
 
 TEST(WeatherTicker, CacheReadTrimmedAndIgnoredWhenUnusable) {
-  TempDir dir;
-  std::ofstream(dir.path() / ".weather-cache.txt", std::ios::binary) << "\n\n  Cloudy | 40°F \n";
+  test::TempFolder dir;
+  test::write_file(dir.path() / ".weather-cache.txt", "\n\n  Cloudy | 40°F \n");
   EXPECT_EQ(load_weather_cache(dir.path()), "Cloudy | 40°F");
   EXPECT_EQ(load_weather_cache(std::nullopt), std::nullopt);
   EXPECT_EQ(load_weather_cache(dir.path() / "missing"), std::nullopt);
-  std::ofstream(dir.path() / ".weather-cache.txt", std::ios::binary | std::ios::trunc) << " \n\t";
+  test::write_file(dir.path() / ".weather-cache.txt", " \n\t");
   EXPECT_EQ(load_weather_cache(dir.path()), std::nullopt);
 }
 
@@ -226,9 +206,9 @@ TEST(WeatherTicker, NoFolderNoCacheAndSaveFailureIsAWarning) {
   WeatherTicker no_dir(std::nullopt, script->fetch());
   EXPECT_EQ(settle(no_dir, t0, weather_on()), "text");
 
-  TempDir dir;
+  test::TempFolder dir;
   const fs::path file_not_folder = dir.path() / "plain";
-  std::ofstream(file_not_folder) << "x";
+  test::write_file(file_not_folder, "x");
   script->push(std::string("kept in memory"));
   WeatherTicker w(file_not_folder / "sub", script->fetch());
   testing::internal::CaptureStdout();
@@ -244,7 +224,7 @@ TEST(WeatherTicker, RefreshIntervalSaturates) {
   EXPECT_EQ(weather_refresh_interval(153'722'868), nanoseconds::max());
   EXPECT_EQ(weather_refresh_interval(153'722'867), minutes(153'722'867));
   // A huge interval never wraps into "due every second".
-  TempDir dir;
+  test::TempFolder dir;
   auto script = std::make_shared<Script>();
   script->push(std::string("once"));
   WeatherTicker w(dir.path(), script->fetch());

@@ -3,12 +3,12 @@
 #include <sys/stat.h>
 
 #include <filesystem>
-#include <fstream>
 #include <regex>
 #include <sstream>
 
 #include "config/app_config.h"
 #include "process.h"
+#include "support/temp_folder.h"
 #include "x11_client.h"
 
 namespace kavlon::test {
@@ -16,26 +16,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono;
-
-class Scratch {
- public:
-  Scratch() {
-    std::string t = (fs::temp_directory_path() / "kavlon-main-XXXXXX").string();
-    path = ::mkdtemp(t.data());
-  }
-  ~Scratch() { fs::remove_all(path); }
-  fs::path path;
-};
-
-void write(const fs::path& p, const std::string& text) {
-  fs::create_directories(p.parent_path());
-  std::ofstream(p, std::ios::binary) << text;
-}
-
-std::string read(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
 std::map<std::string, std::string> base_env(const fs::path& home) {
   std::map<std::string, std::string> env = {{"HOME", home.string()}, {"NO_COLOR", "1"}, {"PATH", "/usr/bin:/bin"}};
@@ -71,14 +51,14 @@ std::string deep_key_text() {
 
 TEST(StartupProcess, InvalidConfigurationEndsWithStatusOneAndTheError) {
   for (const std::string& broken : {std::string("window_title = [\n"), deep_key_text()}) {
-    Scratch dir;
-    write(dir.path / "board/broken.toml", broken);
-    auto env = base_env(dir.path / "home");
+    TempFolder dir;
+    write_file(dir.path() / "board/broken.toml", broken);
+    auto env = base_env(dir.path() / "home");
     env["KAVLON_CONFIG"] = "board/broken.toml";  // relative: must still name this file after chdir
-    Process p(KAVLON_EXE, dir.path, env, dir.path);
+    Process p(KAVLON_EXE, dir.path(), env, dir.path());
     ASSERT_EQ(p.wait(seconds(20)), 1) << p.out() << p.err();
     // The same load, on the same absolute path, gives the text the program must print.
-    const auto expected = config::AppConfig::load_or_default(dir.path / "board/broken.toml");
+    const auto expected = config::AppConfig::load_or_default(dir.path() / "board/broken.toml");
     ASSERT_FALSE(expected.ok());
     EXPECT_EQ(p.err(), "Error: " + expected.error() + "\n");
     EXPECT_NE(p.out().find(" INFO using config: board/broken.toml\n"), std::string::npos) << p.out();
@@ -87,22 +67,22 @@ TEST(StartupProcess, InvalidConfigurationEndsWithStatusOneAndTheError) {
 }
 
 TEST(StartupProcess, DeepKeyFallsBackToTheLastGoodCopy) {
-  Scratch dir;
-  write(dir.path / "config.toml", deep_key_text());
-  write(dir.path / "config.toml.last-good", "onboarding_completed = true\nfullscreen = false\n");
-  auto env = base_env(dir.path / "home");
+  TempFolder dir;
+  write_file(dir.path() / "config.toml", deep_key_text());
+  write_file(dir.path() / "config.toml.last-good", "onboarding_completed = true\nfullscreen = false\n");
+  auto env = base_env(dir.path() / "home");
   // No display, so a board that got past its configuration stops at the window instead.
   env.erase("DISPLAY");
   env.erase("WAYLAND_DISPLAY");
   env["SDL_VIDEODRIVER"] = "x11";
-  env["KAVLON_CONFIG"] = (dir.path / "config.toml").string();
-  Process p(KAVLON_EXE, dir.path, env, dir.path);
+  env["KAVLON_CONFIG"] = (dir.path() / "config.toml").string();
+  Process p(KAVLON_EXE, dir.path(), env, dir.path());
   ASSERT_EQ(p.wait(seconds(30)), 1) << p.out() << p.err();
-  EXPECT_NE(p.out().find(" ERROR configuration " + (dir.path / "config.toml").string() +
+  EXPECT_NE(p.out().find(" ERROR configuration " + (dir.path() / "config.toml").string() +
                          " is invalid (line 2, column 201: keys, tables and arrays nest more than 100 levels deep"),
             std::string::npos)
       << p.out();
-  EXPECT_NE(p.out().find("; using last-known-good " + (dir.path / "config.toml.last-good").string()),
+  EXPECT_NE(p.out().find("; using last-known-good " + (dir.path() / "config.toml.last-good").string()),
             std::string::npos)
       << p.out();
   EXPECT_TRUE(p.err().starts_with("Error: ")) << p.err();
@@ -111,32 +91,32 @@ TEST(StartupProcess, DeepKeyFallsBackToTheLastGoodCopy) {
 }
 
 TEST(StartupProcess, TemplateIsCopiedToAWritableConfig) {
-  Scratch dir;
+  TempFolder dir;
   const std::string tmpl = "window_title = [\n";  // invalid, so the program stops after the copy
-  write(dir.path / "config.standard.toml", tmpl);
-  Process p(KAVLON_EXE, dir.path, base_env(dir.path / "home"), dir.path);
+  write_file(dir.path() / "config.standard.toml", tmpl);
+  Process p(KAVLON_EXE, dir.path(), base_env(dir.path() / "home"), dir.path());
   ASSERT_EQ(p.wait(seconds(20)), 1) << p.out() << p.err();
   EXPECT_NE(p.out().find(" INFO created writable local config config.toml from config.standard.toml\n"),
             std::string::npos)
       << p.out();
   EXPECT_NE(p.out().find(" INFO using config: config.toml\n"), std::string::npos) << p.out();
-  EXPECT_EQ(read(dir.path / "config.toml"), tmpl);
-  EXPECT_EQ(read(dir.path / "config.standard.toml"), tmpl);
+  EXPECT_EQ(read_file(dir.path() / "config.toml"), tmpl);
+  EXPECT_EQ(read_file(dir.path() / "config.standard.toml"), tmpl);
   struct stat st {};
-  ASSERT_EQ(::stat((dir.path / "config.toml").c_str(), &st), 0);
+  ASSERT_EQ(::stat((dir.path() / "config.toml").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0600u);
   expect_log_format(p.out());
 }
 
 TEST(StartupProcess, NoDisplayIsAStartupError) {
-  Scratch dir;
-  write(dir.path / "config.toml", "onboarding_completed = true\nfullscreen = false\n");
-  auto env = base_env(dir.path / "home");
+  TempFolder dir;
+  write_file(dir.path() / "config.toml", "onboarding_completed = true\nfullscreen = false\n");
+  auto env = base_env(dir.path() / "home");
   env.erase("DISPLAY");
   env.erase("WAYLAND_DISPLAY");
   env["SDL_VIDEODRIVER"] = "x11";  // no display server to reach
-  env["KAVLON_CONFIG"] = (dir.path / "config.toml").string();
-  Process p(KAVLON_EXE, dir.path, env, dir.path);
+  env["KAVLON_CONFIG"] = (dir.path() / "config.toml").string();
+  Process p(KAVLON_EXE, dir.path(), env, dir.path());
   ASSERT_EQ(p.wait(seconds(30)), 1) << p.out() << p.err();
   EXPECT_TRUE(p.err().starts_with("Error: ")) << p.err();
   EXPECT_EQ(p.err().find("Error: ", 1), std::string::npos) << p.err();
@@ -158,13 +138,13 @@ TEST(BoardProcess, RunsFollowsEditsTurnsDaysOpensTheOwnerCenterAndClosesCleanly)
   if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs an X display (run under xvfb-run)";
   X11Client x;
   ASSERT_TRUE(x.ok());
-  Scratch dir;
-  const fs::path config = dir.path / "board/config.toml";
-  write(config, board_config("first"));
-  auto env = base_env(dir.path / "home");
+  TempFolder dir;
+  const fs::path config = dir.path() / "board/config.toml";
+  write_file(config, board_config("first"));
+  auto env = base_env(dir.path() / "home");
   env["KAVLON_CONFIG"] = config.string();
   env["KAVLON_LOG"] = "debug";
-  Process p(KAVLON_EXE, dir.path, env, dir.path);
+  Process p(KAVLON_EXE, dir.path(), env, dir.path());
   // Generous: a sanitizer build on a loaded machine builds its font atlas slowly.
   ASSERT_TRUE(p.wait_for_output("effective date changed", seconds(90))) << p.out() << p.err();
   const auto window = x.find_window("Kavlon Test Board", seconds(10));
@@ -190,7 +170,7 @@ TEST(BoardProcess, RunsFollowsEditsTurnsDaysOpensTheOwnerCenterAndClosesCleanly)
   // An edit of the file is followed within about a second.
   std::this_thread::sleep_for(milliseconds(1100));  // a new modification time, whatever the file system's grain
   const auto edited_at = steady_clock::now();
-  write(config, board_config("second"));
+  write_file(config, board_config("second"));
   ASSERT_TRUE(p.wait_for_output("config reloaded", seconds(5))) << p.out();
   EXPECT_LT(steady_clock::now() - edited_at, milliseconds(1500));
   const auto reloads = count(p.out(), "config reloaded");
@@ -198,7 +178,7 @@ TEST(BoardProcess, RunsFollowsEditsTurnsDaysOpensTheOwnerCenterAndClosesCleanly)
   // A broken edit: one complaint, and the board runs on.
   std::this_thread::sleep_for(milliseconds(1100));
   const auto before = p.out();
-  write(config, "ticker_text = [\n");
+  write_file(config, "ticker_text = [\n");
   // The last-good copy stands in, so the board reloads that; then nothing more may happen.
   const auto broken_deadline = steady_clock::now() + seconds(10);
   while (count(p.out(), "config reloaded") == reloads && steady_clock::now() < broken_deadline) {

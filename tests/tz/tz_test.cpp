@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "support/scoped_env.h"
+#include "support/temp_folder.h"
 
 // Expected values come from Python's zoneinfo and the C library's strftime on the same system
 // database, from the published rules of each zone's clock changes, and from RFC 3339's own
@@ -202,19 +203,17 @@ TEST(TzConvert, BuiltInUtcNeedsNoDatabase) {
 class LocalZone : public testing::Test {
  protected:
   void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() / ("kavlon_tz_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir_);
     if (const char* tz = std::getenv("TZ")) saved_tz_ = tz;
   }
   void TearDown() override {
-    std::filesystem::remove_all(dir_);
     if (saved_tz_) {
       ::setenv("TZ", saved_tz_->c_str(), 1);
     } else {
       ::unsetenv("TZ");
     }
   }
-  std::filesystem::path dir_;
+  test::TempFolder temp_;
+  const std::filesystem::path dir_ = temp_.path();
   std::optional<std::string> saved_tz_;
 };
 

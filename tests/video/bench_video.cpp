@@ -70,7 +70,7 @@ double cpu_seconds(int who) {
 // playlist grows by one 1-second segment per second, like a broadcaster's.
 void BM_LivePlayback(benchmark::State& state) {
   const int seconds = static_cast<int>(state.range(0));
-  test::ScratchFolder folder;
+  test::TempFolder folder;
   auto made = run_and_collect({"ffmpeg", "-hide_banner", "-loglevel", "error", "-f", "lavfi", "-i",
                                "testsrc2=size=1280x720:rate=25", "-t", std::to_string(seconds + 5), "-c:v", "libx264",
                                "-preset", "veryfast", "-g", "25", "-f", "hls", "-hls_time", "1", "-hls_list_size", "0",

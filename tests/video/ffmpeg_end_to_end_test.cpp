@@ -14,7 +14,7 @@ namespace {
 using namespace std::chrono_literals;
 
 TEST(InlineVideoWithFfmpeg, HlsStreamBecomesDecodedFramesOfTheTunedSize) {
-  test::ScratchFolder folder;
+  test::TempFolder folder;
   // Three seconds of the test pattern, 320 x 180 at 10 frames per second, in 1 s segments.
   auto made = run_and_collect({"ffmpeg", "-hide_banner", "-loglevel", "error", "-f", "lavfi", "-i",
                                "testsrc=size=320x180:rate=10", "-t", "3", "-c:v", "mpeg2video", "-f", "hls",

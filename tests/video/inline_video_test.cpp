@@ -109,7 +109,7 @@ TEST(InlineVideo, AddressesThatAreNotWebAddressesNeverReachFfmpeg) {
 TEST(InlineVideo, FramesShowKeepTheirPictureAfterTheEndAndResetTheBackOff) {
   test::ShimPrograms shims;
   const auto frame_file = shims.folder() / "frame.jpg";
-  test::write_bytes(frame_file, solid_jpeg(32, 16));
+  test::write_file(frame_file, solid_jpeg(32, 16));
   InlineVideo video;
   const auto e = stream_at("https://cdn.example/a.m3u8");
   auto now = Clock::time_point{} + 1000s;
@@ -148,7 +148,7 @@ TEST(InlineVideo, RetryInlineKillsTheRunningFfmpegAndDropsThePicture) {
   test::ShimPrograms shims;
   const auto frame_file = shims.folder() / "frame.jpg";
   const auto pid_file = shims.folder() / "ffmpeg.pid";
-  test::write_bytes(frame_file, solid_jpeg(16, 16));
+  test::write_file(frame_file, solid_jpeg(16, 16));
   // Writes one picture, then stays (exec: the killed process is the one holding the pipe).
   shims.add("ffmpeg", std::string(kProbeOk) + "echo $$ >> '" + pid_file.string() + "'; /bin/cat '" +
                           frame_file.string() + "'; exec /bin/sleep 60");
@@ -160,7 +160,7 @@ TEST(InlineVideo, RetryInlineKillsTheRunningFfmpegAndDropsThePicture) {
   EXPECT_EQ(view.status, std::string(kLiveStatusText));
   EXPECT_TRUE(video.live());
   EXPECT_EQ(view.repaint_after, 90ms);
-  const auto first_pid = std::stoi(test::read_bytes(pid_file));
+  const auto first_pid = std::stoi(test::read_file(pid_file));
 
   video.retry_inline(now, e);
   view = video.tick(now, e, true);

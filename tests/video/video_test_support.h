@@ -1,6 +1,6 @@
 #pragma once
-// Helpers for the live-stream tests: a scratch folder, stand-in programs on PATH that record
-// how they were called, and a loopback HTTP server.
+// Helpers for the live-stream tests: stand-in programs on PATH that record how they were
+// called, and a loopback HTTP server.
 
 #include <gtest/gtest.h>
 #include <httplib.h>
@@ -19,35 +19,9 @@
 #include <vector>
 
 #include "support/scoped_env.h"
+#include "support/temp_folder.h"
 
 namespace kavlon::test {
-
-class ScratchFolder {
- public:
-  ScratchFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "kavlon-video-XXXXXX").string();
-    path_ = ::mkdtemp(pattern.data());
-  }
-  ~ScratchFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
-
-inline void write_bytes(const std::filesystem::path& p, const std::string& bytes) {
-  std::ofstream(p, std::ios::binary) << bytes;
-}
-
-inline std::string read_bytes(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
 
 // Stand-in programs in a scratch folder that is the whole PATH while this object lives: a
 // program not added is missing. Each call appends its arguments to "{name}.calls".
@@ -58,7 +32,7 @@ class ShimPrograms {
   // `script` runs after the recording, in /bin/sh (use full paths: PATH holds only shims).
   void add(const std::string& name, const std::string& script) {
     const auto file = folder_.path() / name;
-    write_bytes(file, "#!/bin/sh\nprintf '%s\\037' \"$@\" >> '" + calls_file(name).string() +
+    write_file(file, "#!/bin/sh\nprintf '%s\\037' \"$@\" >> '" + calls_file(name).string() +
                           "'\nprintf '\\n' >> '" + calls_file(name).string() + "'\n" + script + "\n");
     ::chmod(file.c_str(), 0755);
   }
@@ -67,7 +41,7 @@ class ShimPrograms {
   // The argument lists of every call so far, oldest first.
   std::vector<std::vector<std::string>> calls(const std::string& name) const {
     std::vector<std::vector<std::string>> out;
-    std::istringstream lines(read_bytes(calls_file(name)));
+    std::istringstream lines(read_file(calls_file(name)));
     for (std::string line; std::getline(lines, line);) {
       std::vector<std::string> args;
       std::size_t start = 0;
@@ -82,7 +56,7 @@ class ShimPrograms {
 
  private:
   std::filesystem::path calls_file(const std::string& name) const { return folder_.path() / (name + ".calls"); }
-  ScratchFolder folder_;
+  TempFolder folder_;
   ScopedEnv path_env_;
 };
 

@@ -2,14 +2,14 @@
 
 #include <functional>
 
-#include "app/test_support.h"
 #include "fake_zip_service.h"
 #include "owner_test_support.h"
+#include "support/temp_folder.h"
 
 namespace kavlon::owner {
 namespace {
 
-using kavlon::test::ScratchDir;
+using kavlon::test::TempFolder;
 using test::applied_config;
 using test::open_owner_center;
 using test::OwnerHarness;
@@ -28,7 +28,7 @@ std::vector<std::string> section_titles(const gui::FrameRecord& r) {
 }
 
 TEST(AdvancedPage, FifteenClosedSectionsThatOpenIndependently) {
-  ScratchDir dir;
+  TempFolder dir;
   ConfigUi s = open_owner_center(applied_config(), dir / "config.toml");
   s.page = static_cast<int>(OwnerPageId::advanced);
   OwnerHarness h(s);
@@ -76,7 +76,7 @@ TEST(AdvancedPage, NumbersArePulledIntoThisPagesRanges) {
        [](auto& c) { return c.ui.scroll_speed_multiplier == 0.1f; }},
   };
   for (const Case& c : cases) {
-    ScratchDir dir;
+    TempFolder dir;
     config::AppConfig applied = applied_config();
     c.store(applied);
     ConfigUi s = open_owner_center(applied, dir / "config.toml");
@@ -96,7 +96,7 @@ TEST(AdvancedPage, NumbersArePulledIntoThisPagesRanges) {
 }
 
 TEST(AdvancedPage, ScrollSpeedGoesToThreeHereAndDraggingStopsAtTheEnds) {
-  ScratchDir dir;
+  TempFolder dir;
   config::AppConfig applied = applied_config();
   applied.ui.scroll_speed_multiplier = 2.5f;  // above the Appearance page's end, within this one's
   applied.weather.max_periods = 18;
@@ -118,7 +118,7 @@ TEST(AdvancedPage, ScrollSpeedGoesToThreeHereAndDraggingStopsAtTheEnds) {
 TEST(AdvancedPage, LookupTakesTheFirstFiveDigitsAndSaysSoWhenThereAreNone) {
   test::FakeZipService fake;
   fake.stall(std::chrono::milliseconds(400));
-  ScratchDir dir;
+  TempFolder dir;
   ConfigUi s = open_owner_center(applied_config(), dir / "config.toml");
   s.zip_lookup_service = fake.service();
   s.page = static_cast<int>(OwnerPageId::advanced);
@@ -144,7 +144,7 @@ TEST(AdvancedPage, LookupTakesTheFirstFiveDigitsAndSaysSoWhenThereAreNone) {
 }
 
 TEST(AdvancedPage, TimeListsAndClassesAddAndRemoveOneRowAtATime) {
-  ScratchDir dir;
+  TempFolder dir;
   config::AppConfig applied = applied_config();
   applied.services.mincha.clear();
   applied.services.maariv = {"18:00", "19:00", "20:00"};
@@ -169,10 +169,10 @@ TEST(AdvancedPage, TimeListsAndClassesAddAndRemoveOneRowAtATime) {
 }
 
 TEST(AdvancedPage, BrandingPicturesComeFromThePickerAndAnEmptiedFieldStoresNoKey) {
-  ScratchDir dir;
+  TempFolder dir;
   kavlon::test::write_file(dir / "assets/logos/crest.png", "x");
   kavlon::test::write_file(dir / "fonts/Frank.otf", "x");
-  std::filesystem::current_path(dir.path());
+  kavlon::test::ScopedWorkingFolder cwd(dir.path());
   config::AppConfig applied = applied_config();
   applied.branding.background_image = "assets/backgrounds/old.jpg";
   ConfigUi s = open_owner_center(applied, dir / "config.toml");

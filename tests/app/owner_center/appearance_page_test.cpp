@@ -3,8 +3,8 @@
 #include <limits>
 #include <string>
 
-#include "app/test_support.h"
 #include "owner_test_support.h"
+#include "support/temp_folder.h"
 
 namespace kavlon::owner {
 namespace {
@@ -104,7 +104,7 @@ TEST(AppearancePage, AnEmptiedOrClearedImageIsNoImage) {
   EXPECT_EQ(branding.background_image, std::nullopt);
   EXPECT_EQ(h.owner().find("source", {"owner_background"}).value, "");
 
-  kavlon::test::ScratchDir dir;
+  kavlon::test::TempFolder dir;
   s.config_path = dir / "config.toml";
   h.owner().click("SAVE & APPLY");
   ASSERT_TRUE(h.saved);
@@ -125,7 +125,7 @@ FilePicker picker_listing_at_once(const std::filesystem::path& assets) {
 }
 
 TEST(AppearancePage, ChooseImageOpensThePickerInTheAssetsFolderWithImagesOfAnyCase) {
-  kavlon::test::ScratchDir dir;
+  kavlon::test::TempFolder dir;
   for (const char* f : {"assets/Logo.PNG", "assets/banner.Jpg", "assets/photo.jpeg", "assets/readme.TXT",
                         "assets/logo.gif", "assets/logos/small.png"}) {
     kavlon::test::write_file(dir / f, "x");

@@ -2,13 +2,13 @@
 
 #include "app/owner_center/backup.h"
 #include "gui/widgets.h"
-#include "app/test_support.h"
 #include "owner_test_support.h"
+#include "support/temp_folder.h"
 
 namespace kavlon::owner {
 namespace {
 
-using kavlon::test::ScratchDir;
+using kavlon::test::TempFolder;
 using test::applied_config;
 using test::open_owner_center;
 using test::OwnerHarness;
@@ -37,7 +37,7 @@ class BackupSection : public ::testing::Test {
     state = open_owner_center(paired_board(), dir / "config.toml");
     state.page = static_cast<int>(OwnerPageId::advanced);
   }
-  ScratchDir dir;
+  TempFolder dir;
   ConfigUi state;
 };
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/test_support.h"
+#include "support/temp_folder.h"
 #include "owner_test_support.h"
 
 namespace kavlon::owner {
@@ -67,7 +67,7 @@ TEST(ConfigUi, ToggleKeepsTheGuidedSetupAndItsStep) {
 }
 
 TEST(ConfigUi, BadgeFollowsTheWorkingCopy) {
-  kavlon::test::ScratchDir dir;
+  kavlon::test::TempFolder dir;
   const config::AppConfig applied = applied_config();
   ConfigUi s = open_owner_center(applied, dir / "config.toml");
   OwnerHarness h(s);
@@ -97,7 +97,7 @@ TEST(ConfigUi, BadgeFollowsTheWorkingCopy) {
 }
 
 TEST(ConfigUi, ABadTimeZoneBlocksSavingUntilFixedThenSaveWritesAnOwnerOnlyFile) {
-  kavlon::test::ScratchDir dir;
+  kavlon::test::TempFolder dir;
   const auto path = dir / "config.toml";
   ConfigUi s = open_owner_center(applied_config(), path);
   OwnerHarness h(s);
@@ -126,7 +126,7 @@ TEST(ConfigUi, ABadTimeZoneBlocksSavingUntilFixedThenSaveWritesAnOwnerOnlyFile) 
 }
 
 TEST(ConfigUi, AnEmptyTimeZoneFieldSavesNoZone) {
-  kavlon::test::ScratchDir dir;
+  kavlon::test::TempFolder dir;
   const auto path = dir / "config.toml";
   ConfigUi s = open_owner_center(applied_config(), path);
   s.timezone_input = "   ";
@@ -137,7 +137,7 @@ TEST(ConfigUi, AnEmptyTimeZoneFieldSavesNoZone) {
 }
 
 TEST(ConfigUi, AFailedSaveShowsTheReasonAndStaysOpen) {
-  kavlon::test::ScratchDir dir;
+  kavlon::test::TempFolder dir;
   // A file where the folder should be: no user can write there.
   kavlon::test::write_file(dir / "not-a-folder", "x");
   ConfigUi s = open_owner_center(applied_config(), dir / "not-a-folder/config.toml");
@@ -153,7 +153,7 @@ TEST(ConfigUi, AFailedSaveShowsTheReasonAndStaysOpen) {
 }
 
 TEST(ConfigUi, CloseWithoutSavingThenReopenShowsAFreshCopyOnHome) {
-  kavlon::test::ScratchDir dir;
+  kavlon::test::TempFolder dir;
   const config::AppConfig applied = applied_config();
   ConfigUi s = open_owner_center(applied, dir / "config.toml");
   OwnerHarness h(s);
@@ -178,7 +178,7 @@ TEST(ConfigUi, ResetChangesDoesNothingWhenTheBaselineCannotBeRead) {
 }
 
 TEST(ConfigUi, EveryPageHasItsButtonAndTheGuidedSetupCardSwitchesMode) {
-  kavlon::test::ScratchDir dir;
+  kavlon::test::TempFolder dir;
   ConfigUi s = open_owner_center(applied_config(), dir / "config.toml");
   OwnerHarness h(s);
   const char* labels[] = {"Home", "Tefillos", "Shiurim", "Weekly content", "Donations",

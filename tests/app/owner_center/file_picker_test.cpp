@@ -3,14 +3,14 @@
 #include <thread>
 
 #include "app/owner_center/file_picker.h"
-#include "app/test_support.h"
+#include "support/temp_folder.h"
 #include "owner_test_support.h"
 
 namespace kavlon::owner {
 namespace {
 
 namespace fs = std::filesystem;
-using kavlon::test::ScratchDir;
+using kavlon::test::TempFolder;
 using kavlon::test::write_file;
 using test::applied_config;
 using test::OwnerHarness;
@@ -28,12 +28,12 @@ TEST(FilePicker, ExtensionsMatchInAnyCase) {
 }
 
 TEST(FilePicker, ListImagePathsKeepsImageFilesInByteOrder) {
-  ScratchDir dir;
+  TempFolder dir;
   for (const char* f : {"b.PNG", "a.jpg", "c.gif", "banner.png", "Logo.png", "noext"}) {
     write_file(dir / ("assets/logos/" + std::string(f)), "x");
   }
   fs::create_directories(dir / "assets/logos/d.png");
-  fs::current_path(dir.path());
+  kavlon::test::ScopedWorkingFolder cwd(dir.path());
   const std::vector<std::string> expected = {"assets/logos/Logo.png", "assets/logos/a.jpg", "assets/logos/b.PNG",
                                              "assets/logos/banner.png"};
   EXPECT_EQ(list_image_paths("assets/logos"), expected);
@@ -41,7 +41,7 @@ TEST(FilePicker, ListImagePathsKeepsImageFilesInByteOrder) {
 }
 
 TEST(FilePicker, ListingShowsFoldersAndFilteredFilesAndChoosesATypedFile) {
-  ScratchDir dir;
+  TempFolder dir;
   for (const char* f : {"b.PNG", "a.jpg", "notes.txt", ".hidden.png", "Zed.jpeg"}) write_file(dir / f, "x");
   fs::create_directories(dir / "sub");
   fs::create_directories(dir / "Photos");
@@ -95,7 +95,7 @@ class PickerInOwnerCenter : public ::testing::Test {
     state.file_picker.set_assets_folder(dir / "assets");
   }
 
-  ScratchDir dir;
+  TempFolder dir;
   HeldListings held;
   ConfigUi state;
   const FileFilter image{"Image", kImage};
@@ -188,7 +188,7 @@ TEST_F(PickerInOwnerCenter, ATypedPathChoosesAFileOrShowsWhyNot) {
 }
 
 TEST(FilePicker, ListsOnAWorker) {
-  ScratchDir dir;
+  TempFolder dir;
   write_file(dir / "assets/a.png", "x");
   ConfigUi state = open_owner_center(applied_config(), dir / "config.toml");
   OwnerHarness h(state);

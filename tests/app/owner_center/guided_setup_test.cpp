@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "app/test_support.h"
 #include "owner_test_support.h"
+#include "support/temp_folder.h"
 
 namespace kavlon::owner {
 namespace {
@@ -22,7 +22,7 @@ void retype(gui::Driver& owner, std::string_view name, std::string_view text) {
 }
 
 TEST(GuidedSetup, FromAMissingFileToFinishWritingCompletedOnboarding) {
-  kavlon::test::ScratchDir dir;
+  kavlon::test::TempFolder dir;
   const fs::path path = dir / "config.toml";
   auto loaded = config::AppConfig::load_or_default(path);
   ASSERT_TRUE(loaded.ok()) << loaded.error();
@@ -133,7 +133,7 @@ TEST(GuidedSetup, BackAndNextMoveOneStepAndTheStepOutlivesClosing) {
 }
 
 TEST(GuidedSetup, SetUpLaterClosesWithoutSavingAndTheOwnerCenterOpensNext) {
-  kavlon::test::ScratchDir dir;
+  kavlon::test::TempFolder dir;
   config::AppConfig fresh;
   ConfigUi s = ConfigUi::create(fresh, dir / "config.toml");
   OwnerHarness h(s);
@@ -159,7 +159,7 @@ TEST(GuidedSetup, SetUpLaterClosesWithoutSavingAndTheOwnerCenterOpensNext) {
 }
 
 TEST(GuidedSetup, AFailedSaveStaysOnTheReviewWithTheReason) {
-  kavlon::test::ScratchDir dir;
+  kavlon::test::TempFolder dir;
   kavlon::test::write_file(dir / "not_a_folder", "x");
   config::AppConfig fresh;
   ConfigUi s = ConfigUi::create(fresh, dir / "not_a_folder/config.toml");

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/owner_center/pages/home_summary.h"
-#include "app/test_support.h"
+#include "support/temp_folder.h"
 #include "owner_test_support.h"
 
 namespace kavlon::owner {
@@ -48,7 +48,7 @@ TEST(HomePage, SummaryNamesThePanelAPaymentReplaces) {
 }
 
 TEST(HomePage, CardsShowUnsavedEditsAndOpenTheirPages) {
-  kavlon::test::ScratchDir dir;
+  kavlon::test::TempFolder dir;
   ConfigUi s = open_owner_center(applied_config(), dir / "config.toml");
   s.working_config.classes.items.clear();
   OwnerHarness h(s);

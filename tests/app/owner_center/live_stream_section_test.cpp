@@ -1,15 +1,15 @@
 #include <gtest/gtest.h>
 
-#include "app/test_support.h"
 #include "config/services.h"
 #include "owner_test_support.h"
+#include "support/temp_folder.h"
 
 namespace kavlon::owner {
 namespace {
 
 using config::WebEmbedKind;
 using config::WebEmbedPreset;
-using kavlon::test::ScratchDir;
+using kavlon::test::TempFolder;
 using test::applied_config;
 using test::open_owner_center;
 using test::OwnerHarness;
@@ -31,7 +31,7 @@ class LiveStreamSection : public ::testing::Test {
   }
   const config::ExperimentalConfig& now() const { return state.working_config.experimental; }
 
-  ScratchDir dir;
+  TempFolder dir;
   ConfigUi state;
   std::optional<OwnerHarness> h;
 };

@@ -3,9 +3,9 @@
 #include <thread>
 
 #include "app/owner_center/jobs.h"
-#include "app/test_support.h"
 #include "fake_zip_service.h"
 #include "owner_test_support.h"
+#include "support/temp_folder.h"
 
 namespace kavlon::owner {
 namespace {
@@ -129,7 +129,7 @@ TEST(LocationPage, WeatherFieldsShowWhileWeatherIsOnWithTheirRanges) {
 }
 
 TEST(LocationPage, PreciseSectionEditsTheTimeZoneField) {
-  kavlon::test::ScratchDir dir;
+  kavlon::test::TempFolder dir;
   ConfigUi s = location_page(applied_config(), dir / "config.toml");
   OwnerHarness h(s);
   EXPECT_EQ(h.owner().find_if_any("timezone"), nullptr);  // closed until opened

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <thread>
 
-#include "app/test_support.h"
+#include "support/temp_folder.h"
 #include "gui/gl_window.h"
 #include "owner_test_support.h"
 #include "ui/fonts.h"
@@ -16,7 +16,7 @@ namespace {
 
 TEST(OwnerWindow, FilePickerOverTheOwnerCenter) {
   if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no DISPLAY";
-  kavlon::test::ScratchDir dir;
+  kavlon::test::TempFolder dir;
   for (const char* f : {"assets/logo.png", "assets/Background 1920x1080.JPG", "assets/notes.txt",
                         "assets/payments/zelle.png", "assets/backgrounds/sunset.jpeg"}) {
     kavlon::test::write_file(dir / f, "x");

@@ -8,9 +8,9 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "app/test_support.h"
 #include "gui/gl_window.h"
 #include "owner_test_support.h"
+#include "support/temp_folder.h"
 #include "ui/fonts.h"
 
 namespace kavlon::owner {
@@ -156,10 +156,10 @@ config::AppConfig filled_board() {
 
 TEST(OwnerWindow, PagesAndAdvancedSectionsReadInTheirBoxes) {
   if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no DISPLAY";
-  kavlon::test::ScratchDir dir;
+  kavlon::test::TempFolder dir;
   kavlon::test::write_file(dir / "assets/payments/zelle.png", "x");
   kavlon::test::write_file(dir / "assets/logos/crest.png", "x");
-  std::filesystem::current_path(dir.path());
+  kavlon::test::ScopedWorkingFolder cwd(dir.path());
   for (const auto& [width, height] : {std::pair{1280, 720}, std::pair{1920, 1080}}) {
     SCOPED_TRACE(width);
     auto opened = gui::GlWindow::open({"kavlon owner pages", width, height, false, false});

@@ -7,15 +7,15 @@
 
 #include "app/image_fixtures.h"
 #include "app/owner_center/qr_import.h"
-#include "app/test_support.h"
 #include "base/base64.h"
 #include "owner_test_support.h"
+#include "support/temp_folder.h"
 
 namespace kavlon::owner {
 namespace {
 
 namespace fs = std::filesystem;
-using kavlon::test::ScratchDir;
+using kavlon::test::TempFolder;
 using kavlon::test::write_file;
 using test::applied_config;
 using test::open_owner_center;
@@ -65,7 +65,7 @@ TEST(QrImport, ChecksInOrderAndKeepsTheFilesOwnBytes) {
 }
 
 TEST(QrImport, TheSizeIsCheckedWithoutReadingAHugeFileWhole) {
-  ScratchDir dir;
+  TempFolder dir;
   const std::string jpeg = text_of(kavlon::test::make_jpeg(16, 16, 200, 40, 40));
   // Exactly the limit passes the size check (and then fails as no picture); one byte more is refused.
   write_file(dir / "limit.png", std::string(config::max_imported_qr_image_bytes, '\0'));
@@ -105,7 +105,7 @@ class ImportFromThePage : public ::testing::Test {
     finish_import(h);
   }
 
-  ScratchDir dir;
+  TempFolder dir;
   ConfigUi state;
 };
 
@@ -152,7 +152,7 @@ TEST_F(ImportFromThePage, TheResultGoesToTheAccountThatAskedAndNamesWhatWentWron
 TEST_F(ImportFromThePage, AnImportedPictureShowsItsSizeAndCanBeRemovedOrReplacedByAPackagedOne) {
   write_file(dir / "assets/payments/zelle.png", "x");
   write_file(dir / "assets/payments/venmo code.jpg", "x");
-  fs::current_path(dir.path());  // packaged pictures are listed beside the configuration
+  kavlon::test::ScopedWorkingFolder cwd(dir.path());  // packaged pictures are listed beside the configuration
   state.working_config.payments.zelle.qr_image_data = std::string(1'000'000, 'A');
   OwnerHarness h(state);
   EXPECT_TRUE(h.shows("Imported image ready (732 KiB)"));

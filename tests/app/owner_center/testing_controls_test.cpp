@@ -3,14 +3,14 @@
 #include <chrono>
 
 #include "app/owner_center/testing_controls.h"
-#include "app/test_support.h"
 #include "owner_test_support.h"
+#include "support/temp_folder.h"
 
 namespace kavlon::owner {
 namespace {
 
 using namespace std::chrono;
-using kavlon::test::ScratchDir;
+using kavlon::test::TempFolder;
 using test::applied_config;
 using test::open_owner_center;
 using test::OwnerHarness;
@@ -53,7 +53,7 @@ class TestingSection : public ::testing::Test {
     h.owner().press(gui::Key::backspace);
     h.owner().type(text);
   }
-  ScratchDir dir;
+  TempFolder dir;
   ConfigUi state;
 };
 

@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "app/owner_center/pages/weekly_rows.h"
-#include "app/test_support.h"
 #include "owner_test_support.h"
+#include "support/temp_folder.h"
 
 namespace kavlon::owner {
 namespace {
 
-using kavlon::test::ScratchDir;
+using kavlon::test::TempFolder;
 using test::applied_config;
 using test::open_owner_center;
 using test::OwnerHarness;
@@ -37,7 +37,7 @@ class WeeklyContentPage : public ::testing::Test {
     s.page = static_cast<int>(OwnerPageId::weekly_content);
     return s;
   }
-  ScratchDir dir;
+  TempFolder dir;
 };
 
 TEST_F(WeeklyContentPage, RowsAreAddedTypedAndRemovedInTheStoredText) {
