@@ -1,12 +1,11 @@
 #include <gtest/gtest.h>
-#include <httplib.h>
 
 #include <chrono>
-#include <thread>
 
 #include "app/image_source.h"
 #include "image_fixtures.h"
 #include "support/log_capture.h"
+#include "support/loopback_server.h"
 
 namespace kavlon::app {
 namespace {
@@ -18,28 +17,24 @@ class LocalServer {
  public:
   LocalServer() {
     png_ = as_text(test::make_png(4, 3, 10, 20, 30));
-    server_.Get("/exact.png", [this](const httplib::Request&, httplib::Response& res) {
+    httplib::Server& routes = server_.routes();
+    routes.Get("/exact.png", [this](const httplib::Request&, httplib::Response& res) {
       res.set_content(padded(kMaxImageDownloadBytes), "image/png");
     });
-    server_.Get("/over.png", [this](const httplib::Request&, httplib::Response& res) {
+    routes.Get("/over.png", [this](const httplib::Request&, httplib::Response& res) {
       res.set_content(padded(kMaxImageDownloadBytes + 1), "image/png");
     });
-    server_.Get("/anim.gif", [](const httplib::Request&, httplib::Response& res) {
+    routes.Get("/anim.gif", [](const httplib::Request&, httplib::Response& res) {
       res.set_content(std::string(test::kGif.begin(), test::kGif.end()), "image/gif");
     });
-    server_.Get("/stall.png", [](const httplib::Request&, httplib::Response& res) {
-      std::this_thread::sleep_for(seconds(3));
+    // Stalls until the test is over: the client's own time-out must end the download.
+    routes.Get("/stall.png", [this](const httplib::Request&, httplib::Response& res) {
+      server_.hold(seconds(20));
       res.set_content("late", "image/png");
     });
-    port_ = server_.bind_to_any_port("127.0.0.1");
-    thread_ = std::thread([this] { server_.listen_after_bind(); });
-    while (!server_.is_running()) std::this_thread::sleep_for(milliseconds(1));
+    server_.start();
   }
-  ~LocalServer() {
-    server_.stop();
-    thread_.join();
-  }
-  std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+  std::string url(const std::string& path) const { return server_.url(path); }
 
  private:
   static std::string as_text(const test::Bytes& b) { return std::string(b.begin(), b.end()); }
@@ -49,10 +44,8 @@ class LocalServer {
     s.resize(size, '\0');
     return s;
   }
-  httplib::Server server_;
   std::string png_;
-  int port_ = 0;
-  std::thread thread_;
+  test::LoopbackServer server_;  // last: stopped before what its handlers read goes away
 };
 
 TEST(ImageDownload, EightMegabytesExactlyIsDecoded) {

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
-#include <httplib.h>
 
 #include <chrono>
 #include <mutex>
 #include <thread>
 
 #include "app/impressions.h"
+#include "support/loopback_server.h"
 
 namespace kavlon::app {
 namespace {
@@ -39,21 +39,19 @@ TEST(Impressions, DueOnlyWhenAllThreeSwitchesAreOnAndAMethodShows) {
 }
 
 TEST(Impressions, PostReachesTheGatewayAsJson) {
-  httplib::Server server;
   std::mutex m;
   std::string body, type, path;
-  server.Post(".*", [&](const httplib::Request& req, httplib::Response& res) {
+  test::LoopbackServer server;
+  server.routes().Post(".*", [&](const httplib::Request& req, httplib::Response& res) {
     std::lock_guard lock(m);
     body = req.body;
     type = req.get_header_value("Content-Type");
     path = req.path;
     res.status = 500;  // ignored by the board
   });
-  const int port = server.bind_to_any_port("127.0.0.1");
-  std::thread t([&] { server.listen_after_bind(); });
-  while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  server.start();
   config::PaymentsConfig p;
-  p.gateway_base_url = "http://127.0.0.1:" + std::to_string(port) + "/";
+  p.gateway_base_url = server.origin() + "/";
   start_impression_post(compute_impression_url(p), compute_impression_body(p, PaymentMethod::PayPal));
   for (int i = 0; i < 200; ++i) {
     {
@@ -62,8 +60,7 @@ TEST(Impressions, PostReachesTheGatewayAsJson) {
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
-  server.stop();
-  t.join();
+  std::lock_guard lock(m);
   EXPECT_EQ(path, "/api/payments/impression");
   EXPECT_EQ(type, "application/json");
   EXPECT_NE(body.find(R"("provider":"paypal")"), std::string::npos) << body;

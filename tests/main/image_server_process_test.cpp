@@ -1,15 +1,13 @@
 #include <gtest/gtest.h>
-#include <httplib.h>
 #include <stdlib.h>
 
 #include <atomic>
-#include <condition_variable>
 #include <filesystem>
-#include <fstream>
-#include <mutex>
 #include <sstream>
 
 #include "process.h"
+#include "support/loopback_server.h"
+#include "support/temp_folder.h"
 #include "x11_client.h"
 
 namespace kavlon::test {
@@ -23,53 +21,21 @@ class StalledImageServer {
  public:
   StalledImageServer() {
     // Every held request keeps a server thread; the boards of one test hold a few dozen.
-    server_.new_task_queue = [] { return new httplib::ThreadPool(64); };
-    server_.Get(".*", [this](const httplib::Request&, httplib::Response& res) {
+    server_.routes().new_task_queue = [] { return new httplib::ThreadPool(64); };
+    server_.routes().Get(".*", [this](const httplib::Request&, httplib::Response& res) {
       ++requests_;
-      std::unique_lock lock(mutex_);
-      released_.wait(lock, [this] { return closing_; });
+      server_.hold(minutes(10));
       res.status = 503;
     });
-    port_ = server_.bind_to_any_port("127.0.0.1");
-    thread_ = std::thread([this] { server_.listen_after_bind(); });
-    while (!server_.is_running()) std::this_thread::sleep_for(milliseconds(1));
+    server_.start();
   }
-  ~StalledImageServer() {
-    {
-      std::lock_guard lock(mutex_);
-      closing_ = true;
-    }
-    released_.notify_all();
-    server_.stop();
-    thread_.join();
-  }
-  std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+  std::string url(const std::string& path) const { return server_.url(path); }
   int requests() const { return requests_; }
 
  private:
-  httplib::Server server_;
-  int port_ = 0;
-  std::thread thread_;
   std::atomic<int> requests_{0};
-  std::mutex mutex_;
-  std::condition_variable released_;
-  bool closing_ = false;
+  LoopbackServer server_;  // last: stopped before what its handler counts on
 };
-
-class Scratch {
- public:
-  Scratch() {
-    std::string t = (fs::temp_directory_path() / "kavlon-images-XXXXXX").string();
-    path = ::mkdtemp(t.data());
-  }
-  ~Scratch() { fs::remove_all(path); }
-  fs::path path;
-};
-
-void write(const fs::path& p, const std::string& text) {
-  fs::create_directories(p.parent_path());
-  std::ofstream(p, std::ios::binary) << text;
-}
 
 std::string board_config(const std::string& ticker, const StalledImageServer* images) {
   std::string text =
@@ -119,10 +85,10 @@ std::map<std::string, std::string> board_env(const fs::path& dir, const fs::path
 
 // How long a board takes from its start to its first frame.
 milliseconds time_to_first_frame(const StalledImageServer* images) {
-  Scratch dir;
-  const fs::path config = dir.path / "config.toml";
-  write(config, board_config("first", images));
-  Process p(KAVLON_EXE, dir.path, board_env(dir.path, config), dir.path);
+  TempFolder dir;
+  const fs::path config = dir.path() / "config.toml";
+  write_file(config, board_config("first", images));
+  Process p(KAVLON_EXE, dir.path(), board_env(dir.path(), config), dir.path());
   const auto started = steady_clock::now();
   EXPECT_TRUE(p.wait_for_output("first frame drawn", seconds(120))) << p.out() << p.err();
   return duration_cast<milliseconds>(steady_clock::now() - started);
@@ -142,11 +108,11 @@ TEST(BoardProcess, StalledImageServersNeverHoldUpTheFrames) {
 
   X11Client x;
   ASSERT_TRUE(x.ok());
-  Scratch dir;
-  const fs::path config = dir.path / "config.toml";
-  write(config, board_config("first", &images));
+  TempFolder dir;
+  const fs::path config = dir.path() / "config.toml";
+  write_file(config, board_config("first", &images));
   const int asked_before = images.requests();
-  Process p(KAVLON_EXE, dir.path, board_env(dir.path, config), dir.path);
+  Process p(KAVLON_EXE, dir.path(), board_env(dir.path(), config), dir.path());
   ASSERT_TRUE(p.wait_for_output("first frame drawn", seconds(120))) << p.out() << p.err();
   const auto window = x.find_window("Kavlon Image Board", seconds(10));
   ASSERT_TRUE(window) << p.out();
@@ -158,7 +124,7 @@ TEST(BoardProcess, StalledImageServersNeverHoldUpTheFrames) {
   std::this_thread::sleep_for(seconds(4));
 
   // A rebuild while all seven still hang asks for them all again.
-  write(config, board_config("second", &images));
+  write_file(config, board_config("second", &images));
   ASSERT_TRUE(p.wait_for_output("config reloaded", seconds(10))) << p.out();
   for (auto until = steady_clock::now() + seconds(20); images.requests() < asked_before + 14 && steady_clock::now() < until;) {
     std::this_thread::sleep_for(milliseconds(20));

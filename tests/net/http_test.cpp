@@ -1,13 +1,12 @@
 #include "net/http.h"
 
 #include "base/worker.h"
+#include "support/loopback_server.h"
 #include "support/scoped_env.h"
 
 #include <gtest/gtest.h>
-#include <httplib.h>
 
 #include <chrono>
-#include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -20,42 +19,7 @@ using namespace std::chrono_literals;
 
 constexpr std::size_t kCap = 1000;
 
-// The servers here are on loopback; a proxy from the environment must not take the requests.
-const bool kNoProxy = [] {
-  for (const char* name : {"http_proxy", "https_proxy", "HTTP_PROXY", "HTTPS_PROXY", "ALL_PROXY", "all_proxy"}) {
-    ::unsetenv(name);
-  }
-  return true;
-}();
-
-// A cpp-httplib server on 127.0.0.1 at an ephemeral port, listening until destroyed.
-class LocalServer {
- public:
-  explicit LocalServer(std::unique_ptr<httplib::Server> server, std::string scheme = "http",
-                       std::string host = "127.0.0.1")
-      : server_(std::move(server)), scheme_(std::move(scheme)), host_(std::move(host)) {}
-  void start() {
-    port_ = server_->bind_to_any_port(host_);
-    ASSERT_GT(port_, 0);
-    thread_ = std::thread([this] { server_->listen_after_bind(); });
-  }
-  ~LocalServer() {
-    server_->stop();
-    if (thread_.joinable()) thread_.join();
-  }
-  httplib::Server& routes() { return *server_; }
-  int port() const { return port_; }
-  std::string url(const std::string& path) const {
-    return scheme_ + "://" + host_ + ":" + std::to_string(port_) + path;
-  }
-
- private:
-  std::unique_ptr<httplib::Server> server_;
-  std::string scheme_;
-  std::string host_;
-  int port_ = 0;
-  std::thread thread_;
-};
+using test::LoopbackServer;
 
 void serve_chunked(httplib::Response& res, std::size_t total) {
   res.set_chunked_content_provider("application/octet-stream", [total, sent = std::size_t{0}](
@@ -90,8 +54,7 @@ class HttpClient : public testing::Test {
     // Far more than any test reads: the client must stop at the cap, not at the end.
     r.Get("/endless", [](const httplib::Request&, httplib::Response& res) { serve_chunked(res, 1u << 30); });
     r.Get("/stall", [this](const httplib::Request&, httplib::Response& res) {
-      std::unique_lock lock(mutex_);
-      released_cv_.wait_for(lock, 20s, [this] { return released_; });
+      server_.hold(20s);
       res.set_content("late", "text/plain");
     });
     r.Post("/echo", [this](const httplib::Request& req, httplib::Response& res) {
@@ -113,14 +76,6 @@ class HttpClient : public testing::Test {
     server_.start();
   }
 
-  void TearDown() override {
-    {
-      std::lock_guard lock(mutex_);
-      released_ = true;
-    }
-    released_cv_.notify_all();
-  }
-
   HttpRequest get(const std::string& path) {
     HttpRequest request;
     request.url = server_.url(path);
@@ -128,10 +83,8 @@ class HttpClient : public testing::Test {
     return request;
   }
 
-  LocalServer server_{std::make_unique<httplib::Server>()};
+  LoopbackServer server_;
   std::mutex mutex_;
-  std::condition_variable released_cv_;
-  bool released_ = false;
   httplib::Request seen_;
 };
 
@@ -331,12 +284,12 @@ TEST(HttpUrl, PartsAndDisplay) {
   EXPECT_EQ(url_for_display("https://example.com/a@b"), "https://example.com/a@b");
 }
 
-// TLS against a local server whose certificate comes from a test authority (tests/data/net).
+// TLS against a local server whose certificate comes from a throw-away authority of its own.
 class HttpsClient : public testing::Test {
  protected:
   void SetUp() override {
-    tls_ = std::make_unique<LocalServer>(tls_server(), "https");
-    plain_ = std::make_unique<LocalServer>(std::make_unique<httplib::Server>());
+    tls_ = std::make_unique<LoopbackServer>(LoopbackServer::Scheme::https);
+    plain_ = std::make_unique<LoopbackServer>();
     plain_->routes().Get("/plain", [](const httplib::Request&, httplib::Response& res) {
       res.set_content("plain", "text/plain");
     });
@@ -348,14 +301,8 @@ class HttpsClient : public testing::Test {
     });
     tls_->start();
     plain_->start();
-    ca_file_ = kDir + "test_ca.pem";
+    ca_file_ = tls_->ca_file();
   }
-
-  static std::unique_ptr<httplib::Server> tls_server() {
-    return std::make_unique<httplib::SSLServer>((kDir + "server.pem").c_str(), (kDir + "server.key").c_str());
-  }
-
-  inline static const std::string kDir = std::string(KAVLON_TEST_DATA) + "/net/";
 
   HttpRequest get(const std::string& path) {
     HttpRequest request;
@@ -365,8 +312,8 @@ class HttpsClient : public testing::Test {
     return request;
   }
 
-  std::unique_ptr<LocalServer> plain_;
-  std::unique_ptr<LocalServer> tls_;
+  std::unique_ptr<LoopbackServer> plain_;
+  std::unique_ptr<LoopbackServer> tls_;
   std::string ca_file_;
 };
 
@@ -410,13 +357,14 @@ TEST_F(HttpsClient, CertificateFileFromTheEnvironment) {
 
 TEST_F(HttpsClient, HostNameIsVerified) {
   // A trusted certificate, but issued for 127.0.0.1 and localhost only.
-  LocalServer other(tls_server(), "https", "127.0.0.2");
+  LoopbackServer other(LoopbackServer::Scheme::https, "127.0.0.2");
   other.routes().Get("/secure", [](const httplib::Request&, httplib::Response& res) {
     res.set_content("secret", "text/plain");
   });
   other.start();
   auto request = get("/secure");
   request.url = other.url("/secure");
+  request.ca_file = other.ca_file();
   auto r = http_send(request);
   ASSERT_FALSE(r);
   EXPECT_NE(r.error().find("target host name"), std::string::npos) << r.error();

@@ -13,7 +13,7 @@
 #include <mutex>
 #include <thread>
 
-#include "support/test_certificates.h"
+#include "support/loopback_server.h"
 
 namespace kavlon::test {
 namespace {
@@ -47,16 +47,8 @@ std::optional<std::string> RecordedRequest::header(std::string_view name) const 
 }
 
 struct FakeCompanion::State {
-  TestCertificates certificates;
-  std::filesystem::path folder;
-  std::string ca_file;
-  std::unique_ptr<httplib::SSLServer> server;
-  std::thread listener;
-  int port = 0;
-
   mutable std::mutex mutex;
   mutable std::condition_variable changed;
-  bool stopping = false;
   std::vector<RecordedRequest> requests;
   std::map<std::string, std::vector<ScriptedReply>> scripts;
   std::map<std::string, std::string, std::less<>> tokens;  // token -> board id
@@ -66,6 +58,7 @@ struct FakeCompanion::State {
   std::vector<json> results;
   std::vector<std::string> screenshots;
   int serial = 0;
+  LoopbackServer server{LoopbackServer::Scheme::https};  // last: stopped before what its handlers use
 
   void handle(const httplib::Request& req, httplib::Response& res) {
     RecordedRequest record{req.method, req.target, req.path, {}, req.body};
@@ -88,10 +81,7 @@ struct FakeCompanion::State {
   }
 
   void answer(const ScriptedReply& reply, httplib::Response& res) {
-    if (reply.stall.count() > 0) {
-      std::unique_lock lock(mutex);
-      changed.wait_for(lock, reply.stall, [&] { return stopping; });
-    }
+    if (reply.stall.count() > 0) server.hold(reply.stall);
     res.status = reply.status;
     if (reply.close_mid_body) {
       const std::string body = reply.body;
@@ -179,36 +169,17 @@ struct FakeCompanion::State {
 
 FakeCompanion::FakeCompanion() : state_(std::make_unique<State>()) {
   State& s = *state_;
-  char folder[] = "/tmp/kavlon-fake-companion-XXXXXX";
-  if (!::mkdtemp(folder)) std::abort();
-  s.folder = folder;
-  s.ca_file = (s.folder / "ca.pem").string();
-  std::ofstream(s.ca_file) << s.certificates.ca_pem();
-  s.server = std::make_unique<httplib::SSLServer>(s.certificates.server_certificate(), s.certificates.server_key());
   const auto handler = [&s](const httplib::Request& req, httplib::Response& res) { s.handle(req, res); };
-  s.server->Get(".*", handler);
-  s.server->Post(".*", handler);
-  s.port = s.server->bind_to_any_port("127.0.0.1");
-  if (s.port <= 0) std::abort();
-  s.listener = std::thread([&s] { s.server->listen_after_bind(); });
+  s.server.routes().Get(".*", handler);
+  s.server.routes().Post(".*", handler);
+  s.server.start();
 }
 
-FakeCompanion::~FakeCompanion() {
-  State& s = *state_;
-  {
-    std::lock_guard lock(s.mutex);
-    s.stopping = true;
-  }
-  s.changed.notify_all();
-  s.server->stop();
-  if (s.listener.joinable()) s.listener.join();
-  std::error_code ec;
-  std::filesystem::remove_all(s.folder, ec);
-}
+FakeCompanion::~FakeCompanion() = default;
 
-std::string FakeCompanion::origin() const { return "https://127.0.0.1:" + std::to_string(state_->port); }
+std::string FakeCompanion::origin() const { return state_->server.origin(); }
 
-const std::string& FakeCompanion::ca_file() const { return state_->ca_file; }
+const std::string& FakeCompanion::ca_file() const { return state_->server.ca_file(); }
 
 void FakeCompanion::script(std::string path, ScriptedReply reply) {
   std::lock_guard lock(state_->mutex);

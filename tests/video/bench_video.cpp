@@ -92,6 +92,7 @@ void BM_LivePlayback(benchmark::State& state) {
     for (long i = first; i < ready; ++i) text += "#EXTINF:1.000000,\nseg" + std::to_string(i) + ".ts\n";
     res.set_content(text, "application/vnd.apple.mpegurl");
   });
+  server.start();
 
   config::ExperimentalConfig e;
   e.web_embed_url = server.origin() + "/live.m3u8";

@@ -26,6 +26,7 @@ TEST(InlineVideoWithFfmpeg, HlsStreamBecomesDecodedFramesOfTheTunedSize) {
 
   test::LoopbackServer server;
   ASSERT_TRUE(server.routes().set_mount_point("/", folder.path().string()));
+  server.start();
 
   config::ExperimentalConfig e;
   e.web_embed_url = server.origin() + "/live.m3u8";

@@ -101,6 +101,7 @@ class FakeStreamVu {
       }
       res.set_content(it->second, "application/json");
     });
+    server_.start();
     services_.streamvu_records_origin = server_.origin();
   }
   void serve(const std::string& target, const std::string& body) {
@@ -115,11 +116,11 @@ class FakeStreamVu {
   std::string origin() const { return server_.origin(); }
 
  private:
-  test::LoopbackServer server_;
   StreamServices services_;
   std::mutex mutex_;
   std::map<std::string, std::string> bodies_;
   std::vector<std::string> targets_;
+  test::LoopbackServer server_;  // last: stopped before what its handler uses
 };
 
 TEST(StreamAddress, StreamVuLinkThenPlayerGiveTheStream) {

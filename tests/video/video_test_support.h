@@ -1,9 +1,8 @@
 #pragma once
 // Helpers for the live-stream tests: stand-in programs on PATH that record how they were
-// called, and a loopback HTTP server.
+// called, and waiting for a condition. The loopback server is support/loopback_server.h.
 
 #include <gtest/gtest.h>
-#include <httplib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/loopback_server.h"
 #include "support/scoped_env.h"
 #include "support/temp_folder.h"
 
@@ -58,31 +58,6 @@ class ShimPrograms {
   std::filesystem::path calls_file(const std::string& name) const { return folder_.path() / (name + ".calls"); }
   TempFolder folder_;
   ScopedEnv path_env_;
-};
-
-// A cpp-httplib server on 127.0.0.1 at a port the system chooses, listening until destroyed.
-class LoopbackServer {
- public:
-  LoopbackServer() {
-    // A proxy from the environment must not take loopback requests.
-    for (const char* name : {"http_proxy", "https_proxy", "HTTP_PROXY", "HTTPS_PROXY", "ALL_PROXY", "all_proxy"}) {
-      ::unsetenv(name);
-    }
-    port_ = server_.bind_to_any_port("127.0.0.1");
-    // Connections made before the loop starts wait in the socket's backlog.
-    thread_ = std::thread([this] { server_.listen_after_bind(); });
-  }
-  ~LoopbackServer() {
-    server_.stop();
-    thread_.join();
-  }
-  httplib::Server& routes() { return server_; }
-  std::string origin() const { return "http://127.0.0.1:" + std::to_string(port_); }
-
- private:
-  httplib::Server server_;
-  int port_ = 0;
-  std::thread thread_;
 };
 
 // Calls `step` every few milliseconds until it returns true or `limit` passes.

@@ -1,16 +1,16 @@
 #pragma once
 // A fake weather service on 127.0.0.1 for the client and ticker tests: fixed replies per path,
-// a record of every request's path and headers, and an optional stall.
-
-#include <httplib.h>
+// a record of every request's path and headers, and an optional stall. A request still stalled
+// when the fake goes away fails (503), so no late forecast arrives after a test.
 
 #include <atomic>
 #include <chrono>
 #include <map>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
+
+#include "support/loopback_server.h"
 
 namespace kavlon::weather::testing_support {
 
@@ -27,28 +27,21 @@ class FakeNws {
   };
 
   FakeNws() {
-    server_.Get(".*", [this](const httplib::Request& req, httplib::Response& res) {
+    server_.routes().Get(".*", [this](const httplib::Request& req, httplib::Response& res) {
       Reply reply{404, "{}"};
       {
         std::lock_guard lock(mutex_);
         seen_.push_back({req.path, req.get_header_value("User-Agent"), req.get_header_value("Accept")});
         if (auto it = replies_.find(req.path); it != replies_.end()) reply = it->second;
       }
-      for (int i = 0; i < stall_ms_.load() / 10 && !stopping_; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      if (stall_ms_ > 0 && server_.hold(std::chrono::milliseconds(stall_ms_.load()))) reply = {503, "{}"};
       res.status = reply.status;
       res.set_content(reply.body, "application/geo+json");
     });
-    port_ = server_.bind_to_any_port("127.0.0.1");
-    thread_ = std::thread([this] { server_.listen_after_bind(); });
-    while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  ~FakeNws() {
-    stopping_ = true;
-    server_.stop();
-    thread_.join();
+    server_.start();
   }
 
-  std::string origin() const { return "http://127.0.0.1:" + std::to_string(port_); }
+  std::string origin() const { return server_.origin(); }
   void set(const std::string& path, Reply reply) {
     std::lock_guard lock(mutex_);
     replies_[path] = std::move(reply);
@@ -69,14 +62,11 @@ class FakeNws {
   }
 
  private:
-  httplib::Server server_;
-  int port_ = 0;
-  std::thread thread_;
   mutable std::mutex mutex_;
   std::map<std::string, Reply> replies_;
   std::vector<Seen> seen_;
   std::atomic<int> stall_ms_{0};
-  std::atomic<bool> stopping_{false};
+  test::LoopbackServer server_;  // last: stopped before what its handler reads goes away
 };
 
 }  // namespace kavlon::weather::testing_support
