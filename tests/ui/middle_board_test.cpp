@@ -100,7 +100,18 @@ TEST(BoardRows, TinyWindowsAndEmptyRecordsDrawWithoutTrouble) {
         b.textures.payment_venmo = Texture{reinterpret_cast<gui::TextureId>(3), 0, 0};  // a zero-height image
         b.payments.venmo.enabled = true;
         draw(h, b, *d);
-        draw(h, b, *d);
+        const gui::FrameRecord& rec = draw(h, b, *d);
+        EXPECT_FALSE(rec.items.empty());
+        // What shows of each item is its box cut by its clip; none of it may fall outside the window.
+        for (const gui::PaintItem& i : rec.items) {
+          const float reach = i.kind == gui::PaintItem::Kind::stroke ? i.thickness / 2 : 0;
+          const gui::Rect shown = i.rect.shrunk(-reach).intersected(i.clip);
+          if (shown.empty()) continue;
+          EXPECT_TRUE(shown.min.x >= 0 && shown.min.y >= 0 && shown.max.x <= size.x && shown.max.y <= size.y)
+              << "item of kind " << static_cast<int>(i.kind) << " \"" << i.text << "\" shows at (" << shown.min.x
+              << ", " << shown.min.y << ")-(" << shown.max.x << ", " << shown.max.y << ") in a " << size.x << "x"
+              << size.y << " window";
+        }
       }
     }
   }
