@@ -42,7 +42,70 @@ std::size_t sequence_length(std::string_view bytes, std::size_t i, std::size_t& 
   return need + 1;
 }
 
+bool is_continuation(unsigned char c) { return (c & 0xC0) == 0x80; }
+
 }  // namespace
+
+Utf8Char decode_utf8_char(std::string_view bytes, std::size_t at) {
+  std::size_t bad = 1;
+  const std::size_t n = sequence_length(bytes, at, bad);
+  if (n == 0) return {0xFFFD, bad, false};
+  const auto b = [&](std::size_t k) { return static_cast<unsigned char>(bytes[at + k]); };
+  char32_t c = 0;
+  switch (n) {
+    case 1: c = b(0); break;
+    case 2: c = (char32_t(b(0) & 0x1F) << 6) | (b(1) & 0x3F); break;
+    case 3: c = (char32_t(b(0) & 0x0F) << 12) | (char32_t(b(1) & 0x3F) << 6) | (b(2) & 0x3F); break;
+    default:
+      c = (char32_t(b(0) & 0x07) << 18) | (char32_t(b(1) & 0x3F) << 12) | (char32_t(b(2) & 0x3F) << 6) |
+          (b(3) & 0x3F);
+  }
+  return {c, n, true};
+}
+
+std::size_t utf8_char_start_before(std::string_view bytes, std::size_t end) {
+  std::size_t start = end - 1;
+  while (start > 0 && end - start < 4 && is_continuation(static_cast<unsigned char>(bytes[start]))) --start;
+  const Utf8Char c = decode_utf8_char(bytes, start);
+  return c.valid && start + c.size == end ? start : end - 1;
+}
+
+std::u32string decode_utf8(std::string_view bytes) {
+  std::u32string out;
+  out.reserve(bytes.size());
+  for (std::size_t i = 0; i < bytes.size();) {
+    const Utf8Char c = decode_utf8_char(bytes, i);
+    out.push_back(c.code_point);
+    i += c.size;
+  }
+  return out;
+}
+
+void append_utf8(std::string& out, char32_t cp) {
+  if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) cp = 0xFFFD;
+  if (cp < 0x80) {
+    out.push_back(static_cast<char>(cp));
+  } else if (cp < 0x800) {
+    out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  } else if (cp < 0x10000) {
+    out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  } else {
+    out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
+    out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  }
+}
+
+std::string encode_utf8(std::u32string_view code_points) {
+  std::string out;
+  out.reserve(code_points.size() * 2);
+  for (char32_t cp : code_points) append_utf8(out, cp);
+  return out;
+}
 
 std::optional<std::size_t> find_invalid_utf8(std::string_view bytes) {
   std::size_t i = 0;

@@ -69,5 +69,56 @@ TEST(Utf8, ReplacementFollowsUnicodeExamples) {
   }
 }
 
+TEST(Utf8, DecodeOneCharacter) {
+  struct Case {
+    std::string bytes;
+    std::size_t at;
+    char32_t code_point;
+    std::size_t size;
+    bool valid;
+  };
+  const Case cases[] = {
+      {"a", 0, U'a', 1, true},
+      {"x\xD7\xA9", 1, 0x05E9, 2, true},
+      {"\xE2\x82\xAC", 0, 0x20AC, 3, true},
+      {"\xF0\x9F\x98\x80", 0, 0x1F600, 4, true},
+      {"\xF4\x8F\xBF\xBF", 0, 0x10FFFF, 4, true},
+      {"\xE2\x82", 0, 0xFFFD, 2, false},      // cut off: its maximal subpart
+      {"\xE2\x82" "A", 0, 0xFFFD, 2, false},
+      {"\xC0\xAF", 0, 0xFFFD, 1, false},      // overlong lead
+      {"\xED\xA0\x80", 0, 0xFFFD, 1, false},  // surrogate
+      {"\x80", 0, 0xFFFD, 1, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.bytes));
+    const Utf8Char got = decode_utf8_char(c.bytes, c.at);
+    EXPECT_EQ(got.code_point, c.code_point);
+    EXPECT_EQ(got.size, c.size);
+    EXPECT_EQ(got.valid, c.valid);
+  }
+  EXPECT_EQ(decode_utf8("a\xFF" "b"), std::u32string(U"a\uFFFDb"));
+  EXPECT_EQ(decode_utf8("\xF0\x80\x80"), std::u32string(U"\uFFFD\uFFFD\uFFFD"));
+}
+
+TEST(Utf8, StepBackOneCharacter) {
+  const std::string text = "a\xD7\xA9\xF0\x9F\x98\x80";  // a, shin, U+1F600
+  EXPECT_EQ(utf8_char_start_before(text, 7), 3u);
+  EXPECT_EQ(utf8_char_start_before(text, 3), 1u);
+  EXPECT_EQ(utf8_char_start_before(text, 1), 0u);
+  // Bytes that end no well-formed character step back one byte at a time.
+  EXPECT_EQ(utf8_char_start_before("a\x80\x80", 3), 2u);
+  EXPECT_EQ(utf8_char_start_before("\xD7", 1), 0u);
+}
+
+TEST(Utf8, EncodeRoundTripsAndNeverWritesIllFormedText) {
+  const std::u32string text = U"a\u05E9\u20AC\U0001F600\U0010FFFF";
+  EXPECT_EQ(encode_utf8(text), "a\xD7\xA9\xE2\x82\xAC\xF0\x9F\x98\x80\xF4\x8F\xBF\xBF");
+  EXPECT_EQ(decode_utf8(encode_utf8(text)), text);
+  std::string out;
+  append_utf8(out, 0xD800);
+  append_utf8(out, 0x110000);
+  EXPECT_EQ(out, kFFFD + kFFFD);
+}
+
 }  // namespace
 }  // namespace kavlon
