@@ -6,8 +6,8 @@
 #include "app/owner_center/jobs.h"
 #include "app/owner_center/window.h"
 #include "base/log.h"
+#include "base/white_space.h"
 #include "config/payment_links.h"
-#include "text/unicode.h"
 
 namespace kavlon::app {
 
@@ -25,7 +25,7 @@ std::string compute_one_line_reason(std::string_view reason) {
   while (start <= reason.size()) {
     std::size_t end = reason.find('\n', start);
     if (end == std::string_view::npos) end = reason.size();
-    const std::string_view line = text::trim(reason.substr(start, end - start));
+    const std::string_view line = trim_white_space(reason.substr(start, end - start));
     start = end + 1;
     if (line.empty()) continue;
     if (!out.empty()) out += out.back() == ':' ? " " : "; ";

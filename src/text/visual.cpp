@@ -5,6 +5,7 @@
 #include <numeric>
 #include <vector>
 
+#include "base/utf8.h"
 #include "text/unicode.h"
 
 namespace kavlon::text {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/white_space.h"
 #include "gui/layout.h"
-#include "text/unicode.h"
 #include "text/visual.h"
 #include "ui/scale.h"
 
@@ -51,7 +51,7 @@ void auto_scrolling_text(const gui::Ui& cell, std::string_view area_name, const 
                          std::string_view text, gui::Align alignment, AutoScrollState& state, float size,
                          float time_step, float scroll_speed, TextOrder order) {
   (void)area_name;  // our scroll regions keep no toolkit state; the name documents the caller
-  const std::string_view trimmed = text::trim(text);
+  const std::string_view trimmed = trim_white_space(text);
   if (trimmed.empty()) return;
   const gui::TextStyle style{gui::kProportional, size, palette.colors[7]};
   const gui::Rect view = cell.rect();

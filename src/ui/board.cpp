@@ -7,9 +7,9 @@
 #include <cmath>
 #include <cstdio>
 
+#include "base/white_space.h"
 #include "gui/area.h"
 #include "gui/layout.h"
-#include "text/unicode.h"
 #include "text/visual.h"
 #include "ui/optional_row.h"
 #include "ui/rows.h"
@@ -76,7 +76,7 @@ BoardLayout compute_board_layout(gui::Vec2 window, const data::DisplayData& data
   l.board.max.y = std::max(l.board.max.y, l.board.min.y);
   const float L = l.board.height();
   l.row_base = std::max(L - 42 * s - 26 * s, 1.0f);
-  l.show_laws = data.show_laws_and_customs_panel && !text::trim(data.laws_and_customs).empty();
+  l.show_laws = data.show_laws_and_customs_panel && !trim_white_space(data.laws_and_customs).empty();
   l.optional_row = data.show_daily_thought_panel || l.show_laws;
   const Fractions f = row_fractions(l.optional_row, s);
   const float H = l.row_base;

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "base/white_space.h"
 #include "gui/fonts.h"
-#include "text/unicode.h"
 
 namespace kavlon::ui {
 
@@ -43,7 +43,7 @@ bool donations_need_repaint(const PaymentTextureViews& textures) {
 
 std::string compute_donation_band_text(config::PaymentMethod method, const config::PaymentsConfig& payments) {
   std::string out(donation_method_name(method));
-  const std::string_view label = text::trim(config::payment_account(payments, method).account_label);
+  const std::string_view label = trim_white_space(config::payment_account(payments, method).account_label);
   if (!label.empty()) {
     out += "  \u2022  ";
     out += label;

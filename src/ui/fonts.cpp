@@ -9,8 +9,8 @@
 #include <system_error>
 
 #include "base/log.h"
+#include "base/white_space.h"
 #include "gui/embedded_fonts.h"
-#include "text/unicode.h"
 
 namespace kavlon::ui {
 
@@ -97,7 +97,7 @@ gui::FontDefinitions load_font_definitions(const config::FontConfig& font) {
       break;
     }
     case config::FontPreset::custom: {
-      const std::string path(text::trim(font.custom_path));
+      const std::string path(trim_white_space(font.custom_path));
       if (path.empty()) break;
       auto bytes = load_font_file(std::filesystem::path(path));
       if (bytes) {

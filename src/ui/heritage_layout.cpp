@@ -3,15 +3,15 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "base/white_space.h"
 #include "gui/geometry.h"
-#include "text/unicode.h"
 #include "ui/header_fit.h"
 
 namespace kavlon::ui {
 
 std::string date_heading_he(const data::DisplayData& data) {
-  const std::string_view holiday = text::trim(data.holiday);
-  const std::string_view parsha = text::trim(data.parsha);
+  const std::string_view holiday = trim_white_space(data.holiday);
+  const std::string_view parsha = trim_white_space(data.parsha);
   if (!holiday.empty() && !parsha.empty()) return std::string(holiday) + " \u2022 " + std::string(parsha);
   return std::string(holiday.empty() ? parsha : holiday);
 }
@@ -31,7 +31,7 @@ std::vector<DetailLine> compute_clock_detail_lines(const data::DisplayData& data
     lines.push_back({compute_detail_countdown_text(*data.sof_zman_shema_countdown), {255, 105, 92, 255}, 22 * s, {}});
   }
   auto add = [&](const std::string& t, gui::Color c, float base) {
-    const std::string_view trimmed = text::trim(t);
+    const std::string_view trimmed = trim_white_space(t);
     if (!trimmed.empty()) lines.push_back({std::string(trimmed), c, base, {}});
   };
   add(data.mevarchim_line, colors[6], 19 * s);

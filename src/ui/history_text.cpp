@@ -1,5 +1,6 @@
 #include "ui/history_text.h"
 
+#include "base/white_space.h"
 #include "text/unicode.h"
 
 namespace kavlon::ui {
@@ -9,9 +10,9 @@ std::string_view history_empty_message(bool english) {
 }
 
 HistoryBody choose_history_body(const data::DisplayData& data, config::DisplayLanguage language) {
-  const std::string_view html = text::trim(data.jewish_history_html);
+  const std::string_view html = trim_white_space(data.jewish_history_html);
   if (!html.empty()) return {HistoryBody::Kind::html, html};
-  std::string_view t = text::trim(data.jewish_history);
+  std::string_view t = trim_white_space(data.jewish_history);
   if (t.empty()) t = history_empty_message(language == config::DisplayLanguage::english);
   if (text::contains_hebrew(t)) return {HistoryBody::Kind::visual_right, t};
   if (text::contains_ascii_letter(t)) return {HistoryBody::Kind::justified_left, t};

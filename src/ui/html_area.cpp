@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "text/unicode.h"
+#include "base/white_space.h"
 #include "ui/auto_scroll.h"
 #include "ui/html_runs.h"
 #include "ui/justify_block.h"
@@ -22,7 +22,7 @@ std::uint64_t compute_html_colors_hash(const std::array<gui::Color, kPaletteSize
 
 bool update_rich_html_cache(RichHtmlCache& cache, std::string_view html, const ThemePalette& palette, float width,
                             float size, const SizedMeasureFn& measure) {
-  const std::string_view trimmed = text::trim(html);
+  const std::string_view trimmed = trim_white_space(html);
   const std::uint64_t th = compute_text_hash(trimmed);
   const std::uint64_t ch = compute_html_colors_hash(palette.colors);
   const std::int32_t wt = justify_tenths(width);
@@ -48,7 +48,7 @@ bool update_rich_html_cache(RichHtmlCache& cache, std::string_view html, const T
 void auto_scrolling_rich_html_cached(const gui::Ui& cell, std::string_view, const ThemePalette& palette,
                                      std::string_view html, RichHtmlCache& cache, AutoScrollState& scroll, float size,
                                      float time_step, float scroll_speed) {
-  if (text::trim(html).empty()) return;
+  if (trim_white_space(html).empty()) return;
   const gui::Rect view = cell.rect();
   update_rich_html_cache(cache, html, palette, view.width(), size, font_measure(cell.fonts()));
   const std::shared_ptr<const RichHtmlLayout> layout = cache.layout;

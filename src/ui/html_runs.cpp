@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "base/white_space.h"
 #include "gui/fonts.h"
-#include "text/unicode.h"
 
 namespace kavlon::ui {
 
@@ -18,7 +18,7 @@ void replace_all(std::string& s, std::string_view from, std::string_view to) {
 }
 
 // Unicode white space at the start of `s`, in bytes.
-std::size_t leading_space(std::string_view s) { return s.size() - text::trim(std::string(s) + "x").size() + 1; }
+std::size_t leading_space(std::string_view s) { return s.size() - trim_white_space_start(s).size(); }
 
 struct Walker {
   gui::Color text_color;
@@ -48,7 +48,7 @@ struct Walker {
   static void count(int& c, bool closing) { c = closing ? std::max(c - 1, 0) : c + 1; }
 
   void tag(std::string_view raw) {
-    std::string_view t = text::trim(raw);
+    std::string_view t = trim_white_space(raw);
     bool closing = false;
     if (!t.empty() && t.front() == '/') {
       closing = true;

@@ -4,7 +4,8 @@
 #include <cmath>
 #include <vector>
 
-#include "text/unicode.h"
+#include "base/utf8.h"
+#include "base/white_space.h"
 #include "ui/text_hash.h"
 
 namespace kavlon::ui {
@@ -17,11 +18,9 @@ void split_words(std::string_view line, std::vector<std::string_view>& words) {
   std::size_t word_start = std::string_view::npos;
   std::size_t i = 0;
   while (i < line.size()) {
-    const auto lead = static_cast<unsigned char>(line[i]);
-    std::size_t n = lead < 0x80 ? 1 : (lead & 0xE0) == 0xC0 ? 2 : (lead & 0xF0) == 0xE0 ? 3 : (lead & 0xF8) == 0xF0 ? 4 : 1;
-    n = std::min(n, line.size() - i);
-    const std::u32string cp = text::decode_utf8(line.substr(i, n));
-    const bool space = cp.size() == 1 && text::is_space(cp[0]);
+    const Utf8Char c = decode_utf8_char(line, i);
+    const std::size_t n = c.size;
+    const bool space = c.valid && is_white_space(c.code_point);
     if (space) {
       if (word_start != std::string_view::npos) words.push_back(line.substr(word_start, i - word_start));
       word_start = std::string_view::npos;
@@ -127,7 +126,7 @@ std::string compute_justified_block(std::string_view source, float available_wid
   while (pos <= source.size()) {
     std::size_t nl = source.find('\n', pos);
     if (nl == std::string_view::npos) nl = source.size();
-    const std::string_view line = text::trim(source.substr(pos, nl - pos));
+    const std::string_view line = trim_white_space(source.substr(pos, nl - pos));
     if (line.empty()) {
       j.close_paragraph();
     } else {

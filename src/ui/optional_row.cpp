@@ -1,5 +1,6 @@
 #include "ui/optional_row.h"
 
+#include "base/white_space.h"
 #include "gui/layout.h"
 #include "text/unicode.h"
 #include "text/visual.h"
@@ -28,7 +29,7 @@ void optional_panels_row(const gui::Ui& cell, const ThemePalette& palette, const
   const auto cells = compute_optional_cells(cell.rect(), n);
   std::size_t next = 0;
   if (show_daily_thought) {
-    const bool empty = text::trim(data.daily_thought).empty();
+    const bool empty = trim_white_space(data.daily_thought).empty();
     const std::string_view text = !empty ? std::string_view(data.daily_thought)
                                          : (english ? "No Daily Thought available for this date."
                                                     : "לא נמצאה חשיבה יומית לתאריך זה");
@@ -46,7 +47,7 @@ void optional_text_panel(const gui::Ui& cell, const ThemePalette& palette, confi
                          std::string_view heading, std::string_view text, std::string_view area_name,
                          AutoScrollState& scroll_state, float time_step, float scroll_speed) {
   card(cell, palette, heading, [&](const gui::Ui& body) {
-    const std::string_view trimmed = text::trim(text);
+    const std::string_view trimmed = trim_white_space(text);
     if (trimmed.empty()) return;
     const float s = board_scale(body.context());
     const float size = 18 * s;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/white_space.h"
 #include "gui/fonts.h"
 #include "gui/layout.h"
 #include "text/unicode.h"
@@ -17,19 +18,19 @@ float study_base_size(float s) { return s < 1.0f ? 14.0f * s : 18.0f * s; }
 
 std::vector<StudyRow> compute_study_rows(std::string_view source) {
   std::vector<StudyRow> rows;
-  const std::string_view t = text::trim(source);
+  const std::string_view t = trim_white_space(source);
   std::size_t pos = 0;
   while (pos <= t.size() && !t.empty()) {
     std::size_t nl = t.find('\n', pos);
     if (nl == std::string_view::npos) nl = t.size();
-    const std::string_view line = text::trim(t.substr(pos, nl - pos));  // takes a '\r' along
+    const std::string_view line = trim_white_space(t.substr(pos, nl - pos));  // takes a '\r' along
     pos = nl + 1;
     if (line.empty()) continue;
     const std::size_t colon = line.find(':');
     if (colon == std::string_view::npos) {
       rows.push_back({{}, line});
     } else {
-      rows.push_back({text::trim(line.substr(0, colon)), text::trim(line.substr(colon + 1))});
+      rows.push_back({trim_white_space(line.substr(0, colon)), trim_white_space(line.substr(colon + 1))});
     }
   }
   return rows;

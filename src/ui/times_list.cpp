@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "base/utf8.h"
 #include "gui/fonts.h"
 #include "gui/layout.h"
-#include "text/unicode.h"
 #include "text/visual.h"
 #include "ui/auto_scroll.h"
 
@@ -14,7 +14,7 @@ namespace {
 
 // Only the Hebrew block decides the alignment here; presentation forms alone draw as stored.
 bool has_hebrew_block(std::string_view s) {
-  for (char32_t cp : text::decode_utf8(s)) {
+  for (char32_t cp : decode_utf8(s)) {
     if (cp >= 0x0590 && cp <= 0x05FF) return true;
   }
   return false;

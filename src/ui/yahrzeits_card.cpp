@@ -1,6 +1,6 @@
+#include "base/white_space.h"
 #include "gui/fonts.h"
 #include "gui/layout.h"
-#include "text/unicode.h"
 #include "text/visual.h"
 #include "ui/auto_scroll.h"
 #include "ui/bottom_cards.h"
@@ -15,7 +15,7 @@ void mispalelim_box(const gui::Ui& cell, const ThemePalette& palette, std::strin
   const float s = board_scale(cell.context());
   // A blank text takes no space, so its frame closes around nothing: two margins and the stroke.
   const gui::Rect full = cell.rect();
-  const gui::Rect r = text::trim(text).empty() ? gui::rect_xywh(full.min.x, full.min.y, 22, 22) : full;
+  const gui::Rect r = trim_white_space(text).empty() ? gui::rect_xywh(full.min.x, full.min.y, 22, 22) : full;
   cell.fill(r, palette.colors[1], 6);
   auto_scrolling_text(cell.child(r.shrunk(10)), area_name, palette, text, gui::Align::center, scroll, 18 * s,
                       time_step, scroll_speed, TextOrder::visual_per_line);

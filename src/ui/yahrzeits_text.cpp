@@ -1,6 +1,6 @@
+#include "base/white_space.h"
 #include "ui/yahrzeits_text.h"
 
-#include "text/unicode.h"
 
 namespace kavlon::ui {
 
@@ -12,7 +12,7 @@ YahrzeitColumns compute_yahrzeit_columns(const std::vector<std::string>& mispale
   YahrzeitColumns c;
   if (!mispalelim.empty()) c.left = mispalelim[0];
   if (mispalelim.size() > 1) c.right = mispalelim[1];
-  c.empty = text::trim(c.left).empty() && text::trim(c.right).empty();
+  c.empty = trim_white_space(c.left).empty() && trim_white_space(c.right).empty();
   return c;
 }
 

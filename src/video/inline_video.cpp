@@ -3,8 +3,8 @@
 #include <limits>
 
 #include "base/log.h"
+#include "base/white_space.h"
 #include "base/worker.h"
-#include "text/unicode.h"
 
 namespace kavlon::video {
 namespace {
@@ -21,7 +21,7 @@ LivePanelView InlineVideo::tick(Clock::time_point now, const config::Experimenta
   poll_external_launches();
   LivePanelView view;
   if (visible) {
-    const std::string url(text::trim(experimental.web_embed_url));
+    const std::string url(trim_white_space(experimental.web_embed_url));
     if (url.empty()) {
       view.no_address = true;
       return view;
@@ -40,7 +40,7 @@ LivePanelView InlineVideo::tick(Clock::time_point now, const config::Experimenta
 }
 
 void InlineVideo::retry_inline(Clock::time_point now, const config::ExperimentalConfig& experimental) {
-  const std::string url(text::trim(experimental.web_embed_url));
+  const std::string url(trim_white_space(experimental.web_embed_url));
   if (url.empty()) return;
   const InlineVideoTuning tuning = compute_inline_tuning(experimental);
   reset_if_changed(compute_change_key(url, experimental.web_embed_kind, experimental.web_embed_muted, tuning));
@@ -48,7 +48,7 @@ void InlineVideo::retry_inline(Clock::time_point now, const config::Experimental
 }
 
 void InlineVideo::open_external(const config::ExperimentalConfig& experimental) {
-  launches_.push_back(start_external_launch(std::string(text::trim(experimental.web_embed_url)),
+  launches_.push_back(start_external_launch(std::string(trim_white_space(experimental.web_embed_url)),
                                             experimental.web_embed_kind, experimental.web_embed_muted, services_));
 }
 

@@ -7,9 +7,9 @@
 
 #include "base/child_process.h"
 #include "base/utf8.h"
+#include "base/white_space.h"
 #include "config/url.h"
 #include "net/http.h"
-#include "text/unicode.h"
 #include "video/web_address.h"
 
 namespace kavlon::video {
@@ -158,12 +158,12 @@ Result<std::string> resolve_with_yt_dlp(std::string_view url) {
   }
   if (run->status.success()) {
     for (const auto& line : output_lines(run->out)) {
-      const std::string_view t = text::trim(line);
+      const std::string_view t = trim_white_space(line);
       if (t.starts_with("http://") || t.starts_with("https://")) return std::string(t);
     }
     return make_error("yt-dlp returned no playable stream URL");
   }
-  const std::string err(text::trim(utf8_replace_invalid(run->err)));
+  const std::string err(trim_white_space(utf8_replace_invalid(run->err)));
   if (!err.empty()) return make_error("yt-dlp error: " + err);
   return make_error("yt-dlp exited with status " + run->status.describe());
 }
@@ -199,13 +199,13 @@ Result<std::string> resolve_streamvu(std::string_view url, const StreamServices&
 }  // namespace
 
 std::optional<std::string> compute_streamvu_player_id(std::string_view url) {
-  const std::string_view t = text::trim(url);
+  const std::string_view t = trim_white_space(url);
   const auto q = t.find('?');
   if (q == std::string_view::npos) return std::nullopt;
   std::string_view query = t.substr(q + 1);
   query = query.substr(0, query.find('?'));
   query = query.substr(0, query.find('&'));
-  const std::string_view id = text::trim(query);
+  const std::string_view id = trim_white_space(query);
   if (id.size() < 32 || id.find('-') == std::string_view::npos) return std::nullopt;
   return std::string(id);
 }
@@ -231,7 +231,7 @@ Result<std::string> resolve_inline_stream_url(std::string_view url, config::WebE
   const std::string lower = ascii_lower(url);
   if (lower.find(".m3u8") != std::string::npos) return std::string(url);
 
-  const std::string trimmed_lower = ascii_lower(text::trim(url));
+  const std::string trimmed_lower = ascii_lower(trim_white_space(url));
   if (trimmed_lower.find(std::string(config::services::youtube_domain) + "/") != std::string::npos ||
       trimmed_lower.find(std::string(config::services::youtube_short_domain) + "/") != std::string::npos) {
     return resolve_with_yt_dlp(url);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/utf8.h"
 #include "text/unicode.h"
 
 namespace kavlon::text {
@@ -53,12 +54,9 @@ TEST(Visual, KeepsEveryCharacterOfALine) {
   EXPECT_EQ(a, b);
 }
 
-TEST(Unicode, TrimAndClassify) {
-  EXPECT_EQ(trim("\u00A0 \tשלום \n"), "שלום");
-  EXPECT_EQ(trim("   "), "");
+TEST(Unicode, Classify) {
   EXPECT_TRUE(contains_hebrew("abc \uFB2A"));
   EXPECT_FALSE(contains_hebrew("abc 123"));
-  EXPECT_EQ(decode_utf8("a\xFF" "b"), std::u32string(U"a\uFFFDb"));
 }
 
 }  // namespace

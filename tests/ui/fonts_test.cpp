@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "base/utf8.h"
 #include "gui/headless.h"
-#include "text/unicode.h"
 #include "weather/nws_client.h"
 
 namespace kavlon::ui {
@@ -111,7 +111,7 @@ TEST(Fonts, EveryWeatherSymbolHasAGlyphInTheTickersFont) {
   const auto symbols = weather::forecast_symbols();
   ASSERT_EQ(symbols.size(), 8u);
   for (std::string_view symbol : symbols) {
-    const std::u32string cps = text::decode_utf8(symbol);
+    const std::u32string cps = decode_utf8(symbol);
     ASSERT_EQ(cps.size(), 1u) << symbol;
     EXPECT_LT(cps[0], 0x10000u) << symbol;
     EXPECT_NE(cps[0], 0xFFFDu) << symbol;

@@ -4,10 +4,10 @@
 
 #include "app/owner_center/drawing.h"
 #include "app/owner_center/pages/pages.h"
+#include "base/white_space.h"
 #include "gui/guards.h"
 #include "gui/panel.h"
 #include "gui/widgets.h"
-#include "text/unicode.h"
 
 namespace kavlon::owner {
 
@@ -57,7 +57,7 @@ void draw_status_strip(ConfigUi& state, const WorkingCheck& c) {
 }  // namespace
 
 std::optional<std::string> timezone_from_input(std::string_view input) {
-  const std::string_view trimmed = text::trim(input);
+  const std::string_view trimmed = trim_white_space(input);
   if (trimmed.empty()) return std::nullopt;
   return std::string(trimmed);
 }

@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "text/unicode.h"
+#include "base/white_space.h"
 
 namespace kavlon::owner {
 
 using std::chrono::seconds;
 
 std::optional<seconds> parse_test_time(std::string_view text) {
-  const std::string_view trimmed = text::trim(text);
+  const std::string_view trimmed = trim_white_space(text);
   if (auto t = tz::parse_time_of_day(trimmed, "%H:%M:%S")) return t;
   return tz::parse_time_of_day(trimmed, "%H:%M");
 }

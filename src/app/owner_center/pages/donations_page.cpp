@@ -8,8 +8,8 @@
 #include "app/owner_center/pages/captions.h"
 #include "app/owner_center/pages/pages.h"
 #include "app/owner_center/qr_import.h"
+#include "base/white_space.h"
 #include "config/payment_links.h"
-#include "text/unicode.h"
 
 namespace kavlon::owner {
 
@@ -56,7 +56,7 @@ constexpr std::array<std::string_view, 6> kReplaceLabels = {
     "Jewish History", "Hayom Yom (Hebrew)", "Hayom Yom (English)", "Tehillim", "Daily Study", "Yahrzeits"};
 
 void draw_link_status(const MethodLook& m, const config::PaymentAccountConfig& account) {
-  if (account.qr_image_data && !text::trim(*account.qr_image_data).empty()) {
+  if (account.qr_image_data && !trim_white_space(*account.qr_image_data).empty()) {
     owner_text("Imported QR image will be displayed instead of the payment link.", {.color = kLinkOk, .wrap = true});
     owner_text("Its encoded destination is controlled by the provider image, so scans cannot be counted by the "
                "campaign gateway.",
@@ -76,7 +76,7 @@ void draw_link_status(const MethodLook& m, const config::PaymentAccountConfig& a
 
 // The image part of an editor; true when "Choose QR image..." was clicked.
 bool draw_image_choice(const MethodLook& m, config::PaymentAccountConfig& account) {
-  const bool open_first = m.image_first && text::trim(account.payment_url).empty();
+  const bool open_first = m.image_first && trim_white_space(account.payment_url).empty();
   if (!owner_collapsible(m.image_header, open_first)) return false;
   const bool choose = owner_button("Choose QR image...");
   if (!account.qr_image_data) {
