@@ -6,6 +6,7 @@
 
 #include "base/log.h"
 #include "base/utf8.h"
+#include "base/white_space.h"
 #include "config/time_of_day.h"
 #include "data/civil_date.h"
 #include "data/hayomyom_dataset.h"
@@ -53,7 +54,7 @@ std::optional<std::string> load_weather_cache(const std::filesystem::path& dir) 
   std::ostringstream text;
   text << in.rdbuf();
   if (in.bad() || !is_valid_utf8(text.view())) return std::nullopt;
-  const std::string_view trimmed = config::trim_white_space(text.view());
+  const std::string_view trimmed = trim_white_space(text.view());
   if (trimmed.empty()) return std::nullopt;
   return std::string(trimmed);
 }

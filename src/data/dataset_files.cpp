@@ -9,7 +9,8 @@
 #include <vector>
 
 #include "base/log.h"
-#include "data/dataset_text.h"
+#include "base/utf8.h"
+#include "base/white_space.h"
 #include "data/hayomyom_dataset.h"
 #include "data/override_files.h"
 #include "data/status_line.h"
@@ -46,7 +47,7 @@ std::optional<std::string> env_folder(const char* name) {
   if (!raw) return std::nullopt;
   std::string_view v(raw);
   if (!is_valid_utf8(v)) return std::nullopt;
-  v = trim_unicode(v);
+  v = trim_white_space(v);
   if (v.empty()) return std::nullopt;
   return std::string(v);
 }
@@ -55,7 +56,7 @@ std::optional<std::string> env_folder(const char* name) {
 
 std::optional<fs::path> resolve_dataset_file(const std::optional<fs::path>& config_dir, std::string_view configured_dir,
                                              std::string_view file_name, std::string_view label) {
-  std::string_view dir = trim_unicode(configured_dir);
+  std::string_view dir = trim_white_space(configured_dir);
   if (dir.empty()) return std::nullopt;
   const fs::path folder{std::string(dir)};
 

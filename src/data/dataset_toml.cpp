@@ -2,8 +2,8 @@
 
 #include <variant>
 
+#include "base/utf8.h"
 #include "config/toml_parse.h"
-#include "data/dataset_text.h"
 
 namespace kavlon::data::toml_read {
 

@@ -3,6 +3,8 @@
 #include <array>
 #include <vector>
 
+#include "base/utf8.h"
+#include "base/white_space.h"
 #include "data/dataset_text.h"
 #include "data/regex_engine.h"
 
@@ -13,8 +15,11 @@ namespace {
 constexpr std::array<std::string_view, 7> kWeekdayPrefixes = {"Sunday ",   "Monday ", "Tuesday ", "Wednesday ",
                                                               "Thursday ", "Friday ", "Saturday "};
 
+// Dataset texts may begin with a byte-order mark; it is trimmed like white space.
+bool is_white_space_or_bom(char32_t c) { return is_white_space(c) || c == 0xFEFF; }
+
 bool starts_with_weekday(std::string_view line) {
-  std::string_view t = trim_start_unicode(line);
+  std::string_view t = trim_white_space_start(line);
   for (auto w : kWeekdayPrefixes) {
     if (t.starts_with(w)) return true;
   }
@@ -27,7 +32,7 @@ std::size_t first_non_blank(const std::vector<std::string_view>& lines, std::siz
 }
 
 bool is_numbered_note_start(std::string_view line, char digit) {
-  std::string_view t = trim_start_unicode(line);
+  std::string_view t = trim_white_space_start(line);
   if (t.size() < 2 || t[0] != digit) return false;
   return t[1] == '.' || t[1] == ')' || t[1] == ' ';
 }
@@ -44,7 +49,9 @@ bool has_ascii_letter(std::string_view s) {
 long hebrew_balance(std::string_view text) {
   long balance = 0;
   for (std::size_t i = 0; i < text.size();) {
-    char32_t c = decode_utf8(text, i);
+    const Utf8Char decoded = decode_utf8_char(text, i);
+    const char32_t c = decoded.code_point;
+    i += decoded.size;
     if ((c >= 0x0590 && c <= 0x05FF) || (c >= 0xFB1D && c <= 0xFB4F)) {
       balance += 2;
     } else if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) {
@@ -55,7 +62,7 @@ long hebrew_balance(std::string_view text) {
 }
 
 bool is_hayom_yom_boilerplate_line(std::string_view line) {
-  std::string_view t = trim_unicode(line);
+  std::string_view t = trim_white_space(line);
   if (t == "FOOTNOTES") return true;
   for (std::string_view p : {"Compiled and arranged by", "Torah lessons:", "Tehillim:", "Tanya:"}) {
     if (t.starts_with(p)) return true;
@@ -82,7 +89,7 @@ std::string strip_hayom_yom_footnotes_en(std::string_view input) {
       if (!is_numbered_note_start(lines[i], '1')) continue;
       std::size_t next = first_non_blank(lines, i + 1);
       if (next < lines.size() && is_numbered_note_start(lines[next], '2')) {
-        text = std::string(trim_unicode(join_lines(lines, 0, i)));
+        text = std::string(trim_white_space(join_lines(lines, 0, i)));
         break;
       }
     }
@@ -91,8 +98,10 @@ std::string strip_hayom_yom_footnotes_en(std::string_view input) {
   std::string out;
   out.reserve(text.size());
   for (std::size_t i = 0; i < text.size();) {
-    std::size_t start = i;
-    char32_t c = decode_utf8(text, i);
+    const std::size_t start = i;
+    const Utf8Char decoded = decode_utf8_char(text, i);
+    const char32_t c = decoded.code_point;
+    i += decoded.size;
     if ((c >= 0x2010 && c <= 0x2014) || c == 0x2212 || c == 0x00AD) {
       out += '-';
     } else if (c == 0x00A0 || c == 0x202F) {
@@ -107,7 +116,7 @@ std::string strip_hayom_yom_footnotes_en(std::string_view input) {
 }
 
 std::string strip_hayom_yom_preamble_en(std::string_view input) {
-  std::string_view trimmed = trim_unicode(input, true);
+  std::string_view trimmed = trim_code_points(input, &is_white_space_or_bom);
   if (trimmed.empty()) return {};
   auto lines = split_lines(trimmed);
   std::size_t i = first_non_blank(lines, 0);
@@ -121,16 +130,16 @@ std::string strip_hayom_yom_preamble_en(std::string_view input) {
   if (counted < 2) return strip_hayom_yom_footnotes_en(trimmed);
 
   i = first_non_blank(lines, i);
-  std::string body(trim_unicode(join_lines(lines, i)));
+  std::string body(trim_white_space(join_lines(lines, i)));
   auto body_lines = split_lines(body);
   if (!body_lines.empty() && starts_with_weekday(body_lines[0])) {
-    body = std::string(trim_unicode(join_lines(body_lines, 1)));
+    body = std::string(trim_white_space(join_lines(body_lines, 1)));
   }
   return strip_hayom_yom_footnotes_en(body);
 }
 
 std::string strip_hayom_yom_preamble_he(std::string_view input) {
-  std::string_view trimmed = trim_unicode(input, true);
+  std::string_view trimmed = trim_code_points(input, &is_white_space_or_bom);
   if (trimmed.empty()) return {};
   auto all = split_lines(trimmed);
 
@@ -186,7 +195,7 @@ std::string strip_hayom_yom_preamble_he(std::string_view input) {
   for (std::size_t j = keep_from; j < lines.size(); ++j) {
     if (!is_hayom_yom_boilerplate_line(lines[j])) kept.push_back(lines[j]);
   }
-  std::string result(trim_unicode(join_lines(kept)));
+  std::string result(trim_white_space(join_lines(kept)));
 
   if (hebrew_balance(result) < 0) {
     std::vector<std::string_view> hebrew_only;
@@ -194,7 +203,7 @@ std::string strip_hayom_yom_preamble_he(std::string_view input) {
     for (auto l : result_lines) {
       if (!has_ascii_letter(l)) hebrew_only.push_back(l);
     }
-    result = std::string(trim_unicode(join_lines(hebrew_only)));
+    result = std::string(trim_white_space(join_lines(hebrew_only)));
   }
   return result;
 }

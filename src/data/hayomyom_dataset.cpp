@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "base/white_space.h"
 #include "data/dataset_text.h"
 #include "data/dataset_toml.h"
 #include "data/hayomyom_clean.h"
@@ -31,7 +32,7 @@ namespace {
 bool is_en_adar2_header(std::string_view line) {
   static constexpr std::string_view kDays[] = {"Sunday ",   "Monday ", "Tuesday ", "Wednesday ",
                                                "Thursday ", "Friday ", "Saturday ", "Shabbat "};
-  std::string_view t = trim_start_unicode(line);
+  std::string_view t = trim_white_space_start(line);
   bool day = false;
   for (auto d : kDays) day = day || t.starts_with(d);
   if (!day) return false;
@@ -42,7 +43,7 @@ bool is_en_adar2_header(std::string_view line) {
 }
 
 bool is_section_end(std::string_view line) {
-  std::string_view t = trim_start_unicode(line);
+  std::string_view t = trim_white_space_start(line);
   return t == "FOOTNOTES" || t.starts_with("Compiled and arranged by") || t.starts_with("יום ");
 }
 
@@ -65,7 +66,7 @@ std::optional<NonLeapAdarSections> parse_non_leap_adar_dual_sections(std::string
   if (!h || *k == 0 || *h <= *k) return std::nullopt;
 
   NonLeapAdarSections out;
-  out.he_adar1 = std::string(trim_unicode(join_lines(lines, 0, *k)));
+  out.he_adar1 = std::string(trim_white_space(join_lines(lines, 0, *k)));
   if (out.he_adar1.empty()) return std::nullopt;
 
   if (*k + 1 >= lines.size() || is_section_end(lines[*k + 1])) return std::nullopt;
@@ -77,8 +78,8 @@ std::optional<NonLeapAdarSections> parse_non_leap_adar_dual_sections(std::string
     }
   }
   if (*h + 1 >= lines.size()) return std::nullopt;
-  out.en_adar2 = std::string(trim_unicode(join_lines(lines, *k + 1, e)));
-  out.he_adar2 = std::string(trim_unicode(join_lines(lines, *h + 1)));
+  out.en_adar2 = std::string(trim_white_space(join_lines(lines, *k + 1, e)));
+  out.he_adar2 = std::string(trim_white_space(join_lines(lines, *h + 1)));
   if (out.en_adar2.empty() || out.he_adar2.empty()) return std::nullopt;
   return out;
 }

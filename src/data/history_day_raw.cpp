@@ -1,7 +1,7 @@
 #include "data/history_day_raw.h"
 
+#include "base/utf8.h"
 #include "data/dataset_files.h"
-#include "data/dataset_text.h"
 #include "data/history_extract.h"
 #include "data/status_line.h"
 
@@ -18,7 +18,7 @@ void DayRawCache::maybe_reload(std::chrono::year_month_day today, bool enabled, 
   FileReadError error;
   auto bytes = load_file_bytes(*path, error);
   if (!bytes) return;
-  if (auto html = extract_jewish_history_html(to_utf8_lossy(*bytes))) html_ = std::move(*html);
+  if (auto html = extract_jewish_history_html(utf8_replace_invalid(*bytes))) html_ = std::move(*html);
 }
 
 }  // namespace kavlon::data

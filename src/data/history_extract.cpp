@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "base/log.h"
+#include "base/white_space.h"
 #include "data/dataset_log_once.h"
 #include "data/dataset_text.h"
 #include "data/regex_engine.h"
@@ -52,7 +53,7 @@ std::optional<std::string> extract_jewish_history_html(std::string_view page) {
 
   std::vector<std::string> titles;
   for (const auto& t : title.find_all(inner)) {
-    std::string plain(trim_unicode(html_strip_tags_and_decode(*t.group(inner, 1))));
+    std::string plain(trim_white_space(html_strip_tags_and_decode(*t.group(inner, 1))));
     if (!plain.empty()) titles.push_back(std::move(plain));
   }
   std::vector<std::string_view> bodies;
@@ -78,7 +79,7 @@ std::optional<std::string> extract_jewish_history_html(std::string_view page) {
   }
   html = links_paragraph.replace(html, "");
   html = biography_paragraph.replace(html, "");
-  return sanitize_history_reference_phrases(trim_unicode(html));
+  return sanitize_history_reference_phrases(trim_white_space(html));
 }
 
 std::string strip_link_footer_lines(std::string_view text, LogOnce* once) {
@@ -97,14 +98,14 @@ std::string strip_link_footer_lines(std::string_view text, LogOnce* once) {
 
   std::vector<std::string_view> kept;
   for (auto line : split_lines(text)) {
-    std::string_view t = trim_unicode(line);
+    std::string_view t = trim_white_space(line);
     bool drop = false;
     for (std::string_view p : {"Link:", "Links:", "קישור:", "קישורים:"}) drop = drop || t.starts_with(p);
     std::string tl = ascii_lower(t);
     drop = drop || tl.starts_with("read a biography:") || tl.starts_with("read more:");
     if (!drop) kept.push_back(line);
   }
-  return std::string(trim_unicode(join_lines(kept)));
+  return std::string(trim_white_space(join_lines(kept)));
 }
 
 std::string compute_plain_jewish_history(std::string_view source, LogOnce* once) {

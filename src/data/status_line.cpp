@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "base/white_space.h"
 #include "data/dataset_text.h"
 
 namespace kavlon::data {
@@ -45,8 +46,8 @@ std::string format_iso_date(std::chrono::year_month_day date) {
 }
 
 std::string append_status(std::string_view base, std::string_view extra) {
-  std::string_view b = trim_unicode(base);
-  std::string_view e = trim_unicode(extra);
+  std::string_view b = trim_white_space(base);
+  std::string_view e = trim_white_space(extra);
   if (!b.empty() && !e.empty()) return std::string(b) + " • " + std::string(e);
   return std::string(b.empty() ? e : b);
 }
@@ -57,7 +58,7 @@ std::string clean_configured_status(std::string_view configured) {
   std::size_t start = 0;
   while (start <= configured.size()) {
     std::size_t at = configured.find(kBullet, start);
-    std::string_view piece = trim_unicode(configured.substr(start, at == std::string_view::npos ? at : at - start));
+    std::string_view piece = trim_white_space(configured.substr(start, at == std::string_view::npos ? at : at - start));
     bool keep = !piece.empty();
     for (auto m : kMarkers) keep = keep && piece.find(m) == std::string_view::npos;
     if (keep) {
@@ -79,8 +80,8 @@ std::optional<std::chrono::year_month_day> manifest_date_in(std::string_view man
   for (auto line : split_lines(manifest)) {
     std::size_t eq = line.find('=');
     if (eq == std::string_view::npos) continue;
-    if (trim_unicode(line.substr(0, eq)) != key) continue;
-    std::string_view value = trim_unicode(line.substr(eq + 1));
+    if (trim_white_space(line.substr(0, eq)) != key) continue;
+    std::string_view value = trim_white_space(line.substr(eq + 1));
     while (!value.empty() && value.front() == '"') value.remove_prefix(1);
     while (!value.empty() && value.back() == '"') value.remove_suffix(1);
     return parse_iso_date(value);
@@ -116,7 +117,7 @@ std::string compute_ticker(std::string_view ticker_text, const std::optional<std
     if (!out.empty()) out += " | ";
     out += n;
   }
-  if (!trim_unicode(ticker_text).empty()) {
+  if (!trim_white_space(ticker_text).empty()) {
     out += " | ";
     out += ticker_text;
   }

@@ -9,9 +9,10 @@
 #include <limits>
 
 #include "base/log.h"
+#include "base/utf8.h"
+#include "base/white_space.h"
 #include "base/worker.h"
 #include "data/dataset_files.h"
-#include "data/dataset_text.h"
 #include "weather/nws_client.h"
 
 namespace kavlon::data {
@@ -49,7 +50,7 @@ std::optional<std::string> load_weather_cache(const std::optional<fs::path>& con
   FileReadError error;
   auto bytes = load_file_bytes(cache_path(*config_dir), error, 1u << 20);
   if (!bytes || !is_valid_utf8(*bytes)) return std::nullopt;
-  std::string_view trimmed = trim_unicode(*bytes);
+  std::string_view trimmed = trim_white_space(*bytes);
   if (trimmed.empty()) return std::nullopt;
   return std::string(trimmed);
 }
