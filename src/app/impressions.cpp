@@ -2,15 +2,15 @@
 
 #include <nlohmann/json.hpp>
 
+#include "base/white_space.h"
 #include "base/worker.h"
-#include "config/time_of_day.h"
 #include "net/http.h"
 
 namespace kavlon::app {
 namespace {
 
 // Configuration and board texts follow the configuration's own trimming rule.
-std::string trim(std::string_view s) { return std::string(config::trim_white_space(s)); }
+std::string trim(std::string_view s) { return std::string(trim_white_space(s)); }
 
 }  // namespace
 

@@ -1,6 +1,6 @@
 #include "app/status_report.h"
 
-#include "config/time_of_day.h"
+#include "base/white_space.h"
 #include "data/status_line.h"
 #include "tz/tz.h"
 
@@ -8,7 +8,7 @@ namespace kavlon::app {
 namespace {
 
 // Configuration and board texts follow the configuration's own trimming rule.
-std::string trim(std::string_view s) { return std::string(config::trim_white_space(s)); }
+std::string trim(std::string_view s) { return std::string(trim_white_space(s)); }
 
 bool contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
 

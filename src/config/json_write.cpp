@@ -5,6 +5,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "base/utf8.h"
 #include "config/fields.h"
 
 namespace kavlon::config {
@@ -34,9 +35,9 @@ json value_of(const T& value) {
   } else if constexpr (std::is_integral_v<T>) {
     return json(static_cast<std::int64_t>(value));
   } else if constexpr (std::is_same_v<T, std::string>) {
-    return to_valid_utf8(value);
+    return utf8_replace_invalid(value);
   } else if constexpr (std::is_same_v<T, std::optional<std::string>>) {
-    return value ? json(to_valid_utf8(*value)) : json(nullptr);
+    return value ? json(utf8_replace_invalid(*value)) : json(nullptr);
   } else if constexpr (ConfigEnum<T>) {
     return std::string(enum_name(value));
   } else if constexpr (is_vector<T>::value) {
@@ -49,54 +50,7 @@ json value_of(const T& value) {
   }
 }
 
-// Length of the well-formed UTF-8 sequence at `pos`, or the length of its maximal invalid
-// subpart negated (at least one byte).
-int sequence_at(std::string_view text, std::size_t pos) {
-  const auto byte = [&](std::size_t i) -> unsigned { return static_cast<unsigned char>(text[i]); };
-  const unsigned b0 = byte(pos);
-  if (b0 < 0x80) return 1;
-  int length;
-  unsigned low = 0x80, high = 0xBF;  // bounds of the second byte
-  if (b0 >= 0xC2 && b0 <= 0xDF) {
-    length = 2;
-  } else if (b0 >= 0xE0 && b0 <= 0xEF) {
-    length = 3;
-    if (b0 == 0xE0) low = 0xA0;
-    if (b0 == 0xED) high = 0x9F;
-  } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-    length = 4;
-    if (b0 == 0xF0) low = 0x90;
-    if (b0 == 0xF4) high = 0x8F;
-  } else {
-    return -1;
-  }
-  for (int i = 1; i < length; ++i) {
-    if (pos + i >= text.size()) return -i;
-    const unsigned b = byte(pos + i);
-    const unsigned lo = i == 1 ? low : 0x80, hi = i == 1 ? high : 0xBF;
-    if (b < lo || b > hi) return -i;
-  }
-  return length;
-}
-
 }  // namespace
-
-std::string to_valid_utf8(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  std::size_t pos = 0;
-  while (pos < text.size()) {
-    const int n = sequence_at(text, pos);
-    if (n > 0) {
-      out.append(text.substr(pos, static_cast<std::size_t>(n)));
-      pos += static_cast<std::size_t>(n);
-    } else {
-      out += "\xEF\xBF\xBD";
-      pos += static_cast<std::size_t>(-n);
-    }
-  }
-  return out;
-}
 
 std::string to_json_text(const nlohmann::json& value) {
   return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);

@@ -53,8 +53,4 @@ nlohmann::json to_json_value(E value) {
 // an exponent. Never throws.
 std::string to_json_text(const nlohmann::json& value);
 
-// The text with every invalid UTF-8 sequence replaced by U+FFFD (one per maximal invalid
-// subpart, as the Unicode standard recommends).
-std::string to_valid_utf8(std::string_view text);
-
 }  // namespace kavlon::config

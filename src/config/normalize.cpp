@@ -1,8 +1,8 @@
 #include "config/normalize.h"
 
 #include "base/log.h"
+#include "base/white_space.h"
 #include "config/app_config.h"
-#include "config/time_of_day.h"
 
 namespace kavlon::config {
 

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "config/time_of_day.h"
+#include "base/white_space.h"
 #include "config/url.h"
 
 namespace kavlon::config {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/log.h"
+#include "base/utf8.h"
 #include "config/app_config.h"
 #include "config/json_write.h"
 #include "config/normalize.h"
@@ -46,7 +47,7 @@ std::string config_file_name(const fs::path& config_path) {
   while (path.has_relative_path() && !path.has_filename()) path = path.parent_path();
   const std::string name = path.filename().string();
   // A name that is not UTF-8 cannot be shown in messages; such a file gets the usual names.
-  if (name.empty() || name == "." || name == ".." || to_valid_utf8(name) != name) {
+  if (name.empty() || name == "." || name == ".." || !is_valid_utf8(name)) {
     return "config.toml";
   }
   return name;

@@ -3,10 +3,8 @@
 // Owner Center's clock editors and the schedule engine so that a time that validates is a time
 // that shows: "06:15 " with a trailing blank is accepted by every one of them, not only by some.
 //
-// Also the trimming rule of every configuration text: leading and trailing Unicode white space
-// (the White_Space property: tab to carriage return, space, U+0085, U+00A0, U+1680,
-// U+2000-U+200A, U+2028, U+2029, U+202F, U+205F, U+3000) is dropped. Invalid UTF-8 is never
-// white space.
+// Every configuration text is trimmed by the one white-space rule of base/white_space.h
+// (trim_white_space, is_blank), which this reading follows too.
 //
 // Pure functions; any thread.
 
@@ -26,11 +24,6 @@ struct TimeOfDay {
   }
   friend bool operator==(const TimeOfDay&, const TimeOfDay&) = default;
 };
-
-// The text without leading and trailing Unicode white space (a view into the argument).
-std::string_view trim_white_space(std::string_view text);
-// Empty after trimming.
-bool is_blank(std::string_view text);
 
 // Reads the trimmed text as "%H:%M": an hour of one or two digits 0-23, a colon right after it,
 // optional white space, a minute of one or two digits 0-59, and nothing after. Empty when the

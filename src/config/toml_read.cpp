@@ -15,6 +15,7 @@
 #include <toml++/toml.h>
 
 #include "base/float_narrow.h"
+#include "base/utf8.h"
 #include "config/fields.h"
 #include "config/toml_parse.h"
 #include "config/toml_write.h"
@@ -624,37 +625,13 @@ bool in_spans(std::uint32_t line, const LineSpans& spans) {
 
 // ----- UTF-8 ------------------------------------------------------------------------------------
 
-// Length of the valid UTF-8 sequence at `i`, or 0 (overlong forms, surrogates and code points
-// above U+10FFFF are invalid).
-std::size_t utf8_sequence(std::string_view s, std::size_t i) {
-  const auto b = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
-  const unsigned char c = b(i);
-  if (c < 0x80) return 1;
-  std::size_t len = 0;
-  unsigned char lo = 0x80, hi = 0xBF;
-  if (c >= 0xC2 && c <= 0xDF) len = 2;
-  else if (c == 0xE0) len = 3, lo = 0xA0;
-  else if (c >= 0xE1 && c <= 0xEC) len = 3;
-  else if (c == 0xED) len = 3, hi = 0x9F;
-  else if (c >= 0xEE && c <= 0xEF) len = 3;
-  else if (c == 0xF0) len = 4, lo = 0x90;
-  else if (c >= 0xF1 && c <= 0xF3) len = 4;
-  else if (c == 0xF4) len = 4, hi = 0x8F;
-  else return 0;
-  if (i + len > s.size()) return 0;
-  if (b(i + 1) < lo || b(i + 1) > hi) return 0;
-  for (std::size_t k = 2; k < len; ++k)
-    if (b(i + k) < 0x80 || b(i + k) > 0xBF) return 0;
-  return len;
-}
-
 }  // namespace
 
 std::optional<std::string> utf8_error(std::string_view bytes) {
   std::uint32_t line = 1, column = 1;
   for (std::size_t i = 0; i < bytes.size();) {
-    const std::size_t len = utf8_sequence(bytes, i);
-    if (len == 0) {
+    const Utf8Char c = decode_utf8_char(bytes, i);
+    if (!c.valid) {
       char hex[8];
       std::snprintf(hex, sizeof hex, "0x%02X", static_cast<unsigned>(static_cast<unsigned char>(bytes[i])));
       return "the configuration text is not valid UTF-8: invalid byte " + std::string(hex) + " at line " +
@@ -666,7 +643,7 @@ std::optional<std::string> utf8_error(std::string_view bytes) {
     } else {
       ++column;
     }
-    i += len;
+    i += c.size;
   }
   return std::nullopt;
 }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "base/white_space.h"
 #include "config/app_config.h"
 #include "config/payment_links.h"
 #include "config/time_of_day.h"

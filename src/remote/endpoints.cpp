@@ -2,8 +2,8 @@
 
 #include <iterator>
 
+#include "base/white_space.h"
 #include "config/services.h"
-#include "config/time_of_day.h"
 #include "config/url.h"
 #include "remote/protocol.h"
 
@@ -39,7 +39,7 @@ std::string url_of(Endpoint endpoint, std::string_view service_url) {
 const EndpointSpec& endpoint_spec(Endpoint endpoint) { return kSpecs[static_cast<std::size_t>(endpoint)]; }
 
 std::string service_base(std::string_view service_url) {
-  std::string_view base = config::trim_white_space(service_url);
+  std::string_view base = trim_white_space(service_url);
   while (base.ends_with('/')) base.remove_suffix(1);
   return std::string(base);
 }

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "config/time_of_day.h"
+#include "base/white_space.h"
 #include "remote/config_from_json.h"
 #include "remote/endpoints.h"
 
@@ -29,7 +29,7 @@ void merge_remote_identity(const config::RemoteManagementConfig& local, config::
                            std::uint64_t revision) {
   const bool moves_to_protocol_2 = local.protocol_version == 1 && received.protocol_version == 2 &&
                                    received.enabled && received.board_token.size() >= kMinProtocol2TokenBytes &&
-                                   !config::is_blank(received.board_id) &&
+                                   !is_blank(received.board_id) &&
                                    service_base(local.service_url) == service_base(received.service_url);
   if (!moves_to_protocol_2) received = local;
   received.applied_revision = revision;

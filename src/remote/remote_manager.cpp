@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "config/time_of_day.h"
+#include "base/white_space.h"
 #include "remote/endpoints.h"
 #include "remote/pairing.h"
 
@@ -154,7 +154,7 @@ std::optional<Result<RemoteSync>> RemoteManager::tick(const config::AppConfig& a
     // The worker ended without a message: a new poll may start in this same call.
   }
   const auto& remote = applied.remote_management;
-  if (!remote.enabled || config::is_blank(remote.board_id) || config::is_blank(remote.board_token)) {
+  if (!remote.enabled || is_blank(remote.board_id) || is_blank(remote.board_token)) {
     return std::nullopt;
   }
   const std::uint64_t seconds =

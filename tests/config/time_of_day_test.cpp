@@ -27,15 +27,5 @@ TEST(TimeOfDay, ParsesTheStrictHourMinuteForm) {
   }
 }
 
-TEST(TimeOfDay, TrimsUnicodeWhiteSpaceOnly) {
-  EXPECT_EQ(trim_white_space(" \t\n a b \r"), "a b");
-  EXPECT_EQ(trim_white_space("\xE3\x80\x80" "x" "\xE2\x80\xA9"), "x");  // U+3000, U+2029
-  // A zero-width space (U+200B) is not white space, nor is a stray continuation byte.
-  EXPECT_EQ(trim_white_space("\xE2\x80\x8B" "x"), "\xE2\x80\x8B" "x");
-  EXPECT_EQ(trim_white_space("x\xA0"), "x\xA0");
-  EXPECT_TRUE(is_blank(" \xC2\x85 "));
-  EXPECT_FALSE(is_blank(" . "));
-}
-
 }  // namespace
 }  // namespace kavlon::config

@@ -7,8 +7,8 @@
 
 #include "app/owner_center/config_ui.h"
 #include "base/json_strict.h"
+#include "base/white_space.h"
 #include "base/worker.h"
-#include "config/time_of_day.h"
 #include "net/http.h"
 
 namespace kavlon::owner {
@@ -70,8 +70,8 @@ Result<ZipLookupResult> read_document(std::string_view zip, json::JsonDocument& 
     return unexpected("duplicate field `" + *twice + "`");
   }
   const Json& place = first.value();
-  const std::string name(config::trim_white_space(string_member(place, "place name").value_or("")));
-  const std::string state(config::trim_white_space(string_member(place, "state abbreviation").value_or("")));
+  const std::string name(trim_white_space(string_member(place, "place name").value_or("")));
+  const std::string state(trim_white_space(string_member(place, "state abbreviation").value_or("")));
   const std::optional<std::string> latitude_text = string_member(place, "latitude");
   if (!latitude_text) return unexpected("missing latitude");
   const std::optional<std::string> longitude_text = string_member(place, "longitude");
