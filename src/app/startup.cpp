@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -13,6 +12,8 @@
 #include <system_error>
 
 #include "base/log.h"
+#include "base/utf8.h"
+#include "base/white_space.h"
 
 namespace fs = std::filesystem;
 
@@ -21,45 +22,8 @@ namespace {
 
 constexpr const char* kModule = "kavlon::app";
 
-bool is_valid_utf8(std::string_view s) {
-  std::size_t i = 0;
-  while (i < s.size()) {
-    const auto c = static_cast<unsigned char>(s[i]);
-    int extra = 0;
-    std::uint32_t cp = 0;
-    if (c < 0x80) {
-      ++i;
-      continue;
-    } else if ((c & 0xE0) == 0xC0) {
-      extra = 1;
-      cp = c & 0x1F;
-    } else if ((c & 0xF0) == 0xE0) {
-      extra = 2;
-      cp = c & 0x0F;
-    } else if ((c & 0xF8) == 0xF0) {
-      extra = 3;
-      cp = c & 0x07;
-    } else {
-      return false;
-    }
-    if (i + extra >= s.size()) return false;
-    for (int k = 1; k <= extra; ++k) {
-      const auto cc = static_cast<unsigned char>(s[i + k]);
-      if ((cc & 0xC0) != 0x80) return false;
-      cp = (cp << 6) | (cc & 0x3F);
-    }
-    if ((extra == 1 && cp < 0x80) || (extra == 2 && cp < 0x800) || (extra == 3 && cp < 0x10000) ||
-        cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-      return false;
-    }
-    i += extra + 1;
-  }
-  return true;
-}
-
-bool is_blank(std::string_view s) {
-  return std::all_of(s.begin(), s.end(), [](unsigned char c) { return std::isspace(c) != 0; });
-}
+// Environment values follow the system's white-space rule.
+bool is_blank_env(std::string_view s) { return trim_ascii_white_space(s).empty(); }
 
 bool entry_exists(const fs::path& p) {
   // Any entry whose metadata can be read counts.
@@ -124,9 +88,9 @@ std::optional<std::string> read_env_text(const char* name) {
 }
 
 std::optional<fs::path> user_config_path() {
-  if (auto v = read_env_text("KAVLON_USER_CONFIG"); v && !is_blank(*v)) return fs::path(*v);
-  if (auto v = read_env_text("XDG_CONFIG_HOME"); v && !is_blank(*v)) return fs::path(*v) / "kavlon" / "config.toml";
-  if (auto v = read_env_text("HOME"); v && !is_blank(*v)) return fs::path(*v) / ".config" / "kavlon" / "config.toml";
+  if (auto v = read_env_text("KAVLON_USER_CONFIG"); v && !is_blank_env(*v)) return fs::path(*v);
+  if (auto v = read_env_text("XDG_CONFIG_HOME"); v && !is_blank_env(*v)) return fs::path(*v) / "kavlon" / "config.toml";
+  if (auto v = read_env_text("HOME"); v && !is_blank_env(*v)) return fs::path(*v) / ".config" / "kavlon" / "config.toml";
   return std::nullopt;
 }
 

@@ -11,6 +11,8 @@
 #include <memory>
 #include <mutex>
 
+#include "base/white_space.h"
+
 namespace kavlon::log {
 namespace {
 
@@ -35,12 +37,6 @@ std::shared_ptr<const State> state() {
     g_state = s;
   }
   return g_state;
-}
-
-std::string_view trim(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-  return s;
 }
 
 std::optional<Level> parse_level(std::string_view s) {
@@ -90,7 +86,7 @@ std::vector<Directive> parse_filter(std::string_view text) {
   std::vector<Directive> out;
   while (!text.empty()) {
     size_t comma = text.find(',');
-    std::string_view piece = trim(text.substr(0, comma));
+    std::string_view piece = trim_ascii_white_space(text.substr(0, comma));
     text = comma == std::string_view::npos ? std::string_view{} : text.substr(comma + 1);
     if (piece.empty()) continue;
     size_t eq = piece.find('=');
@@ -103,8 +99,8 @@ std::vector<Directive> parse_filter(std::string_view text) {
       }
       continue;
     }
-    auto level = parse_level(trim(piece.substr(eq + 1)));
-    std::string_view module = trim(piece.substr(0, eq));
+    auto level = parse_level(trim_ascii_white_space(piece.substr(eq + 1)));
+    std::string_view module = trim_ascii_white_space(piece.substr(0, eq));
     if (level && !module.empty()) out.push_back({std::string(module), *level});
   }
   return out;

@@ -2,17 +2,11 @@
 
 #include <algorithm>
 
+#include "base/utf8.h"
+
 namespace kavlon::gui {
 
 namespace {
-
-std::size_t utf8_len(unsigned char lead) {
-  if (lead < 0x80) return 1;
-  if ((lead & 0xE0) == 0xC0) return 2;
-  if ((lead & 0xF0) == 0xE0) return 3;
-  if ((lead & 0xF8) == 0xF0) return 4;
-  return 1;
-}
 
 // Splits a word wider than `width` into pieces that fit (at least one character each).
 void break_word(std::string_view word, float width, const MeasureFn& measure, std::vector<std::string>& out,
@@ -20,7 +14,7 @@ void break_word(std::string_view word, float width, const MeasureFn& measure, st
   std::string piece;
   float w = 0;
   for (std::size_t i = 0; i < word.size();) {
-    const std::size_t n = std::min(utf8_len(static_cast<unsigned char>(word[i])), word.size() - i);
+    const std::size_t n = decode_utf8_char(word, i).size;
     const std::string_view ch = word.substr(i, n);
     const float cw = measure(ch);
     if (!piece.empty() && w + cw > width) {
@@ -134,7 +128,7 @@ std::string truncate_to_width(std::string_view text, float width, const MeasureF
   std::size_t keep = 0;
   float w = 0;
   for (std::size_t i = 0; i < text.size();) {
-    const std::size_t n = std::min(utf8_len(static_cast<unsigned char>(text[i])), text.size() - i);
+    const std::size_t n = decode_utf8_char(text, i).size;
     const float cw = measure(text.substr(i, n));
     if (w + cw + ew > width) break;
     w += cw;
@@ -213,7 +207,7 @@ RichBlock layout_runs(std::span<const TextRun> runs, float width,
         std::string piece;
         float pw = 0;
         for (std::size_t k = 0; k < word.size();) {
-          const std::size_t n = std::min(utf8_len(static_cast<unsigned char>(word[k])), word.size() - k);
+          const std::size_t n = decode_utf8_char(word, k).size;
           const float cw = measure_run(r, word.substr(k, n));
           if (!piece.empty() && pw + cw > width) {
             block.pieces.push_back({std::move(piece), r, {0, 0}, pw});

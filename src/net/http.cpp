@@ -8,6 +8,8 @@
 #include <memory>
 #include <new>
 
+#include "base/white_space.h"
+
 namespace kavlon::net {
 namespace {
 
@@ -28,16 +30,9 @@ bool has_line_break_or_nul(std::string_view s) {
   return s.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos;
 }
 
-std::string trim_blanks(std::string_view s) {
-  const auto first = s.find_first_not_of(" \t\r\n");
-  if (first == std::string_view::npos) return {};
-  const auto last = s.find_last_not_of(" \t\r\n");
-  return std::string(s.substr(first, last - first + 1));
-}
-
 // libcurl's texts may end in a line break; a message is one line.
 std::string one_line(std::string_view s) {
-  std::string out = trim_blanks(s);
+  std::string out(trim_ascii_white_space(s));
   for (char& c : out) {
     if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = ' ';
   }
@@ -89,10 +84,10 @@ std::size_t on_header(char* data, std::size_t size, std::size_t count, void* use
       t->response.headers.clear();
       t->response.body.clear();
     } else if (!line.empty() && (line[0] == ' ' || line[0] == '\t')) {
-      if (!t->response.headers.empty()) t->response.headers.back().second += " " + trim_blanks(line);
+      if (!t->response.headers.empty()) t->response.headers.back().second += " " + std::string(trim_ascii_white_space(line));
     } else if (const auto colon = line.find(':'); colon != std::string_view::npos) {
-      t->response.headers.emplace_back(trim_blanks(line.substr(0, colon)),
-                                       trim_blanks(line.substr(colon + 1)));
+      t->response.headers.emplace_back(std::string(trim_ascii_white_space(line.substr(0, colon))),
+                                       std::string(trim_ascii_white_space(line.substr(colon + 1))));
     }
   } catch (const std::bad_alloc&) {
     t->out_of_memory = true;

@@ -11,6 +11,7 @@
 #include <system_error>
 #include <variant>
 
+#include "base/white_space.h"
 #include "tz/posix_rule.h"
 
 namespace kavlon::tz {
@@ -132,13 +133,6 @@ std::optional<ZoneRef> zone_from_link(const std::filesystem::path& link) {
   return zone_from_path_text(resolved.string());
 }
 
-std::string trim(std::string_view s) {
-  const auto first = s.find_first_not_of(" \t\r\n");
-  if (first == std::string_view::npos) return {};
-  const auto last = s.find_last_not_of(" \t\r\n");
-  return std::string(s.substr(first, last - first + 1));
-}
-
 absl::Time absl_time(sys_seconds t) { return absl::FromUnixSeconds(t.time_since_epoch().count()); }
 sys_seconds sys_time(absl::Time t) { return sys_seconds{seconds{absl::ToUnixSeconds(t)}}; }
 
@@ -171,7 +165,7 @@ ZoneRef resolve_local_zone(std::optional<std::string_view> tz_variable,
   std::ifstream file(timezone_file);
   std::string line;
   if (file && std::getline(file, line)) {
-    if (auto zone = find_zone(trim(line))) return *zone;
+    if (auto zone = find_zone(trim_ascii_white_space(line))) return *zone;
   }
   return ZoneRef::utc();
 }
@@ -358,7 +352,6 @@ std::string format_in_zone(ZoneRef zone, sys_seconds utc, std::string_view patte
 
 namespace {
 
-bool is_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
@@ -375,7 +368,7 @@ class Parser {
   bool run(std::string_view pattern, Fields& f) {
     for (std::size_t i = 0; i < pattern.size(); ++i) {
       const char c = pattern[i];
-      if (is_space(c)) {
+      if (is_ascii_white_space(c)) {
         skip_space();
         continue;
       }
@@ -397,7 +390,7 @@ class Parser {
 
  private:
   void skip_space() {
-    while (pos_ < text_.size() && is_space(text_[pos_])) ++pos_;
+    while (pos_ < text_.size() && is_ascii_white_space(text_[pos_])) ++pos_;
   }
 
   std::optional<int> number(int max_digits, int min, int max) {

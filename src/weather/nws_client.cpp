@@ -5,69 +5,14 @@
 #include <charconv>
 #include <vector>
 
+#include "base/utf8.h"
+#include "base/white_space.h"
 #include "net/http.h"
 #include "weather/nws_records.h"
 
 namespace kavlon::weather {
 
 namespace {
-
-// Unicode White_Space, as the service's texts may carry no-break spaces around names.
-bool is_space(char32_t c) {
-  return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
-         (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000;
-}
-
-// One UTF-8 character at i: its code point and length, or (U+FFFD, 0) when malformed.
-std::pair<char32_t, std::size_t> utf8_at(std::string_view s, std::size_t i) {
-  auto b = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
-  unsigned char b0 = b(i);
-  if (b0 < 0x80) return {b0, 1};
-  std::size_t len = b0 >= 0xF0 && b0 <= 0xF4 ? 4 : b0 >= 0xE0 ? 3 : b0 >= 0xC2 && b0 <= 0xDF ? 2 : 0;
-  if (len == 0 || b0 > 0xF4 || i + len > s.size()) return {0xFFFD, 0};
-  char32_t c = b0 & (len == 2 ? 0x1F : len == 3 ? 0x0F : 0x07);
-  for (std::size_t k = 1; k < len; ++k) {
-    if ((b(i + k) & 0xC0) != 0x80) return {0xFFFD, 0};
-    c = (c << 6) | (b(i + k) & 0x3F);
-  }
-  const char32_t min = len == 2 ? 0x80 : len == 3 ? 0x800 : 0x10000;
-  if (c < min || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return {0xFFFD, 0};
-  return {c, len};
-}
-
-std::string utf8_lossy(std::string_view s) {
-  std::string out;
-  out.reserve(s.size());
-  for (std::size_t i = 0; i < s.size();) {
-    auto [c, len] = utf8_at(s, i);
-    if (len == 0) {
-      out += "\xEF\xBF\xBD";
-      ++i;
-      while (i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) ++i;
-    } else {
-      out.append(s.substr(i, len));
-      i += len;
-    }
-  }
-  return out;
-}
-
-// Trims Unicode white space; the text must be valid UTF-8.
-std::string_view trim(std::string_view s) {
-  while (!s.empty()) {
-    auto [c, len] = utf8_at(s, 0);
-    if (len == 0 || !is_space(c)) break;
-    s.remove_prefix(len);
-  }
-  while (!s.empty()) {
-    std::size_t start = s.size() - 1;
-    while (start > 0 && s.size() - start < 4 && (static_cast<unsigned char>(s[start]) & 0xC0) == 0x80) --start;
-    auto [c, len] = utf8_at(s, start);
-    if (len == 0 || start + len != s.size() || !is_space(c)) break;
-    s.remove_suffix(len);
-  }
-  return s;
-}
 
 Result<NwsHttpReply> curl_transport(const NwsHttpGet& get) {
   net::HttpRequest request;
@@ -159,7 +104,7 @@ std::string format_coordinate(double value) {
 }
 
 std::string nws_status_error(long status, std::string_view url, std::string_view body) {
-  std::string text(trim(utf8_lossy(body)));
+  std::string text(trim_white_space(utf8_replace_invalid(body)));
   if (text.size() > 200) {
     std::size_t cut = 200;
     while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
@@ -206,13 +151,13 @@ Result<std::string> fetch_nws_ticker(const NwsClientOptions& options, std::optio
   const auto& periods = forecast->properties.periods;
   for (std::size_t i = 0; i < periods.size() && i < wanted; ++i) {
     const auto& p = periods[i];
-    std::string_view name = trim(p.name);
+    std::string_view name = trim_white_space(p.name);
     if (i < 2) {
       items.push_back(std::string(icon_for_forecast(p.short_forecast)) + " " + std::string(name) + ": " +
-                      std::string(trim(p.detailed_forecast)));
+                      std::string(trim_white_space(p.detailed_forecast)));
       continue;
     }
-    std::string_view short_text = trim(p.short_forecast);
+    std::string_view short_text = trim_white_space(p.short_forecast);
     if (name.empty() || short_text.empty()) continue;
     items.push_back(std::string(icon_for_forecast(short_text)) + " " + std::string(name) + " " +
                     temperature_text(p.temperature, p.temperature_unit) + ": " + std::string(short_text));
