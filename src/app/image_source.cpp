@@ -13,6 +13,7 @@
 #include "app/startup.h"
 #include "base/base64.h"
 #include "base/log.h"
+#include "base/white_space.h"
 
 namespace fs = std::filesystem;
 
@@ -21,17 +22,10 @@ namespace {
 
 constexpr const char* kModule = "kavlon::app";
 
-std::string_view trim(std::string_view s) {
-  const auto first = s.find_first_not_of(" \t\n\r\f\v");
-  if (first == std::string_view::npos) return {};
-  const auto last = s.find_last_not_of(" \t\n\r\f\v");
-  return s.substr(first, last - first + 1);
-}
-
 std::optional<fs::path> env_folder(const char* name) {
   const auto v = read_env_text(name);
   if (!v) return std::nullopt;
-  const auto t = trim(*v);
+  const auto t = trim_ascii_white_space(*v);
   if (t.empty()) return std::nullopt;
   return fs::path(std::string(t));
 }
@@ -99,7 +93,8 @@ fs::path resolve_image_path(const fs::path& path, const fs::path& config_path) {
 std::optional<image::RgbaImage> load_image(std::string_view name, const std::optional<std::string>& source,
                                     const fs::path& config_path, const ImageLoadOptions& options) {
   if (!source) return std::nullopt;
-  const std::string src(trim(*source));
+  // A configured source follows the configuration's white-space rule.
+  const std::string src(trim_white_space(*source));
   if (src.empty()) return std::nullopt;
 
   if (src.size() >= 11 && src.starts_with("data:image/")) {

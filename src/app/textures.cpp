@@ -5,6 +5,7 @@
 
 #include "app/qr_image.h"
 #include "base/log.h"
+#include "base/white_space.h"
 #include "base/worker.h"
 #include "ui/image_bounds.h"
 
@@ -13,9 +14,8 @@ namespace {
 
 constexpr const char* kModule = "kavlon::app";
 
-bool is_blank(const std::optional<std::string>& s) {
-  return !s || s->find_first_not_of(" \t\r\n\f\v") == std::string::npos;
-}
+// A configuration text, blank by the configuration's white-space rule (as validation reads it).
+bool is_blank(const std::optional<std::string>& s) { return !s || kavlon::is_blank(*s); }
 
 std::size_t index(ImageSlot slot) { return static_cast<std::size_t>(slot); }
 

@@ -115,6 +115,8 @@ TEST(ImageSource, FilesAreReadAndDecoded) {
   const auto ok = load_image("background", "assets/ok.png", config, no_network());
   ASSERT_TRUE(ok);
   EXPECT_EQ(ok->width, 5u);
+  // A configured path is trimmed like every configuration text, no-break spaces included.
+  EXPECT_TRUE(load_image("background", "\u00A0assets/ok.png\u3000\n", config, no_network()));
   for (const char* bad : {"assets/anim.gif", "assets/notes.txt"}) {
     LogCapture log;
     EXPECT_FALSE(load_image("payment_venmo", bad, config, no_network()));

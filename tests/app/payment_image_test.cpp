@@ -40,6 +40,7 @@ TEST(PaymentImage, Precedence) {
        "assets/payments/venmo.png", 2u, ""},
       {"link gives a QR code", std::nullopt, link, "assets/payments/venmo.png", qr_side, ""},
       {"blank import counts as none", std::string("  "), link, "", qr_side, ""},
+      {"import of no-break spaces is blank too", std::string("\u00A0\u3000"), link, "", qr_side, ""},
       {"no link gives the packaged picture", std::nullopt, "", "assets/payments/venmo.png", 7u, ""},
       {"invalid link falls back to the packaged picture", std::nullopt, "http://venmo.com/u/shul",
        "assets/payments/venmo.png", 7u, "WARN failed normalizing payment_venmo payment link: "},
