@@ -1,13 +1,13 @@
 #include "config/storage.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 #include <vector>
 
+#include "base/atomic_file.h"
 #include "base/log.h"
 #include "base/utf8.h"
 #include "config/app_config.h"
@@ -29,12 +29,6 @@ class FileDescriptor {
     if (fd_ >= 0) ::close(fd_);
   }
   int get() const { return fd_; }
-  // Closes now and reports the error close() gives (a deferred write error on some systems).
-  int close_checked() {
-    const int fd = fd_;
-    fd_ = -1;
-    return ::close(fd) == 0 ? 0 : errno;
-  }
 
  private:
   int fd_;
@@ -57,28 +51,6 @@ fs::path sibling(const fs::path& config_path, const std::string& name) {
   fs::path path = config_path;
   while (path.has_relative_path() && !path.has_filename()) path = path.parent_path();
   return path.parent_path() / name;
-}
-
-int write_all(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return errno;
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return 0;
-}
-
-// Makes the rename durable. Some file systems cannot flush a folder (EINVAL); the data itself
-// is already on disk there, so that case is not an error.
-int sync_folder(const fs::path& folder) {
-  const std::string name = folder.empty() ? std::string(".") : folder.string();
-  FileDescriptor dir(::open(name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (dir.get() < 0) return errno;
-  if (::fsync(dir.get()) != 0 && errno != EINVAL) return errno;
-  return 0;
 }
 
 std::string join_lines(const std::vector<std::string>& lines) {
@@ -136,29 +108,6 @@ FileRead read_whole_file(const fs::path& path) {
   }
   result.status = FileRead::Status::Ok;
   return result;
-}
-
-Result<void> write_file_atomically(const fs::path& target, const fs::path& temp,
-                                   std::string_view bytes) {
-  // A temporary file left by a crashed save may have any owner or mode; never write into it.
-  if (::unlink(temp.c_str()) != 0 && errno != ENOENT) return make_error(system_message(errno));
-
-  FileDescriptor file(
-      ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
-  if (file.get() < 0) return make_error(system_message(errno));
-
-  const auto fail = [&](int err) -> Result<void> {
-    ::unlink(temp.c_str());
-    return make_error(system_message(err));
-  };
-  // The umask can only take bits away, but say 0600 outright before any byte is written.
-  if (::fchmod(file.get(), 0600) != 0) return fail(errno);
-  if (int err = write_all(file.get(), bytes)) return fail(err);
-  if (::fsync(file.get()) != 0) return fail(errno);
-  if (int err = file.close_checked()) return fail(err);
-  if (::rename(temp.c_str(), target.c_str()) != 0) return fail(errno);
-  if (int err = sync_folder(target.parent_path())) return make_error(system_message(err));
-  return ok_result();
 }
 
 bool loads_cleanly(std::string_view bytes) {

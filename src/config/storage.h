@@ -27,7 +27,7 @@
 //   AppConfig::save(path): refuses a configuration with validation messages ("configuration is
 //     invalid:\n" + messages), keeps the file it replaces as the last-good copy only when that
 //     file itself loads cleanly (a hand-broken file never displaces the one good fallback),
-//     then writes the pretty TOML text atomically (write_file_atomically).
+//     then writes the pretty TOML text atomically (base/atomic_file.h).
 //
 // Main thread only; these calls block on the disk. No lock guards against a second process
 // writing the same files.
@@ -55,14 +55,6 @@ struct FileRead {
   std::string error;  // Failed
 };
 FileRead read_whole_file(const std::filesystem::path& path);
-
-// Replaces `target` atomically with `bytes` through `temp` (same folder): any earlier `temp` is
-// removed, a fresh one is created with O_EXCL|O_NOFOLLOW and mode 0600, written in full,
-// fsync'd, renamed over `target`, and the folder is fsync'd. On failure the temporary file is
-// removed and `target` is as it was (unless the failure was the folder flush after the rename).
-// The error is the failing step's system message.
-Result<void> write_file_atomically(const std::filesystem::path& target,
-                                   const std::filesystem::path& temp, std::string_view bytes);
 
 // True when `bytes` read, normalise and validate without a message. Logs nothing.
 bool loads_cleanly(std::string_view bytes);

@@ -58,45 +58,6 @@ TEST(ReadWholeFile, TellsMissingFromFailed) {
   EXPECT_EQ(read.bytes, std::string("a\0b", 3));
 }
 
-TEST(WriteFileAtomically, OwnerOnlyWhateverTheUmaskAndTheOldMode) {
-  TempFolder dir;
-  const fs::path target = dir.path() / "config.toml";
-  const fs::path temp = dir.path() / ".config.toml.tmp";
-  write_file(target, "old");
-  ::chmod(target.c_str(), 0644);
-  const mode_t old_mask = ::umask(0);
-  auto result = write_file_atomically(target, temp, "new");
-  ::umask(old_mask);
-  ASSERT_TRUE(result) << result.error();
-  EXPECT_EQ(read_whole_file(target).bytes, "new");
-  EXPECT_EQ(mode_of(target), 0600u);
-  EXPECT_FALSE(fs::exists(temp));
-}
-
-TEST(WriteFileAtomically, NeverWritesThroughALeftoverTemporaryFile) {
-  TempFolder dir;
-  const fs::path target = dir.path() / "config.toml";
-  const fs::path temp = dir.path() / ".config.toml.tmp";
-  const fs::path victim = dir.path() / "victim";
-  write_file(victim, "keep");
-  fs::create_symlink(victim, temp);
-  ASSERT_TRUE(write_file_atomically(target, temp, "new"));
-  EXPECT_EQ(read_whole_file(victim).bytes, "keep");
-  EXPECT_EQ(read_whole_file(target).bytes, "new");
-}
-
-TEST(WriteFileAtomically, AFailedRenameRemovesTheTemporaryFile) {
-  TempFolder dir;
-  const fs::path target = dir.path() / "config.toml";
-  const fs::path temp = dir.path() / ".config.toml.tmp";
-  fs::create_directories(target / "occupied");
-  auto result = write_file_atomically(target, temp, "new");
-  ASSERT_FALSE(result);
-  EXPECT_EQ(result.error(), "Is a directory");
-  EXPECT_FALSE(fs::exists(temp));
-  EXPECT_TRUE(fs::is_directory(target));
-}
-
 using test::capture_log;
 
 class ConfigStorage : public testing::Test {
