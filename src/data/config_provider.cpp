@@ -1,12 +1,8 @@
 #include "data/config_provider.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
 #include "base/log.h"
-#include "base/utf8.h"
-#include "base/white_space.h"
 #include "config/time_of_day.h"
 #include "data/civil_date.h"
 #include "data/hayomyom_dataset.h"
@@ -44,19 +40,6 @@ ServiceLabel service_label(config::ServiceKind kind) {
     case config::ServiceKind::maariv: return {RowKind::maariv, "מעריב חול", "Maariv"};
   }
   return {RowKind::other, "", ""};
-}
-
-// The cached forecast from before a restart, so the ticker has a forecast at once. Missing or
-// unreadable (or not UTF-8) means none, without a message.
-std::optional<std::string> load_weather_cache(const std::filesystem::path& dir) {
-  std::ifstream in(dir / ".weather-cache.txt", std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad() || !is_valid_utf8(text.view())) return std::nullopt;
-  const std::string_view trimmed = trim_white_space(text.view());
-  if (trimmed.empty()) return std::nullopt;
-  return std::string(trimmed);
 }
 
 }  // namespace

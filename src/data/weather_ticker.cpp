@@ -1,13 +1,8 @@
 #include "data/weather_ticker.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <limits>
 
+#include "base/atomic_file.h"
 #include "base/log.h"
 #include "base/utf8.h"
 #include "base/white_space.h"
@@ -24,24 +19,6 @@ namespace {
 constexpr std::string_view kModule = "kavlon::data";
 
 fs::path cache_path(const fs::path& dir) { return dir / std::string(kWeatherCacheName); }
-
-Result<void> write_all(const fs::path& path, std::string_view text) {
-  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return make_error(std::strerror(errno));
-  std::size_t done = 0;
-  while (done < text.size()) {
-    ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      int e = errno;
-      ::close(fd);
-      return make_error(std::strerror(e));
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  if (::close(fd) != 0) return make_error(std::strerror(errno));
-  return ok_result();
-}
 
 }  // namespace
 
@@ -62,11 +39,9 @@ Result<void> save_weather_cache(const fs::path& config_dir, std::string_view tex
     if (ec) return make_error(ec.message());
   }
   const fs::path target = cache_path(config_dir);
-  fs::path tmp = target;
-  tmp += ".tmp";
-  if (auto w = write_all(tmp, text); !w) return w;
-  if (std::rename(tmp.c_str(), target.c_str()) != 0) return make_error(std::strerror(errno));
-  return ok_result();
+  fs::path temp = target;
+  temp += ".tmp";
+  return write_file_atomically(target, temp, text);
 }
 
 std::chrono::nanoseconds weather_refresh_interval(std::uint64_t refresh_minutes) {
@@ -102,11 +77,6 @@ void WeatherTicker::take_result() {
     return;
   }
   text_ = std::move(result).value();
-  if (config_dir_) {
-    if (auto saved = save_weather_cache(*config_dir_, *text_); !saved) {
-      log::warn(kModule, "unable to save weather cache: " + saved.error());
-    }
-  }
 }
 
 void WeatherTicker::spawn_fetch(UtcInstant now, const config::AppConfig& config) {
@@ -118,10 +88,19 @@ void WeatherTicker::spawn_fetch(UtcInstant now, const config::AppConfig& config)
   request.latitude = config.location.latitude;
   request.longitude = config.location.longitude;
   WeatherFetch fetch = fetch_;
-  rx_ = start_job("weather fetch", [request = std::move(request), fetch = std::move(fetch)]() -> Result<std::string> {
-    if (fetch) return fetch(request);
-    return weather::fetch_nws_ticker(request.zone, request.user_agent, request.max_periods, request.latitude,
-                                     request.longitude);
+  rx_ = start_job("weather fetch", [request = std::move(request), fetch = std::move(fetch),
+                                    cache_dir = config_dir_]() -> Result<std::string> {
+    Result<std::string> text = fetch ? fetch(request)
+                                     : weather::fetch_nws_ticker(request.zone, request.user_agent,
+                                                                 request.max_periods, request.latitude,
+                                                                 request.longitude);
+    // Saved here rather than on the frame loop, which must never wait for the disk.
+    if (text && cache_dir) {
+      if (auto saved = save_weather_cache(*cache_dir, *text); !saved) {
+        log::warn(kModule, "unable to save weather cache: " + saved.error());
+      }
+    }
+    return text;
   });
   in_flight_ = true;
 }

@@ -2,11 +2,12 @@
 // The weather step of the per-second build: the forecast is fetched on a worker thread at
 // most once per refresh interval, the build never waits for it, and the last good text is
 // shown meanwhile and kept in ".weather-cache.txt" beside the configuration, so a restarted
-// board shows a forecast at once.
+// board shows a forecast at once. The worker writes that file itself, before it reports, so
+// the frame never waits for the disk.
 //
 // Frame-loop only. The worker gets owned copies and a fresh channel; dropping the
-// WeatherTicker drops the channel, and a fetch still running finishes on its own and its
-// result is discarded.
+// WeatherTicker drops the channel, and a fetch still running finishes on its own: its text is
+// not shown, though a successful one still replaces the cache file.
 
 #include <chrono>
 #include <cstdint>
@@ -41,8 +42,9 @@ using WeatherFetch = std::function<Result<std::string>(const WeatherFetchRequest
 // The cached text in `config_dir`, trimmed; none when there is no folder, the file is missing
 // or unreadable, or the text is blank. Logs nothing.
 std::optional<std::string> load_weather_cache(const std::optional<std::filesystem::path>& config_dir);
-// Writes `text` exactly (no line end added) through "{cache}.tmp" and a rename; creates the
-// folder first. The error is the operating system's text.
+// Writes `text` exactly (no line end added) with write_file_atomically (base/atomic_file.h)
+// through "{cache}.tmp"; creates the folder first. Blocks on the disk. The error is the
+// operating system's text.
 Result<void> save_weather_cache(const std::filesystem::path& config_dir, std::string_view text);
 
 // The refresh interval: whole minutes to a span, at least one minute (a zero would hammer the
@@ -58,7 +60,8 @@ class WeatherTicker {
                 WeatherFetch fetch = {});
 
   // Step 1 of get(): with weather off, `ticker` comes back unchanged and nothing happens.
-  // Otherwise takes a finished result (a text is kept and cached; an error is logged as the
+  // Otherwise takes a finished result (a text is kept, already cached by the worker, which
+  // warns "unable to save weather cache: {error}" when it could not; an error is logged as the
   // warning "weather fetch failed: {error}"), starts a fetch when none is running and the
   // interval has passed since the last start (in effective time), and returns the last good
   // text or "Weather temporarily unavailable". Never blocks.

@@ -96,6 +96,8 @@ TEST(WeatherTicker, FirstCallFallsBackThenShowsAndCachesTheForecast) {
   EXPECT_EQ(settle(w, t0 + seconds(1), c), "Sunny | 70°F");
   EXPECT_EQ(test::read_file(dir.path() / ".weather-cache.txt"), "Sunny | 70°F");
   EXPECT_FALSE(fs::exists(dir.path() / ".weather-cache.txt.tmp"));
+  // Written like every file the board keeps: owner-only, whatever the umask.
+  EXPECT_EQ(fs::status(dir.path() / ".weather-cache.txt").permissions(), fs::perms::owner_read | fs::perms::owner_write);
   EXPECT_EQ(script->last.user_agent, "ua");
   EXPECT_EQ(script->last.max_periods, 7u);
   EXPECT_EQ(script->last.latitude, 31.5);
