@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "base/white_space.h"
-#include "config/url.h"
+#include "net/url.h"
 
 namespace kavlon::config {
 namespace {
@@ -127,7 +127,7 @@ Result<std::optional<std::string>> payment_qr_payload(PaymentMethod method,
   if (value.empty()) return std::optional<std::string>();
 
   if (starts_with_https(value)) {
-    const auto url = parse_url(value);
+    const auto url = net::parse_url(value);
     if (!url) return make_error("payment URL is invalid.");
     if (url->scheme != "https" || url->host.empty() || !url->username.empty() || url->password) {
       return make_error(std::string(public_https_message));
@@ -162,9 +162,9 @@ Result<std::optional<std::string>> payment_qr_payload(PaymentMethod method,
 }
 
 Result<std::string> payment_gateway_origin(std::string_view base_url) {
-  const auto url = parse_url(trim_white_space(base_url));
+  const auto url = net::parse_url(trim_white_space(base_url));
   if (!url) return make_error("payment gateway URL is invalid.");
-  if (!is_https_origin(*url)) {
+  if (!net::is_https_origin(*url)) {
     return make_error("payment gateway URL must be an HTTPS origin without a path.");
   }
   return url->origin();
@@ -194,7 +194,7 @@ Result<std::optional<std::string>> payment_display_payload(PaymentMethod method,
   link += "?board=";
   link += board;
   link += "&to=";
-  link += percent_encode(**payload);
+  link += net::percent_encode(**payload);
   link += "&v=";
   link += payment_link_version;
   return std::optional<std::string>(std::move(link));

@@ -8,7 +8,7 @@
 #include "config/app_config.h"
 #include "config/payment_links.h"
 #include "config/time_of_day.h"
-#include "config/url.h"
+#include "net/url.h"
 #include "tz/tz.h"
 
 namespace kavlon::config {
@@ -186,8 +186,8 @@ std::vector<std::string> AppConfig::validation_errors() const {
   }
 
   if (remote_management.enabled) {
-    const auto url = parse_url(trim_white_space(remote_management.service_url));
-    if (!url || !is_https_origin(*url)) out.emplace_back("Remote management service must be an HTTPS origin.");
+    const auto url = net::parse_url(trim_white_space(remote_management.service_url));
+    if (!url || !net::is_https_origin(*url)) out.emplace_back("Remote management service must be an HTTPS origin.");
     if (remote_management.poll_seconds < 15 || remote_management.poll_seconds > 3600) {
       out.emplace_back("Remote management polling must be between 15 and 3600 seconds.");
     }

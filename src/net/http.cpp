@@ -9,6 +9,7 @@
 #include <new>
 
 #include "base/white_space.h"
+#include "net/url.h"
 
 namespace kavlon::net {
 namespace {
@@ -102,18 +103,6 @@ struct CurlDeleter {
 struct SlistDeleter {
   void operator()(curl_slist* l) const { curl_slist_free_all(l); }
 };
-struct UrlDeleter {
-  void operator()(CURLU* u) const { curl_url_cleanup(u); }
-};
-
-std::string url_part(CURLU* u, CURLUPart part, unsigned flags = 0) {
-  char* value = nullptr;
-  if (curl_url_get(u, part, &value, flags) != CURLUE_OK || value == nullptr) return {};
-  std::string out(value);
-  curl_free(value);
-  return out;
-}
-
 // The bundle of certificate authorities to trust: the request's own, else SSL_CERT_FILE as
 // OpenSSL programs honour it (it replaces the system's roots), else libcurl's default. Either
 // way the peer and its host name are verified.
@@ -146,41 +135,6 @@ HttpRequest json_post(std::string url, std::string json_text) {
   return request;
 }
 
-std::optional<UrlParts> parse_url(std::string_view url) {
-  if (!curl_ready() || url.find('\0') != std::string_view::npos) return std::nullopt;
-  std::unique_ptr<CURLU, UrlDeleter> handle(curl_url());
-  if (!handle) return std::nullopt;
-  const std::string text(url);
-  if (curl_url_set(handle.get(), CURLUPART_URL, text.c_str(), 0) != CURLUE_OK) return std::nullopt;
-  UrlParts parts;
-  parts.scheme = url_part(handle.get(), CURLUPART_SCHEME);
-  parts.user = url_part(handle.get(), CURLUPART_USER);
-  parts.password = url_part(handle.get(), CURLUPART_PASSWORD);
-  parts.host = url_part(handle.get(), CURLUPART_HOST);
-  const std::string port = url_part(handle.get(), CURLUPART_PORT, CURLU_DEFAULT_PORT);
-  parts.port = port.empty() ? 0 : std::stoi(port);
-  parts.path = url_part(handle.get(), CURLUPART_PATH);
-  parts.query = url_part(handle.get(), CURLUPART_QUERY);
-  parts.fragment = url_part(handle.get(), CURLUPART_FRAGMENT);
-  for (char& c : parts.scheme) c = ascii_lower(c);
-  for (char& c : parts.host) c = ascii_lower(c);
-  return parts;
-}
-
-std::string url_for_display(std::string_view url) {
-  if (url.find('@') == std::string_view::npos) return std::string(url);
-  if (!curl_ready() || url.find('\0') != std::string_view::npos) return std::string(url);
-  std::unique_ptr<CURLU, UrlDeleter> handle(curl_url());
-  const std::string text(url);
-  if (!handle || curl_url_set(handle.get(), CURLUPART_URL, text.c_str(), 0) != CURLUE_OK) {
-    return std::string(url);
-  }
-  if (url_part(handle.get(), CURLUPART_PASSWORD).empty()) return std::string(url);
-  if (curl_url_set(handle.get(), CURLUPART_PASSWORD, "***", 0) != CURLUE_OK) return std::string(url);
-  std::string shown = url_part(handle.get(), CURLUPART_URL);
-  return shown.empty() ? std::string(url) : shown;
-}
-
 Result<HttpResponse> http_send(const HttpRequest& request, HttpFailure* failure) {
   if (failure) *failure = HttpFailure::None;
   const std::string shown_url = one_line(url_for_display(request.url));
@@ -189,7 +143,8 @@ Result<HttpResponse> http_send(const HttpRequest& request, HttpFailure* failure)
   };
 
   if (!curl_ready()) return refuse("HTTP client unavailable (libcurl did not initialise)");
-  const auto parts = parse_url(request.url);
+  // The parser takes spaces in a path as a browser does; libcurl's transfer does not.
+  const auto parts = request.url.find(' ') == std::string::npos ? parse_url(request.url) : std::nullopt;
   if (!parts) return refuse("not a valid URL");
   if (parts->scheme != "http" && parts->scheme != "https") {
     return refuse("unsupported URL scheme \"" + parts->scheme + "\" (only http and https)");

@@ -2,10 +2,10 @@
 // A blocking HTTP/1.1 client over libcurl, one request per call. Meant for worker threads (a
 // call may take up to its total time-out); thread-safe, nothing shared between calls.
 //
-// Fixed for every request: only http and https (redirects included), at most 10 redirects,
-// TLS peer and host name always verified (SSL_CERT_FILE may name the trusted authorities, see
-// HttpRequest::ca_file; nothing turns verification off), no signals (safe in threads), never
-// verbose.
+// URLs are read by the one parser of net/url.h. Fixed for every request: only http and https
+// (redirects included), at most 10 redirects, TLS peer and host name always verified
+// (SSL_CERT_FILE may name the trusted authorities, see HttpRequest::ca_file; nothing turns
+// verification off), no signals (safe in threads), never verbose.
 // Errors are one-line texts beginning with the URL (a password in it shown as "***"):
 //   "{url}: status code {n}"            status 400 or above (see HttpRequest::status_is_error)
 //   "{url}: response body exceeds {n} bytes"
@@ -87,25 +87,5 @@ Result<HttpResponse> http_send(const HttpRequest& request, HttpFailure* failure 
 
 // GET with the defaults above.
 Result<HttpResponse> http_get(std::string url);
-
-// Parts of an absolute URL, read by libcurl's URL parser. Absent parts are empty; `port` is
-// the explicit port or the scheme's default. Scheme and host come lower-cased.
-struct UrlParts {
-  std::string scheme;
-  std::string user;
-  std::string password;
-  std::string host;
-  int port = 0;
-  std::string path;
-  std::string query;
-  std::string fragment;
-};
-
-// Nullopt when the text is not an absolute URL libcurl accepts.
-std::optional<UrlParts> parse_url(std::string_view url);
-
-// The URL as shown in messages and logs: a password replaced by "***". Text that does not
-// parse comes back unchanged.
-std::string url_for_display(std::string_view url);
 
 }  // namespace kavlon::net

@@ -4,7 +4,7 @@
 
 #include "base/white_space.h"
 #include "config/services.h"
-#include "config/url.h"
+#include "net/url.h"
 #include "remote/protocol.h"
 
 namespace kavlon::remote {
@@ -56,11 +56,11 @@ std::string pairing_url(std::string_view service_url, std::uint8_t protocol_vers
 }
 
 std::string screenshot_upload_url(std::string_view service_url, std::string_view command_id) {
-  return url_of(Endpoint::screenshot_upload, service_url) + "?command_id=" + config::percent_encode(command_id);
+  return url_of(Endpoint::screenshot_upload, service_url) + "?command_id=" + net::percent_encode(command_id);
 }
 
 std::string credential_rotation_url(std::string_view service_url, std::string_view command_id) {
-  return url_of(Endpoint::credential_rotation, service_url) + "?command_id=" + config::percent_encode(command_id);
+  return url_of(Endpoint::credential_rotation, service_url) + "?command_id=" + net::percent_encode(command_id);
 }
 
 net::HttpRequest companion_request(Endpoint endpoint, std::string url, std::string_view token, std::string body,

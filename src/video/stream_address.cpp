@@ -8,8 +8,8 @@
 #include "base/child_process.h"
 #include "base/utf8.h"
 #include "base/white_space.h"
-#include "config/url.h"
 #include "net/http.h"
+#include "net/url.h"
 #include "video/web_address.h"
 
 namespace kavlon::video {
@@ -172,13 +172,13 @@ Result<std::string> resolve_streamvu(std::string_view url, const StreamServices&
   const auto id = compute_streamvu_player_id(url);
   if (!id) return make_error("invalid StreamVu player URL");
 
-  auto link_body = get_record(services.streamvu_records_origin + "/links/" + config::percent_encode(*id) + ".json");
+  auto link_body = get_record(services.streamvu_records_origin + "/links/" + net::percent_encode(*id) + ".json");
   if (!link_body) return make_error("link lookup failed: " + link_body.error());
   auto link = read_streamvu_link(*link_body);
   if (!link) return make_error("link JSON parse failed: " + link.error());
 
   auto player_body = get_record(services.streamvu_records_origin + "/players/" +
-                                config::percent_encode(link->player_uuid) + ".json");
+                                net::percent_encode(link->player_uuid) + ".json");
   if (!player_body) return make_error("player lookup failed: " + player_body.error());
   auto player = read_streamvu_player(*player_body);
   if (!player) return make_error("player JSON parse failed: " + player.error());

@@ -245,6 +245,9 @@ TEST(HttpRequestChecks, UnusableRequestsAreRefusedBeforeConnecting) {
       {"ftp://127.0.0.1/x", false, {}, "ftp://127.0.0.1/x: unsupported URL scheme \"ftp\" (only http and https)"},
       {"file:///etc/passwd", false, {}, "file:///etc/passwd: unsupported URL scheme \"file\" (only http and https)"},
       {"not a url", false, {}, "not a url: not a valid URL"},
+      {"http://127.0.0.1:9/a b", false, {}, "http://127.0.0.1:9/a b: not a valid URL"},
+      // A browser reads host 127.0.0.1 here, libcurl host example.org: refused, not guessed.
+      {"http://127.0.0.1:9\\@example.org/x", false, {}, "http://127.0.0.1:***@example.org/x: not a valid URL"},
       {"http://127.0.0.1:9/x", true, {}, "http://127.0.0.1:9/x: only https is allowed here"},
       {"http://127.0.0.1:9/x", false, {{"X-Bad", "a\r\nInjected: 1"}}, "http://127.0.0.1:9/x: invalid request header"},
       {"http://u:secret@127.0.0.1:9/x", true, {}, "http://u:***@127.0.0.1:9/x: only https is allowed here"},
@@ -260,28 +263,6 @@ TEST(HttpRequestChecks, UnusableRequestsAreRefusedBeforeConnecting) {
     EXPECT_EQ(r.error(), c.expected);
     EXPECT_EQ(failure, HttpFailure::Refused);
   }
-}
-
-TEST(HttpUrl, PartsAndDisplay) {
-  auto p = parse_url("HTTPS://User:pw@Example.COM/a/b?q=1#top");
-  ASSERT_TRUE(p);
-  EXPECT_EQ(p->scheme, "https");
-  EXPECT_EQ(p->user, "User");
-  EXPECT_EQ(p->password, "pw");
-  EXPECT_EQ(p->host, "example.com");
-  EXPECT_EQ(p->port, 443);
-  EXPECT_EQ(p->path, "/a/b");
-  EXPECT_EQ(p->query, "q=1");
-  EXPECT_EQ(p->fragment, "top");
-  auto explicit_port = parse_url("http://127.0.0.1:8080");
-  ASSERT_TRUE(explicit_port);
-  EXPECT_EQ(explicit_port->port, 8080);
-  EXPECT_EQ(explicit_port->path, "/");
-  EXPECT_FALSE(parse_url("example.com/no-scheme"));
-  EXPECT_FALSE(parse_url("http://exa mple.com/"));
-
-  EXPECT_EQ(url_for_display("https://user:pw@example.com/x"), "https://user:***@example.com/x");
-  EXPECT_EQ(url_for_display("https://example.com/a@b"), "https://example.com/a@b");
 }
 
 // TLS against a local server whose certificate comes from a throw-away authority of its own.

@@ -1,4 +1,4 @@
-#include "config/url.h"
+#include "net/url.h"
 
 #include <curl/curl.h>
 #include <idn2.h>
@@ -6,7 +6,7 @@
 #include <charconv>
 #include <memory>
 
-namespace kavlon::config {
+namespace kavlon::net {
 namespace {
 
 struct CurluDeleter {
@@ -156,4 +156,16 @@ std::string percent_encode(std::string_view text) {
   return out;
 }
 
-}  // namespace kavlon::config
+std::string url_for_display(std::string_view url) {
+  if (url.find('@') == std::string_view::npos || url.find('\0') != std::string_view::npos) return std::string(url);
+  CurluPtr handle(curl_url());
+  const std::string text(url);
+  if (!handle || curl_url_set(handle.get(), CURLUPART_URL, text.c_str(), 0) != CURLUE_OK) return text;
+  const auto password = get_part(handle.get(), CURLUPART_PASSWORD);
+  if (!password || password->empty()) return text;
+  if (curl_url_set(handle.get(), CURLUPART_PASSWORD, "***", 0) != CURLUE_OK) return text;
+  const auto shown = get_part(handle.get(), CURLUPART_URL);
+  return shown && !shown->empty() ? *shown : text;
+}
+
+}  // namespace kavlon::net

@@ -1,8 +1,8 @@
-#include "config/url.h"
+#include "net/url.h"
 
 #include <gtest/gtest.h>
 
-namespace kavlon::config {
+namespace kavlon::net {
 namespace {
 
 struct UrlCase {
@@ -85,5 +85,31 @@ TEST(ParseUrl, OriginAndHttpsOriginShape) {
   }
 }
 
+TEST(ParseUrl, UserInfoPortAndParts) {
+  auto p = parse_url("HTTPS://User:pw@Example.COM/a/b?q=1#top");
+  ASSERT_TRUE(p);
+  EXPECT_EQ(p->scheme, "https");
+  EXPECT_EQ(p->username, "User");
+  EXPECT_EQ(p->password, "pw");
+  EXPECT_EQ(p->host, "example.com");
+  EXPECT_EQ(p->port, std::nullopt);  // the scheme's own
+  EXPECT_EQ(p->path, "/a/b");
+  EXPECT_EQ(p->query, "q=1");
+  EXPECT_EQ(p->fragment, "top");
+  auto explicit_port = parse_url("http://127.0.0.1:8080");
+  ASSERT_TRUE(explicit_port);
+  EXPECT_EQ(explicit_port->port, 8080);
+  EXPECT_EQ(explicit_port->path, "/");
+  EXPECT_FALSE(parse_url("example.com/no-scheme"));
+  EXPECT_FALSE(parse_url("http://exa mple.com/"));
+}
+
+TEST(UrlForDisplay, PasswordIsHidden) {
+  EXPECT_EQ(url_for_display("https://user:pw@example.com/x"), "https://user:***@example.com/x");
+  EXPECT_EQ(url_for_display("https://example.com/a@b"), "https://example.com/a@b");
+  EXPECT_EQ(url_for_display("https://user@example.com/x"), "https://user@example.com/x");
+  EXPECT_EQ(url_for_display("not a url @ all"), "not a url @ all");
+}
+
 }  // namespace
-}  // namespace kavlon::config
+}  // namespace kavlon::net

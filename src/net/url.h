@@ -1,13 +1,15 @@
 #pragma once
-// Absolute URL parsing for the addresses the configuration holds (payment links, the payments
-// gateway, the companion service). Parsing is libcurl's URL API with the results brought to the
-// shape of a browser's URL record: scheme and host in lower case, an internationalised host in
-// its ASCII (punycode) form, the default port dropped, and "no query" told apart from an empty
+// The program's one URL parser, for the addresses the configuration holds (payment links, the
+// payments gateway, the companion service) and for every request the HTTP client sends, and
+// the one percent-encoder. Parsing is libcurl's URL API with the results brought to the shape
+// of a browser's URL record: scheme and host in lower case, an internationalised host in its
+// ASCII (punycode) form, the default port dropped, and "no query" told apart from an empty
 // query ("https://a/?" has an empty query; "https://a/" has none), likewise for the fragment.
 //
 // Deliberately stricter than a browser: tabs, line feeds and other control characters anywhere
 // in the text, a backslash before the query of a web address (which a browser reads as a
-// slash) and "https:host" without the two slashes are refused rather than repaired. Callers trim surrounding white space themselves.
+// slash) and "https:host" without the two slashes are refused rather than repaired. Callers
+// trim surrounding white space themselves.
 //
 // Pure functions; any thread.
 
@@ -16,7 +18,7 @@
 #include <string>
 #include <string_view>
 
-namespace kavlon::config {
+namespace kavlon::net {
 
 struct ParsedUrl {
   std::string scheme;                   // lower case, without ":"
@@ -45,4 +47,8 @@ bool is_https_origin(const ParsedUrl& url);
 // becomes %XX (upper-case hex). Safe as a query value and as one path segment.
 std::string percent_encode(std::string_view text);
 
-}  // namespace kavlon::config
+// The URL as shown in messages and logs: a password replaced by "***". Text that does not
+// parse comes back unchanged.
+std::string url_for_display(std::string_view url);
+
+}  // namespace kavlon::net
