@@ -8,6 +8,7 @@
 #include <system_error>
 #include <vector>
 
+#include "base/iso_date.h"
 #include "base/log.h"
 #include "base/utf8.h"
 #include "base/white_space.h"

@@ -1,5 +1,6 @@
 #include "data/history_day_raw.h"
 
+#include "base/iso_date.h"
 #include "base/utf8.h"
 #include "data/dataset_files.h"
 #include "data/history_extract.h"

@@ -37,7 +37,4 @@ std::optional<std::string> dataset_coverage_warning(std::chrono::year_month_day 
 std::string compute_ticker(std::string_view ticker_text, const std::optional<std::string>& sun_error,
                            std::chrono::year_month_day local_date);
 
-// "%Y-%m-%d" (exposed for the dataset file names).
-std::string format_iso_date(std::chrono::year_month_day date);
-
 }  // namespace kavlon::data

@@ -1,30 +1,15 @@
 #include "data/zmanim.h"
 
-#include <algorithm>
-#include <charconv>
 #include <cmath>
-#include <cstdio>
 
+#include "base/iso_date.h"
+#include "base/numbers.h"
 #include "solar/sun.h"
 
 namespace kavlon::data {
 namespace {
 
 using namespace std::chrono;
-
-std::string iso_date(year_month_day date) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%04d-%02u-%02u", static_cast<int>(date.year()),
-                static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()));
-  return buf;
-}
-
-// Validation keeps configured minutes within a few hundred; a configuration that slipped past it
-// must still never overflow the time arithmetic, so anything beyond a year is cut there.
-minutes bounded_minutes(std::int64_t value) {
-  constexpr std::int64_t kLimit = 366 * 24 * 60;
-  return minutes(std::clamp<std::int64_t>(value, -kLimit, kLimit));
-}
 
 bool english(config::DisplayLanguage language) { return language == config::DisplayLanguage::english; }
 
@@ -66,16 +51,6 @@ seconds SunDay::day_span() const {
   return span > seconds(0) ? span : seconds(0);
 }
 
-std::string format_coordinate(double value) {
-  // Fixed notation with no precision given is the shortest text that round-trips.
-  char buf[400];
-  const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed);
-  if (ec != std::errc()) return "nan";
-  return std::string(buf, end);
-}
-
-std::int64_t round_half_away(double value) { return static_cast<std::int64_t>(std::round(value)); }
-
 seconds compute_utc_offset(tz::ZoneRef zone, sys_seconds instant_utc) {
   return tz::to_local(zone, instant_utc).utc_offset;
 }
@@ -89,9 +64,9 @@ Result<SunDay> compute_sun_day(const config::LocationConfig& location, year_mont
   const solar::Site site{lat, lon, location.elevation_meters};
   const auto noon_offset = tz::offset_at_local_noon(zone, today);
   const auto rise = solar::compute_sunrise_sunset(today, site, solar::SunEvent::morning, noon_offset);
-  if (!rise) return make_error("sunrise is unavailable for " + iso_date(today) + " at this location");
+  if (!rise) return make_error("sunrise is unavailable for " + format_iso_date(today) + " at this location");
   const auto set = solar::compute_sunrise_sunset(today, site, solar::SunEvent::evening, noon_offset);
-  if (!set) return make_error("sunset is unavailable for " + iso_date(today) + " at this location");
+  if (!set) return make_error("sunset is unavailable for " + format_iso_date(today) + " at this location");
   return SunDay{{*rise, compute_utc_offset(zone, *rise)}, {*set, compute_utc_offset(zone, *set)}};
 }
 

@@ -55,13 +55,6 @@ Result<SunDay> compute_sun_day(const config::LocationConfig& location, std::chro
 // The offset of `zone` in force at the instant.
 std::chrono::seconds compute_utc_offset(tz::ZoneRef zone, std::chrono::sys_seconds instant_utc);
 
-// Shortest decimal text that reads back as the same double, never with an exponent, and
-// without a fractional part for whole numbers: 91 -> "91", -74.006 -> "-74.006".
-std::string format_coordinate(double value);
-
-// Nearest whole number, halves away from zero (10.5 -> 11, -10.5 -> -11).
-std::int64_t round_half_away(double value);
-
 // Seconds from `now_utc` to sunrise + round(D / 4), truncated toward zero; present only with
 // sun times, the alert enabled, and the value in [0, lead seconds].
 std::optional<std::chrono::seconds> compute_shema_countdown(const SunDay* sun, UtcInstant now_utc,

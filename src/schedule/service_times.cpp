@@ -1,8 +1,8 @@
 #include "schedule/service_times.h"
 
 #include <algorithm>
-#include <cmath>
 
+#include "base/numbers.h"
 #include "config/time_of_day.h"
 
 namespace kavlon::schedule {
@@ -11,13 +11,6 @@ namespace {
 using namespace std::chrono;
 
 constexpr std::int64_t kDaySeconds = 86400;
-
-// Validation keeps configured minutes within a few hundred; a configuration that slipped past it
-// must still never overflow the time arithmetic, so anything beyond a year is cut there.
-minutes bounded_minutes(std::int64_t value) {
-  constexpr std::int64_t kLimit = 366 * 24 * 60;
-  return minutes(std::clamp<std::int64_t>(value, -kLimit, kLimit));
-}
 
 nanoseconds time_of_day(local_seconds t) {
   const auto since_epoch = t.time_since_epoch();
@@ -28,8 +21,6 @@ config::ScheduleDay schedule_day(weekday day) {
   // ScheduleDay counts from Sunday, as does weekday::c_encoding.
   return static_cast<config::ScheduleDay>(day.c_encoding());
 }
-
-std::int64_t round_half_away(double value) { return static_cast<std::int64_t>(std::round(value)); }
 
 nanoseconds apply_rounding(local_seconds t, config::ScheduleRounding rounding, std::uint32_t rounding_minutes) {
   if (rounding == config::ScheduleRounding::none) return time_of_day(t);

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <vector>
 
+#include "base/numbers.h"
 #include "base/utf8.h"
 #include "base/white_space.h"
 #include "net/http.h"
@@ -94,13 +94,6 @@ std::vector<std::string_view> forecast_symbols() {
   for (const auto& g : kSymbolGroups) out.push_back(g.symbol);
   out.push_back(kNoSymbolMatch);
   return out;
-}
-
-std::string format_coordinate(double value) {
-  char buf[512];
-  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed);
-  if (ec != std::errc()) return std::to_string(value);
-  return std::string(buf, end);
 }
 
 std::string nws_status_error(long status, std::string_view url, std::string_view body) {

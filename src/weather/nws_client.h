@@ -60,9 +60,6 @@ std::string_view icon_for_forecast(std::string_view text);
 // Every symbol icon_for_forecast can return, for checks that the board's fonts draw them.
 std::vector<std::string_view> forecast_symbols();
 
-// Shortest decimal that reads back to the same double, never with an exponent or ".0".
-std::string format_coordinate(double value);
-
 // "NWS {status} for {url}: {body}" with the body decoded (invalid UTF-8 replaced), trimmed and
 // cut to 200 bytes on a character boundary followed by "…" when longer.
 std::string nws_status_error(long status, std::string_view url, std::string_view body);

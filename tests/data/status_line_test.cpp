@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "base/iso_date.h"
+
 namespace kavlon::data {
 namespace {
 

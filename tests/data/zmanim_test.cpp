@@ -6,6 +6,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "base/numbers.h"
+
 namespace kavlon::data {
 namespace {
 
@@ -19,21 +21,6 @@ constexpr auto kDay = 2026y / March / 6;  // a Friday
 // Sunrise 06:00:00, sunset 18:00:01 UTC: D = 43201 s.
 SunDay sun_43201(seconds rise_offset = 0s, seconds set_offset = 0s) {
   return SunDay{{utc(kDay, 6h), rise_offset}, {utc(kDay, 18h + 1s), set_offset}};
-}
-
-TEST(Coordinates, ShortestRoundTripWithoutExponent) {
-  const std::pair<double, const char*> cases[] = {
-      {91, "91"}, {-74.006, "-74.006"}, {90.5, "90.5"}, {1e-7, "0.0000001"}, {180, "180"}, {0.1, "0.1"},
-      {-1e21, "-1000000000000000000000"},
-  };
-  for (const auto& [value, text] : cases) EXPECT_EQ(format_coordinate(value), text);
-}
-
-TEST(RoundHalfAway, Halves) {
-  EXPECT_EQ(round_half_away(2.5), 3);
-  EXPECT_EQ(round_half_away(10800.25), 10800);
-  EXPECT_EQ(round_half_away(21600.5), 21601);
-  EXPECT_EQ(round_half_away(-2.5), -3);
 }
 
 TEST(SunDayErrors, Texts) {

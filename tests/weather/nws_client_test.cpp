@@ -141,13 +141,6 @@ TEST(NwsClient, Icons) {
   for (const auto& [text, icon] : cases) EXPECT_EQ(icon_for_forecast(text), icon) << text;
 }
 
-TEST(NwsClient, CoordinatesInShortestPlainForm) {
-  const std::pair<double, const char*> cases[] = {
-      {40.7128, "40.7128"}, {-74.006, "-74.006"}, {40.0, "40"}, {0.00001, "0.00001"}, {-0.5, "-0.5"}, {180.0, "180"},
-  };
-  for (const auto& [v, text] : cases) EXPECT_EQ(format_coordinate(v), text);
-}
-
 TEST(NwsRecords, Strictness) {
   struct Case {
     const char* json;
