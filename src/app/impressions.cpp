@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "base/version.h"
 #include "base/white_space.h"
 #include "base/worker.h"
 #include "net/http.h"
@@ -32,7 +33,7 @@ std::string compute_impression_body(const config::PaymentsConfig& payments, conf
   event["campaign_id"] = trim(payments.campaign_id);
   event["provider"] = std::string(config::payment_method_slug(method));
   event["source"] = "board_panel";
-  event["app_version"] = kAppVersion;
+  event["app_version"] = std::string(program_version);
   // Replacement keeps a stray invalid byte in an identifier from throwing.
   return event.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }

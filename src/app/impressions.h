@@ -10,8 +10,6 @@
 
 namespace kavlon::app {
 
-inline constexpr const char* kAppVersion = "0.7.2";
-
 // "{board_id}:{campaign_id}:{slug}:{slot}" with the identifiers exactly as configured.
 std::string compute_impression_key(const config::PaymentsConfig& payments, config::PaymentMethod method,
                                    std::uint64_t slot);

@@ -1,6 +1,7 @@
 #include <imgui.h>
 
 #include "app/status_report.h"
+#include "base/version.h"
 
 namespace kavlon::app {
 namespace {
@@ -39,7 +40,8 @@ void same_line_if_it_fits(const std::string& text) {
 bool draw_status_window_body(const StatusReport& report) {
   ImGui::TextUnformatted("Kavlon");
   ImGui::SameLine();
-  ImGui::TextUnformatted("v0.7.2");
+  const std::string version = "v" + std::string(program_version);
+  ImGui::TextUnformatted(version.c_str());
   ImGui::SameLine();
   ImGui::TextUnformatted("|");
   ImGui::SameLine();

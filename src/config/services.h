@@ -8,6 +8,8 @@
 
 #include <string_view>
 
+#include "base/version.h"
+
 namespace kavlon::config::services {
 
 // The companion web service: an HTTPS origin, no path, no trailing slash. Default of
@@ -16,12 +18,12 @@ inline constexpr std::string_view companion_origin = "https://kavlon.example";
 
 // Product name and version as they appear in the default weather User-Agent.
 inline constexpr std::string_view product_name = "Kavlon";
-inline constexpr std::string_view product_version = "0.7.2";
+inline constexpr std::string_view product_version = program_version;
 
 // "Kavlon/0.7.2 (+https://kavlon.example)"
-inline constexpr std::string_view default_weather_user_agent = "Kavlon/0.7.2 (+https://kavlon.example)";
+inline constexpr std::string_view default_weather_user_agent = "Kavlon/" KAVLON_VERSION_TEXT " (+https://kavlon.example)";
 
-// Written out in full above so it can be a constant; it must stay "name/version (+origin)".
+// Spliced from literals above so it can be a constant; it must stay "name/version (+origin)".
 static_assert(default_weather_user_agent.size() ==
                   product_name.size() + 1 + product_version.size() + 3 + companion_origin.size() + 1 &&
               default_weather_user_agent.starts_with(product_name) &&
