@@ -8,12 +8,6 @@
 #include "net/http.h"
 
 namespace kavlon::app {
-namespace {
-
-// Configuration and board texts follow the configuration's own trimming rule.
-std::string trim(std::string_view s) { return std::string(trim_white_space(s)); }
-
-}  // namespace
 
 std::string compute_impression_key(const config::PaymentsConfig& payments, config::PaymentMethod method,
                                    std::uint64_t slot) {
@@ -22,15 +16,15 @@ std::string compute_impression_key(const config::PaymentsConfig& payments, confi
 }
 
 std::string compute_impression_url(const config::PaymentsConfig& payments) {
-  std::string base = trim(payments.gateway_base_url);
+  std::string base(trim_white_space(payments.gateway_base_url));
   while (!base.empty() && base.back() == '/') base.pop_back();
   return base + "/api/payments/impression";
 }
 
 std::string compute_impression_body(const config::PaymentsConfig& payments, config::PaymentMethod method) {
   nlohmann::ordered_json event;
-  event["board_id"] = trim(payments.board_id);
-  event["campaign_id"] = trim(payments.campaign_id);
+  event["board_id"] = std::string(trim_white_space(payments.board_id));
+  event["campaign_id"] = std::string(trim_white_space(payments.campaign_id));
   event["provider"] = std::string(config::payment_method_slug(method));
   event["source"] = "board_panel";
   event["app_version"] = std::string(program_version);

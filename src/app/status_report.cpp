@@ -7,9 +7,6 @@
 namespace kavlon::app {
 namespace {
 
-// Configuration and board texts follow the configuration's own trimming rule.
-std::string trim(std::string_view s) { return std::string(trim_white_space(s)); }
-
 bool contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
 
 std::optional<std::chrono::year_month_day> parse_display_date(const std::string& text) {
@@ -59,9 +56,9 @@ StatusReport compute_status_report(const config::AppConfig& config, const data::
   r.rows.push_back({"Zmanim", !data.zmanim.empty(),
                     data.zmanim.empty() ? "Solar calculation unavailable"
                                         : std::to_string(data.zmanim.size()) + " calculated times"});
-  const bool study = !trim(data.shiurei_limud).empty();
+  const bool study = !is_blank(data.shiurei_limud);
   r.rows.push_back({"Daily study", study, study ? "Loaded" : "No content for effective date"});
-  const std::string hayom = trim(data.hayom_yom_he);
+  const std::string hayom(trim_white_space(data.hayom_yom_he));
   const bool hayom_ok = !hayom.empty() && hayom != "\u2026";
   r.rows.push_back({"Hayom Yom", hayom_ok,
                     hayom_ok ? "Hebrew and English dataset active" : "No dataset content for effective date"});
