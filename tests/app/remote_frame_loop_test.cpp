@@ -17,7 +17,8 @@
 #include "gui/gl_window.h"
 #include "image/image_decode.h"
 #include "remote/companion_fixture.h"
-#include "test_support.h"
+#include "support/log_capture.h"
+#include "support/temp_folder.h"
 
 namespace kavlon::app {
 namespace {
@@ -100,7 +101,7 @@ class RemoteAtTheBoard : public remote::CompanionTest {
     return loaded ? *loaded : config::AppConfig{};
   }
 
-  test::ScratchDir dir_;
+  test::TempFolder dir_;
   fs::path path_ = dir_ / "config.toml";
   int providers_ = 0;
   steady_clock::time_point now_ = steady_clock::now();
@@ -286,7 +287,7 @@ TEST(AppWindow, AScreenshotCommandUploadsThePictureOfTheWindow) {
   test::FakeCompanion fake;
   fake.add_token(remote::kToken, "board-1");
   test::ScopedEnv trust("SSL_CERT_FILE", fake.ca_file().c_str());
-  test::ScratchDir dir;
+  test::TempFolder dir;
   auto opened = gui::GlWindow::open({"kavlon screenshot", 1280, 720, false, false});
   ASSERT_TRUE(opened.ok()) << opened.error();
   gui::GlWindow& w = **opened;

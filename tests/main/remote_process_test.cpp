@@ -12,6 +12,7 @@
 #include "config/json_write.h"
 #include "process.h"
 #include "support/fake_companion.h"
+#include "support/temp_folder.h"
 
 namespace kavlon::test {
 namespace {
@@ -21,16 +22,6 @@ using namespace std::chrono;
 using nlohmann::json;
 
 const std::string kToken = "board-token-0123456789-0123456789-0123456789";
-
-class Scratch {
- public:
-  Scratch() {
-    std::string t = (fs::temp_directory_path() / "kavlon-remote-XXXXXX").string();
-    path = ::mkdtemp(t.data());
-  }
-  ~Scratch() { fs::remove_all(path); }
-  fs::path path;
-};
 
 std::map<std::string, std::string> board_env(const fs::path& dir, const fs::path& config, const std::string& ca_file) {
   std::map<std::string, std::string> env = {{"HOME", (dir / "home").string()}, {"NO_COLOR", "1"}, {"PATH", "/usr/bin:/bin"}};
@@ -55,8 +46,8 @@ TEST(RemoteProcess, AppliesAReceivedConfigurationAndEndsWithStatus75ForARestart)
   if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs an X display (run under xvfb-run)";
   FakeCompanion fake;
   fake.add_token(kToken, "board-1");
-  Scratch dir;
-  const fs::path path = dir.path / "board/config.toml";
+  TempFolder dir;
+  const fs::path path = dir.path() / "board/config.toml";
   fs::create_directories(path.parent_path());
   config::AppConfig local;
   local.onboarding_completed = true;
@@ -81,7 +72,7 @@ TEST(RemoteProcess, AppliesAReceivedConfigurationAndEndsWithStatus75ForARestart)
   fake.script("/api/v2/device/sync", {200, first.dump()});
   fake.script("/api/v2/device/sync", {200, R"({"commands":[]})", "application/json", seconds(3)});
 
-  Process p(KAVLON_EXE, dir.path, board_env(dir.path, path, fake.ca_file()), dir.path);
+  Process p(KAVLON_EXE, dir.path(), board_env(dir.path(), path, fake.ca_file()), dir.path());
   // Generous: a sanitizer build on a loaded machine builds its font atlas slowly.
   ASSERT_TRUE(p.wait_for_output("applied remote configuration revision=5", seconds(90))) << p.out() << p.err();
   auto saved = config::AppConfig::load_or_default(path);

@@ -3,8 +3,8 @@
 
 #include "app/owner_center/drawing.h"
 #include "app/owner_center/pages/pages.h"
+#include "base/white_space.h"
 #include "remote/pairing.h"
-#include "text/unicode.h"
 
 namespace kavlon::owner {
 
@@ -58,7 +58,7 @@ void draw_pairing(ConfigUi& state) {
   owner_text("Starting pairing replaces any previous owner connection. The code is valid for ten minutes.",
              {.wrap = true});
   const bool running = state.pairing_rx.has_value();
-  const bool https = text::trim(remote.service_url).starts_with("https://");
+  const bool https = trim_white_space(remote.service_url).starts_with("https://");
   if (owner_button(running ? "CONTACTING SERVICE...###start_pairing" : "START PAIRING###start_pairing",
                    {.kind = ButtonKind::primary, .min_size = {0, 40}, .emphasised = true, .enabled = !running && https})) {
     state.pairing_status = "Requesting a secure pairing code...";
