@@ -1,3 +1,18 @@
+# kavlon_record_layer(<folder under src> <target> <deps>...)
+# Notes which targets a source folder's code may use, for the include-layers test: the build
+# itself lets every library see every header, so that test is what keeps the layers honest.
+function(kavlon_record_layer folder target)
+  string(JOIN " " line ${folder} ${target} ${ARGN})
+  set_property(GLOBAL APPEND PROPERTY KAVLON_LAYERS "${line}")
+endfunction()
+
+# Writes the recorded layers to <build>/layers.txt, one folder per line: folder, target, deps.
+function(kavlon_write_layers)
+  get_property(layers GLOBAL PROPERTY KAVLON_LAYERS)
+  string(JOIN "\n" text ${layers})
+  file(WRITE ${CMAKE_BINARY_DIR}/layers.txt "${text}\n")
+endfunction()
+
 # kavlon_library(<name> [RECURSE] [DEPS <targets>...])
 # Declares kavlon_<name> from every .cpp in the calling folder (and, with RECURSE, in the
 # folders below it: a room whose parts have folders of their own, such as one file per
@@ -5,6 +20,8 @@
 # sources yet becomes an INTERFACE library.
 function(kavlon_library name)
   cmake_parse_arguments(ARG "RECURSE" "" "DEPS" ${ARGN})
+  file(RELATIVE_PATH folder ${CMAKE_SOURCE_DIR}/src ${CMAKE_CURRENT_SOURCE_DIR})
+  kavlon_record_layer(${folder} kavlon_${name} ${ARG_DEPS})
   if(ARG_RECURSE)
     file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   else()
