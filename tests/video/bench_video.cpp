@@ -11,7 +11,7 @@
 #include "image/image_decode.h"
 #include "video/inline_video.h"
 #include "video/mjpeg_reader.h"
-#include "video_test_support.h"
+#include "support/stream_fixtures.h"
 
 namespace kavlon::video {
 namespace {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "video/web_address.h"
-#include "video_test_support.h"
+#include "support/stream_fixtures.h"
 
 namespace kavlon::video {
 namespace {

@@ -6,7 +6,7 @@
 
 #include "base/child_process.h"
 #include "video/inline_video.h"
-#include "video_test_support.h"
+#include "support/stream_fixtures.h"
 
 namespace kavlon::video {
 namespace {
@@ -16,13 +16,8 @@ using namespace std::chrono_literals;
 TEST(InlineVideoWithFfmpeg, HlsStreamBecomesDecodedFramesOfTheTunedSize) {
   test::TempFolder folder;
   // Three seconds of the test pattern, 320 x 180 at 10 frames per second, in 1 s segments.
-  auto made = run_and_collect({"ffmpeg", "-hide_banner", "-loglevel", "error", "-f", "lavfi", "-i",
-                               "testsrc=size=320x180:rate=10", "-t", "3", "-c:v", "mpeg2video", "-f", "hls",
-                               "-hls_time", "1", "-hls_list_size", "0", "-hls_playlist_type", "vod",
-                               (folder.path() / "live.m3u8").string()},
-                              60s);
-  ASSERT_TRUE(made.ok()) << "ffmpeg is needed: " << made.error();
-  ASSERT_TRUE(made->status.success()) << made->err;
+  const std::string failed = test::make_test_hls(folder.path(), 3);
+  ASSERT_TRUE(failed.empty()) << failed;
 
   test::LoopbackServer server;
   ASSERT_TRUE(server.routes().set_mount_point("/", folder.path().string()));

@@ -6,7 +6,7 @@
 #include <map>
 
 #include "video/web_address.h"
-#include "video_test_support.h"
+#include "support/stream_fixtures.h"
 
 namespace kavlon::video {
 namespace {

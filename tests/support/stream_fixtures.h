@@ -1,6 +1,7 @@
 #pragma once
 // Helpers for the live-stream tests: stand-in programs on PATH that record how they were
-// called, and waiting for a condition. The loopback server is support/loopback_server.h.
+// called, a short HLS stream made by the real ffmpeg, and waiting for a condition. The
+// loopback server is support/loopback_server.h.
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -17,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "base/child_process.h"
 #include "support/loopback_server.h"
 #include "support/scoped_env.h"
 #include "support/temp_folder.h"
@@ -59,6 +61,20 @@ class ShimPrograms {
   TempFolder folder_;
   ScopedEnv path_env_;
 };
+
+// Writes `seconds` of ffmpeg's colour test pattern (`size` "WxH", `rate` frames a second) as a
+// finished HLS stream of 1 s segments: `folder`/live.m3u8. Empty on success, else why not.
+inline std::string make_test_hls(const std::filesystem::path& folder, int seconds, const std::string& size = "320x180",
+                                 int rate = 10) {
+  auto made = run_and_collect({"ffmpeg", "-hide_banner", "-loglevel", "error", "-f", "lavfi", "-i",
+                               "testsrc=size=" + size + ":rate=" + std::to_string(rate), "-t",
+                               std::to_string(seconds), "-c:v", "mpeg2video", "-f", "hls", "-hls_time", "1",
+                               "-hls_list_size", "0", "-hls_playlist_type", "vod", (folder / "live.m3u8").string()},
+                              std::chrono::seconds(60));
+  if (!made.ok()) return "ffmpeg is needed: " + made.error();
+  if (!made->status.success()) return made->err;
+  return {};
+}
 
 // Calls `step` every few milliseconds until it returns true or `limit` passes.
 inline bool eventually(const std::function<bool()>& step, std::chrono::milliseconds limit = std::chrono::seconds(20)) {
