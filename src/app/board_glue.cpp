@@ -1,6 +1,7 @@
 #include "app/board_glue.h"
 
 #include <memory>
+#include <utility>
 
 #include "data/config_provider.h"
 #include "data/sample_provider.h"
@@ -29,6 +30,15 @@ ui::BoardTextures board_textures(const LoadedTextures& t) {
   return b;
 }
 
+ui::LivePanelFeed live_panel_feed(const LivePanelFrame& live) {
+  ui::LivePanelFeed feed;
+  feed.no_address = live.view.no_address;
+  feed.frame = board_texture(live.picture);
+  feed.status = live.view.status;
+  feed.last_error = live.view.last_error;
+  return feed;
+}
+
 }  // namespace
 
 std::unique_ptr<data::DataProvider> make_board_provider(const config::AppConfig& config,
@@ -55,6 +65,7 @@ void attach_board(AppHooks& hooks, gui::Context& ctx) {
   };
   // The board's own state lives as long as the window and is never reset by a rebuild.
   auto state = std::make_shared<ui::UiState>();
+  hooks.video_frames = LiveFrameTexture::window_gpu();
   hooks.render_board = [&ctx, state](const BoardFrame& f) {
     const ui::RenderSettings settings{
         .branding = f.config.branding,
@@ -69,7 +80,10 @@ void attach_board(AppHooks& hooks, gui::Context& ctx) {
         .theme = f.config.ui.theme,
         .language = f.config.ui.language,
     };
+    state->live_panel.feed = live_panel_feed(f.live_panel);
+    state->live_panel.requests = {};
     ui::render(ctx, f.data, *state, board_textures(f.textures), settings, f.time_step_s);
+    return std::exchange(state->live_panel.requests, {});
   };
 }
 

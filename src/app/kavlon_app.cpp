@@ -8,6 +8,7 @@
 #include "base/log.h"
 #include "base/white_space.h"
 #include "config/payment_links.h"
+#include "ui/header_live_panel.h"
 
 namespace kavlon::app {
 
@@ -44,7 +45,10 @@ std::optional<std::filesystem::file_time_type> read_mtime(const std::filesystem:
 }
 
 KavlonApp::KavlonApp(config::AppConfig config, std::filesystem::path config_path, AppHooks hooks)
-    : hooks_(std::move(hooks)), config_path_(std::move(config_path)), images_(hooks_.images) {
+    : hooks_(std::move(hooks)),
+      config_path_(std::move(config_path)),
+      images_(hooks_.images),
+      live_frame_(hooks_.video_frames) {
   if (hooks_.install_fonts_and_style) hooks_.install_fonts_and_style(config);
   images_.start(config, config_path_);
   if (hooks_.make_provider) provider_ = hooks_.make_provider(config, config_path_);
@@ -73,6 +77,11 @@ void KavlonApp::rebuild_runtime(config::AppConfig config) {
 }
 
 void KavlonApp::end_frame() { images_.poll(); }
+
+std::chrono::milliseconds KavlonApp::next_frame_within() const {
+  if (live_view_.repaint_after) return std::min(kFramePace, *live_view_.repaint_after);
+  return kFramePace;
+}
 
 void KavlonApp::maybe_hot_reload_config(std::chrono::steady_clock::time_point now) {
   if (now - last_hot_reload_check_ < kHotReloadInterval) return;
@@ -249,6 +258,22 @@ void KavlonApp::run_remote_action(const remote::RemoteAction& action) {
   }
 }
 
+// The live stream moves on before the board is drawn: the engine is told whether the panel is
+// seen this frame (it starts and restarts the video only then) and its newest picture goes to
+// the GPU, replacing the last one in place.
+void KavlonApp::step_live_panel(std::chrono::steady_clock::time_point now) {
+  live_panel_shown_ = display_data_ && hooks_.render_board &&
+                      ui::compute_live_panel_shown(config_.payments, config_.experimental,
+                                                   display_data_->show_jewish_history_panel);
+  live_view_ = video_.tick(now, config_.experimental, live_panel_shown_);
+  live_frame_.update(live_view_.frame, live_view_.frame_serial);
+}
+
+void KavlonApp::answer_live_panel(std::chrono::steady_clock::time_point now, const ui::LivePanelRequests& asked) {
+  if (asked.retry_inline) video_.retry_inline(now, config_.experimental);
+  if (asked.open_external) video_.open_external(config_.experimental);
+}
+
 void KavlonApp::update(const FrameInput& input) {
   // 1. Effective time.
   zone_ = tz::configured_or_local_zone(config_.timezone);
@@ -274,11 +299,15 @@ void KavlonApp::update(const FrameInput& input) {
   if (display_data_ && display_data_->sof_zman_shema_countdown) countdown = display_data_->sof_zman_shema_countdown->count();
   alarm_.tick(config_.alerts.sof_zman_ksh_sound_enabled, config_.alerts.sof_zman_ksh_sound_seconds, countdown);
 
-  // 7. Board.
+  // 7. Board, the live stream stepped before it and the live panel's buttons answered after.
+  step_live_panel(input.now_steady);
+  ui::LivePanelRequests asked;
   if (display_data_ && hooks_.render_board) {
-    hooks_.render_board(BoardFrame{config_, *display_data_, textures(), day_offset_, time_override_,
-                                   std::max(0.0f, input.time_step_s)});
+    asked = hooks_.render_board(BoardFrame{config_, *display_data_, textures(), day_offset_, time_override_,
+                                           std::max(0.0f, input.time_step_s),
+                                           LivePanelFrame{live_view_, live_frame_.texture()}});
   }
+  answer_live_panel(input.now_steady, asked);
 
   // 8. Payment impressions.
   report_payment_impression(input.toolkit_time_s);

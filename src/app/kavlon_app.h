@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "alarm/alarm_engine.h"
+#include "app/live_frame.h"
 #include "app/owner_center/config_ui.h"
 #include "app/textures.h"
 #include "config/app_config.h"
@@ -25,6 +26,8 @@
 #include "remote/remote_manager.h"
 #include "remote/screenshot_upload.h"
 #include "tz/tz.h"
+#include "ui/web_embed.h"
+#include "video/inline_video.h"
 
 namespace kavlon::app {
 
@@ -52,6 +55,13 @@ struct FrameInput {
 
 struct BoardFrame;  // what the painter gets, see below
 
+// The live panel's part of a board frame: the video engine's view of this frame and its newest
+// picture on the GPU (none before the first picture, or without a GPU).
+struct LivePanelFrame {
+  const video::LivePanelView& view;
+  const std::optional<gui::Texture>& picture;
+};
+
 struct AppHooks {
   // The toolkit context the application's own windows and overlays (the display controls, the
   // Owner Center) draw into, inside the frame. Null: they are not drawn (frame-logic tests).
@@ -62,7 +72,10 @@ struct AppHooks {
   std::function<void(const config::AppConfig&)> install_fonts_and_style;
   std::function<std::unique_ptr<data::DataProvider>(const config::AppConfig&, const std::filesystem::path&)>
       make_provider;
-  std::function<void(const BoardFrame&)> render_board;
+  // Paints the board; returns what the owner asked of the live panel in this frame.
+  std::function<ui::LivePanelRequests(const BoardFrame&)> render_board;
+  // How the live panel's pictures reach the GPU; empty: the panel never shows a picture.
+  LiveFrameTexture::Gpu video_frames;
   std::function<void(std::string url, std::string body)> post_impression;
   std::function<std::unique_ptr<alarm::ToneOutput>()> open_tone_output;
   // Draws the System Status window; true when a refresh was asked for. Empty: not drawn.
@@ -81,6 +94,7 @@ struct BoardFrame {
   std::int32_t day_offset;
   std::optional<std::chrono::nanoseconds> time_override;
   float time_step_s;
+  LivePanelFrame live_panel;
 };
 
 class KavlonApp {
@@ -90,6 +104,8 @@ class KavlonApp {
   // Ends the program after an acknowledged remote restart, for the service manager to start it
   // again (EX_TEMPFAIL).
   static constexpr int kRemoteRestartExitStatus = 75;
+  // The window asks for the next frame within this time at the latest.
+  static constexpr std::chrono::milliseconds kFramePace{50};
 
   KavlonApp(config::AppConfig config, std::filesystem::path config_path, AppHooks hooks);
 
@@ -97,6 +113,9 @@ class KavlonApp {
   // After the frame was rendered: puts a picture that has finished loading in its slot, for
   // the next frame to draw.
   void end_frame();
+  // How long the window may wait for input before it runs the next frame: kFramePace, or
+  // sooner when the live panel asked for a repaint sooner in this frame.
+  std::chrono::milliseconds next_frame_within() const;
 
   // Swaps in a new applied configuration: provider, display cache, textures, fonts, style.
   void rebuild_runtime(config::AppConfig config);
@@ -121,6 +140,11 @@ class KavlonApp {
   // Set once the program must end, to its exit status (kRemoteRestartExitStatus); the window
   // runner finishes the frame and returns it.
   std::optional<int> exit_status() const { return exit_status_; }
+  // The live stream's engine and this frame's view of it (for tests).
+  const video::InlineVideo& inline_video() const { return video_; }
+  const video::LivePanelView& live_panel_view() const { return live_view_; }
+  bool live_panel_shown() const { return live_panel_shown_; }
+  const std::optional<gui::Texture>& live_panel_picture() const { return live_frame_.texture(); }
 
  private:
   void refresh_display_data(data::UtcInstant effective);
@@ -133,6 +157,8 @@ class KavlonApp {
   void store_rotated_credentials(const std::vector<remote::CredentialToSave>& rotated);
   void apply_remote_configuration(remote::ReceivedConfig received);
   void run_remote_action(const remote::RemoteAction& action);
+  void step_live_panel(std::chrono::steady_clock::time_point now);
+  void answer_live_panel(std::chrono::steady_clock::time_point now, const ui::LivePanelRequests& asked);
 
   AppHooks hooks_;
   config::AppConfig config_;
@@ -157,6 +183,12 @@ class KavlonApp {
   std::optional<data::LocalTimeOfDay> sof_zman_shema_at_;  // this frame's, for the Owner Center's testing controls
   remote::RemoteManager remote_;
   std::optional<int> exit_status_;
+  // The live stream: its engine (worker, ffmpeg, retries, "Open external") outlives rebuilds;
+  // a changed address or tuning restarts it by itself.
+  video::InlineVideo video_;
+  video::LivePanelView live_view_;
+  bool live_panel_shown_ = false;
+  LiveFrameTexture live_frame_;
 };
 
 std::optional<std::filesystem::file_time_type> read_mtime(const std::filesystem::path& path);

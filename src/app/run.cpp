@@ -28,7 +28,6 @@ namespace kavlon::app {
 namespace {
 
 constexpr const char* kModule = "kavlon::app";
-constexpr std::chrono::milliseconds kFramePace{50};
 
 std::chrono::microseconds process_cpu_time() {
   timespec ts{};
@@ -181,9 +180,9 @@ Result<int> run(config::AppConfig config, fs::path config_path) {
                                                                                 started)
                              .count()}});
     }
-    // Sleep until the next frame is due, waking early for input.
+    // Sleep until the next frame is due (sooner while the live video asks), waking early for input.
     const auto spent = std::chrono::steady_clock::now() - frame_start;
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(kFramePace - spent);
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(app.next_frame_within() - spent);
     if (left.count() > 0) SDL_WaitEventTimeout(nullptr, static_cast<int>(left.count()));
   }
   return 0;

@@ -58,8 +58,14 @@ struct OverlayPlace {
   std::optional<Rect> rect{};
   Corner corner = Corner::top_right;
   Vec2 inset{};
-  static OverlayPlace over(Rect r) { return {r, Corner::top_right, {}}; }
-  static OverlayPlace at_corner(Corner c, Vec2 inset) { return {std::nullopt, c, inset}; }
+  // Part of the board rather than over it: a click does not raise it above the windows opened
+  // over the board (the Owner Center), which keep covering it. The board must be put back
+  // beneath it once it has been made (ImGui::BringWindowToDisplayBack after the board's
+  // contents).
+  bool with_board = false;
+  static OverlayPlace over(Rect r) { return {r, Corner::top_right, {}, false}; }
+  static OverlayPlace on_board(Rect r) { return {r, Corner::top_right, {}, true}; }
+  static OverlayPlace at_corner(Corner c, Vec2 inset) { return {std::nullopt, c, inset, false}; }
 };
 
 // A window without decoration or background over the board that takes pointer, touch and key

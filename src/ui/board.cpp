@@ -155,9 +155,6 @@ void render(gui::Context& ctx, const data::DisplayData& data, UiState& state, co
   gui::Rect clock;
   {
     gui::Area area(ctx, "##kavlon_board", gui::Rect{{0, 0}, window});
-    // ImGui may order the full-screen board after the overlays it creates later, which would
-    // paint every card over the countdown box and the test banner: keep the board at the back.
-    ImGui::BringWindowToDisplayBack(ImGui::GetCurrentWindow());
     const gui::Ui& ui = area.ui();
     ui.fill(ui.rect(), palette.colors[0]);
     const gui::Ui board = ui.child(layout.board);
@@ -179,6 +176,11 @@ void render(gui::Context& ctx, const data::DisplayData& data, UiState& state, co
                time_step, scroll_speed);
     status_bar(board.child(layout.status), palette, data);
     ticker(board.child(layout.ticker), palette, state, data.ticker, textures.logo, settings.branding, time_step);
+    // ImGui may order the full-screen board after the overlays it creates later, which would
+    // paint every card over the countdown box and the test banner, and a card's own overlay
+    // (the live panel's buttons) is made beneath it: keep the board at the back, once the
+    // cards have made theirs.
+    ImGui::BringWindowToDisplayBack(ImGui::GetCurrentWindow());
   }
   if (data.sof_zman_shema_countdown) {
     countdown_overlay(ctx, compute_countdown_text(*data.sof_zman_shema_countdown, settings.language), window, clock);

@@ -1,7 +1,8 @@
 #pragma once
 // The board's own state kept by the frame loop between frames (KavlonApp::ui_state). Created
 // with every field empty or zero at start-up and never reset; a runtime rebuild leaves it.
-// It holds only caches keyed by their inputs and the motion of scrolling texts.
+// It holds only caches keyed by their inputs, the motion of scrolling texts and what the live
+// panel exchanges with the frame loop (never the video itself).
 
 #include <cstdint>
 #include <optional>
@@ -22,7 +23,9 @@ struct AutoScrollState {
 };
 
 struct UiState {
-  NativeInlineVideoState inline_video;
+  // This frame's picture and texts of the live panel, set by the frame loop before the board is
+  // drawn, and the clicks it took, which the frame loop takes after.
+  LivePanelState live_panel;
   JustifyCache hayom_yom_en_justify;
   JustifyCache jewish_history_justify;
   std::optional<RichHtmlCache> jewish_history_html_cache;

@@ -1,17 +1,97 @@
 #include "ui/web_embed.h"
 
+#include <string>
+
+#include "gui/layout.h"
+#include "gui/panel.h"
+#include "gui/widgets.h"
+#include "text/unicode.h"
+#include "text/visual.h"
 #include "ui/card.h"
-#include "ui/state.h"
+#include "ui/live_panel_layout.h"
+#include "ui/scale.h"
+#include "ui/theme.h"
+#include "video/live_panel.h"
 
 namespace kavlon::ui {
+namespace {
 
-// FIXME: the player itself belongs to the live-stream subsystem; until it lands the panel
-// shows its card and title with an empty body.
-void web_embed_panel(const gui::Ui& cell, const ThemePalette& palette, UiState& state, std::string_view title,
-                     std::string_view url, config::WebEmbedKind kind, bool autoplay, bool muted, bool english,
-                     const config::ExperimentalConfig& experimental) {
-  (void)state, (void)url, (void)kind, (void)autoplay, (void)muted, (void)english, (void)experimental;
-  card(cell, palette, title, nullptr);
+constexpr gui::Color kBlack{0, 0, 0, 255};
+constexpr gui::Color kWhite{255, 255, 255, 255};
+
+gui::Color error_line_color() {
+  const video::Rgb8 c = video::kErrorLineColor;
+  return {c.r, c.g, c.b, 255};
+}
+
+// A wrapped label painted on the board, Hebrew in reading order from the right.
+void paint_wrapped(const gui::Ui& body, std::string_view text, gui::Color colour, float size) {
+  const gui::TextStyle style{gui::kProportional, size, colour};
+  const bool hebrew = text::contains_hebrew(text);
+  const gui::TextBlock block = gui::layout_text(text, body.rect().width(), hebrew ? gui::Align::right : gui::Align::left,
+                                                size, body.measurer(style), hebrew ? &text::visual : nullptr);
+  body.text_block(body.rect().min, block, style);
+}
+
+// The newest picture, fitted and centred over black.
+void paint_frame(const gui::Ui& body, const Texture& frame) {
+  const gui::Rect r = body.rect();
+  body.fill(r, kBlack);
+  const auto fit = video::compute_frame_rect(r.width(), r.height(), static_cast<std::uint32_t>(frame.width),
+                                             static_cast<std::uint32_t>(frame.height));
+  if (!fit) return;
+  body.image(gui::rect_xywh(r.min.x + fit->x, r.min.y + fit->y, fit->width, fit->height), frame.id, kWhite);
+}
+
+// One of the panel's buttons, in an overlay of its own over exactly its rectangle (cut to the
+// card): only the buttons take the pointer. True in the frame it is clicked.
+bool panel_button(const gui::Ui& body, std::string_view label, std::string_view id, gui::Rect rect, float text_size) {
+  const gui::Rect shown = rect.intersected(body.clip());
+  if (shown.empty()) return false;
+  gui::Overlay overlay(body.context(), id, gui::OverlayPlace::on_board(shown));
+  gui::Controls controls({.text_size = text_size, .min_height = rect.height(), .spacing = {0, 0}});
+  const std::string named = std::string(label) + "###" + std::string(id);
+  return gui::button(named, {.min_size = {rect.width(), rect.height()}});
+}
+
+// Hint, buttons, status and error line, as compute_live_panel_controls places them.
+void draw_controls(const gui::Ui& body, const ThemePalette& palette, LivePanelState& panel, bool english) {
+  const video::LivePanelTexts& texts = video::live_panel_texts(english);
+  LivePanelControlTexts shown{texts.hint, texts.retry_button, texts.external_button, panel.feed.status, std::nullopt,
+                              !english};
+  if (panel.feed.last_error) shown.error_line = video::compute_error_line(english, *panel.feed.last_error);
+  const gui::FontLibrary& fonts = body.fonts();
+  const LivePanelControls c = compute_live_panel_controls(
+      body.rect(), shown, board_scale(body.context()),
+      [&fonts](std::string_view t, float size) { return fonts.measure(gui::kProportional, size, t).x; });
+  const gui::TextStyle muted{gui::kProportional, c.text_size, palette.colors[8]};
+  body.text_block(c.hint.at, c.hint.block, muted);
+  if (panel_button(body, texts.retry_button, kRetryButtonId, c.retry_button, c.text_size)) {
+    panel.requests.retry_inline = true;
+  }
+  if (panel_button(body, texts.external_button, kExternalButtonId, c.external_button, c.text_size)) {
+    panel.requests.open_external = true;
+  }
+  if (c.status) body.text_block(c.status->at, c.status->block, muted);
+  if (c.error_line) {
+    body.text_block(c.error_line->at, c.error_line->block, {gui::kProportional, c.text_size, error_line_color()});
+  }
+}
+
+}  // namespace
+
+void web_embed_panel(const gui::Ui& cell, const ThemePalette& palette, LivePanelState& panel, std::string_view title,
+                     bool english) {
+  card(cell, palette, title, [&](const gui::Ui& body) {
+    if (panel.feed.no_address) {
+      paint_wrapped(body, video::live_panel_texts(english).no_address, palette.colors[8],
+                    kLivePanelTextSize * board_scale(body.context()));
+    } else if (panel.feed.frame) {
+      paint_frame(body, *panel.feed.frame);
+    } else {
+      draw_controls(body, palette, panel, english);
+    }
+  });
 }
 
 }  // namespace kavlon::ui

@@ -1,29 +1,53 @@
 #pragma once
-// The seam to the live-stream subsystem: the live panel that can take a board card's place.
-// The panel, its player and its state belong to that subsystem; the board only decides where
-// the panel goes and with which title.
+// The live panel as the board draws it: a board card whose body shows the live stream's newest
+// picture, or, while there is none, the hint, the "Retry inline" and "Open external" buttons,
+// the status and the error line. The video itself (its worker, its ffmpeg, its retries) belongs
+// to the frame loop's video engine; the panel only shows what the frame loop hands it and
+// hands back what the owner clicked.
 
+#include <optional>
 #include <string>
 #include <string_view>
 
-#include "config/app_config.h"
 #include "gui/paint.h"
+#include "ui/texture.h"
 
 namespace kavlon::ui {
 
 struct ThemePalette;
-struct UiState;
 
-// The inline video's state, kept in UiState::inline_video; idle when default-constructed.
-// Only the live panel reads or changes it.
-struct NativeInlineVideoState {
-  bool active = false;
+// What the live panel shows this frame, set by the frame loop before the board is drawn.
+struct LivePanelFeed {
+  // No stream address is configured: only the "Set an embed URL in Settings." label shows.
+  bool no_address = false;
+  // The newest picture, already on the GPU; none while the stream has shown no picture yet.
+  std::optional<Texture> frame;
+  std::optional<std::string> status;      // English
+  std::optional<std::string> last_error;  // English, shown after the error prefix
 };
 
-// Draws the live panel filling `cell`: a board card headed by `title` with the stream in its
-// body. Never fails: problems with the stream show inside the panel.
-void web_embed_panel(const gui::Ui& cell, const ThemePalette& palette, UiState& state, std::string_view title,
-                     std::string_view url, config::WebEmbedKind kind, bool autoplay, bool muted, bool english,
-                     const config::ExperimentalConfig& experimental);
+// What the owner asked of the panel while it was drawn; the frame loop takes and clears it.
+struct LivePanelRequests {
+  bool retry_inline = false;
+  bool open_external = false;
+  bool any() const { return retry_inline || open_external; }
+};
+
+struct LivePanelState {
+  LivePanelFeed feed;
+  LivePanelRequests requests;
+};
+
+// The buttons' fixed names, also the ids of the overlays that hold them: "Retry inline" is
+// "Retry inline###live_panel_retry" in English and Hebrew alike.
+inline constexpr std::string_view kRetryButtonId = "live_panel_retry";
+inline constexpr std::string_view kExternalButtonId = "live_panel_external";
+
+// Draws the live panel filling `cell`: a board card headed by `title` (the caller's choice of
+// preset and language) with the picture, or the controls, in its body. Labels in English when
+// `english`, else Hebrew; the status and error texts are English either way. Clicks land in
+// `panel.requests`.
+void web_embed_panel(const gui::Ui& cell, const ThemePalette& palette, LivePanelState& panel, std::string_view title,
+                     bool english);
 
 }  // namespace kavlon::ui

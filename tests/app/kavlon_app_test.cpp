@@ -62,7 +62,10 @@ AppHooks fake_hooks(Calls& c, std::optional<seconds> countdown = std::nullopt) {
     return gui::Texture(picture.width, picture.height);
   };
   h.install_fonts_and_style = [&c](const config::AppConfig&) { ++c.looks_installed; };
-  h.render_board = [&c](const BoardFrame&) { ++c.boards_painted; };
+  h.render_board = [&c](const BoardFrame&) {
+    ++c.boards_painted;
+    return ui::LivePanelRequests{};
+  };
   h.post_impression = [&c](std::string url, std::string body) { c.posts.push_back(url + " " + body); };
   h.open_tone_output = [&c]() { return std::make_unique<CountingTone>(&c.beeps); };
   return h;
