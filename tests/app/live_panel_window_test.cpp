@@ -1,4 +1,4 @@
-// The live panel playing a real stream in a real window: ffmpeg turns a short HLS stream, made
+// The live panel playing a real stream in a real window: ffmpeg turns a live HLS stream, made
 // here and served on loopback, into pictures that the board shows in the panel's card. The
 // screenshots (live_panel_*.png in the build folder) are left for a person to look at.
 
@@ -32,8 +32,9 @@ struct PlaceCase {
 TEST(AppWindow, LivePanelPlaysAnHlsStreamInItsCard) {
   if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no DISPLAY";
   test::TempFolder stream;
-  const std::string failed = test::make_test_hls(stream.path(), 10);
-  ASSERT_TRUE(failed.empty()) << failed;
+  // A live stream, so pictures keep coming however slowly the frames are drawn here.
+  auto producer = test::start_live_test_hls(stream.path());
+  ASSERT_TRUE(producer.ok()) << "ffmpeg is needed: " << producer.error();
   test::LoopbackServer server;
   ASSERT_TRUE(server.routes().set_mount_point("/", stream.path().string()));
   server.start();

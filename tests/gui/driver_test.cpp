@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <imgui_internal.h>
 
 #include <array>
 #include <string>
@@ -255,6 +256,35 @@ TEST(Driver, ClicksOverlayButtonsOverTheBoard) {
   EXPECT_FLOAT_EQ(menu.rect.width(), 72);
   EXPECT_FLOAT_EQ(menu.rect.height(), 36);
   EXPECT_EQ(overlay_rect, menu.rect);
+}
+
+// An overlay that is part of the board (a card's buttons) takes its clicks but is not raised by
+// them: a window over the board keeps taking the clicks where it covers the overlay.
+TEST(Driver, ABoardOverlayStaysBeneathTheWindowsOverTheBoard) {
+  Headless h({1280, 720});
+  int plays = 0;
+  int saves = 0;
+  Driver owner(h, [&](Context& ctx) {
+    {
+      Area board(ctx, "##board", rect_xywh(0, 0, 1280, 720));
+      {
+        Overlay overlay(ctx, "##card_buttons", OverlayPlace::on_board(rect_xywh(100, 100, 200, 60)));
+        if (button("Play", {.min_size = {200, 60}})) ++plays;
+      }
+      ImGui::BringWindowToDisplayBack(ImGui::GetCurrentWindow());
+    }
+    Controls controls;
+    Window window("Settings", {.place = rect_xywh(240, 60, 300, 200)});
+    if (window && button("Save", {.min_size = {40, 60}})) ++saves;
+  });
+  const Rect play = owner.find("Play").rect;
+  const Vec2 save = owner.find("Save").visible.center();
+  ASSERT_TRUE(play.contains(Rect{save, save})) << "the window must cover part of the overlay";
+  owner.click("Play");
+  EXPECT_EQ(plays, 1);
+  owner.click("Save");
+  EXPECT_EQ(saves, 1);
+  EXPECT_EQ(plays, 1);
 }
 
 }  // namespace

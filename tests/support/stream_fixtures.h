@@ -76,6 +76,23 @@ inline std::string make_test_hls(const std::filesystem::path& folder, int second
   return {};
 }
 
+// A live stream of the same pattern: ffmpeg writes `folder`/live.m3u8 in real time (1 s segments,
+// the last five listed) until the returned process is dropped. Returns once the playlist is there.
+inline Result<ChildProcess> start_live_test_hls(const std::filesystem::path& folder, const std::string& size = "320x180",
+                                                int rate = 10) {
+  auto producer = ChildProcess::spawn({"ffmpeg", "-hide_banner", "-loglevel", "error", "-re", "-f", "lavfi", "-i",
+                                       "testsrc=size=" + size + ":rate=" + std::to_string(rate), "-t", "300", "-c:v",
+                                       "mpeg2video", "-f", "hls", "-hls_time", "1", "-hls_list_size", "5",
+                                       (folder / "live.m3u8").string()});
+  if (!producer) return producer;
+  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!std::filesystem::exists(folder / "live.m3u8")) {
+    if (std::chrono::steady_clock::now() > give_up) return make_error("ffmpeg wrote no live playlist");
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return producer;
+}
+
 // Calls `step` every few milliseconds until it returns true or `limit` passes.
 inline bool eventually(const std::function<bool()>& step, std::chrono::milliseconds limit = std::chrono::seconds(20)) {
   const auto end = std::chrono::steady_clock::now() + limit;
