@@ -30,7 +30,6 @@ struct LivePanelFeed {
 struct LivePanelRequests {
   bool retry_inline = false;
   bool open_external = false;
-  bool any() const { return retry_inline || open_external; }
 };
 
 struct LivePanelState {

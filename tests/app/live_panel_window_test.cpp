@@ -137,7 +137,7 @@ TEST(AppWindow, LivePanelWithoutAPictureShowsItsControlsInsideTheCard) {
       {config::ThemePreset::paper_light, config::WebEmbedReplacePanel::hayom_yom_hebrew,
        config::DisplayLanguage::english, "LIVE STREAM", "header_masthead"},
   };
-  for (const auto [width, height] : {std::pair{1280, 720}, std::pair{1920, 1080}}) {
+  for (const auto& [width, height] : {std::pair{1280, 720}, std::pair{1920, 1080}}) {
     for (const PlaceCase& pc : cases) {
       SCOPED_TRACE(std::string(pc.name) + " " + std::to_string(width));
       test::TempFolder dir;
