@@ -172,7 +172,9 @@ TEST(BoardProcess, RunsFollowsEditsTurnsDaysOpensTheOwnerCenterAndClosesCleanly)
   const auto edited_at = steady_clock::now();
   write_file(config, board_config("second"));
   ASSERT_TRUE(p.wait_for_output("config reloaded", seconds(5))) << p.out();
-  EXPECT_LT(steady_clock::now() - edited_at, milliseconds(1500));
+  // The file is looked at every second; the rest is the rebuild, which a sanitizer build on a
+  // busy machine makes slow, so only a board that stopped following edits fails here.
+  EXPECT_LT(steady_clock::now() - edited_at, milliseconds(4000));
   const auto reloads = count(p.out(), "config reloaded");
 
   // A broken edit: one complaint, and the board runs on.
