@@ -53,7 +53,7 @@ void auto_scrolling_text(const gui::Ui& cell, std::string_view area_name, const 
   (void)area_name;  // our scroll regions keep no toolkit state; the name documents the caller
   const std::string_view trimmed = trim_white_space(text);
   if (trimmed.empty()) return;
-  const gui::TextStyle style{gui::kProportional, size, palette.colors[7]};
+  const gui::TextStyle style{gui::kProportional, size, palette.body_text};
   const gui::Rect view = cell.rect();
   const gui::TextBlock block =
       gui::layout_text(trimmed, view.width(), alignment, gui::FontLibrary::line_height(size), cell.measurer(style),

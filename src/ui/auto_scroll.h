@@ -31,9 +31,9 @@ float compute_shown_offset(const AutoScrollState& state, float content_height, f
 // fills a view of `view_height`: a list that scrolls then pauses on whole rows at both ends.
 float compute_whole_rows_height(float view_height, float min_row_height, float gap);
 
-// Draws `text` (trimmed; nothing when empty) into `cell` at `size` in colour 7, wrapped to the
-// cell's width, each line aligned by `alignment`, scrolled by state.offset; then advances the
-// state. `area_name` names the scroll region (unique on screen).
+// Draws `text` (trimmed; nothing when empty) into `cell` at `size` in the body text colour,
+// wrapped to the cell's width, each line aligned by `alignment`, scrolled by state.offset; then
+// advances the state. `area_name` names the scroll region (unique on screen).
 void auto_scrolling_text(const gui::Ui& cell, std::string_view area_name, const ThemePalette& palette,
                          std::string_view text, gui::Align alignment, AutoScrollState& state, float size,
                          float time_step, float scroll_speed, TextOrder order = TextOrder::as_given);

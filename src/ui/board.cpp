@@ -50,8 +50,8 @@ void countdown_overlay(gui::Context& ctx, const std::string& text, gui::Vec2 win
 
 void test_banner(gui::Context& ctx, const std::string& text, const ThemePalette& palette) {
   constexpr std::string_view kHint = "Settings -> Testing can change day/time";
-  const gui::TextStyle first{gui::kProportional, 16, palette.colors[9]};
-  const gui::TextStyle second{gui::kProportional, 12, palette.colors[8]};
+  const gui::TextStyle first{gui::kProportional, 16, palette.accent};
+  const gui::TextStyle second{gui::kProportional, 12, palette.muted_text};
   const gui::Vec2 a = ctx.fonts().measure(first.family, first.size, text);
   const gui::Vec2 b = ctx.fonts().measure(second.family, second.size, kHint);
   const float w = std::max(a.x, b.x) + 20;
@@ -59,8 +59,8 @@ void test_banner(gui::Context& ctx, const std::string& text, const ThemePalette&
   const gui::Rect box = gui::rect_xywh(10, 10, w, h);
   gui::Area area(ctx, "##kavlon_test_banner", box.shrunk(-1));
   const gui::Ui& ui = area.ui();
-  ui.fill(box, gui::scale_premultiplied(palette.colors[1], 0.85f));
-  ui.stroke(box, palette.colors[2], 1);
+  ui.fill(box, gui::scale_premultiplied(palette.card_fill, 0.85f));
+  ui.stroke(box, palette.card_stroke, 1);
   ui.text({box.min.x + 10, box.min.y + 6}, text, first);
   ui.text({box.min.x + 10, box.min.y + 6 + a.y + kItemSpacing.y}, kHint, second);
 }
@@ -156,7 +156,7 @@ void render(gui::Context& ctx, const data::DisplayData& data, UiState& state, co
   {
     gui::Area area(ctx, "##kavlon_board", gui::Rect{{0, 0}, window});
     const gui::Ui& ui = area.ui();
-    ui.fill(ui.rect(), palette.colors[0]);
+    ui.fill(ui.rect(), palette.board_background);
     const gui::Ui board = ui.child(layout.board);
     if (textures.background) {
       board.image(layout.board, textures.background->id, compute_white_tint(settings.branding.background_opacity));

@@ -42,25 +42,25 @@ void card(const gui::Ui& cell, const ThemePalette& palette, std::optional<std::s
     look.body_margin_y = body_margins->y;
   }
   const CardRects r = compute_card_rects(cell.rect(), look);
-  cell.fill(r.frame, palette.colors[1], look.corner_radius);
+  cell.fill(r.frame, palette.card_fill, look.corner_radius);
   const gui::Ui frame = cell.child(r.frame);
   const gui::Ui band = frame.child(r.band);
   if (palette.is_heritage) {
-    band.fill(r.band, palette.colors[3]);
+    band.fill(r.band, palette.heading_band);
     heading_label_cell(band.child(r.band.shrunk(8, 3, 8, 3)), heading, palette, s);
   } else if (heading) {
     const float bar_w = std::max(0.32f * r.band.width(), 48.0f);
-    band.fill(gui::rect_xywh(r.band.min.x, r.band.min.y, bar_w, 3 * s), palette.colors[9], 2);
+    band.fill(gui::rect_xywh(r.band.min.x, r.band.min.y, bar_w, 3 * s), palette.accent, 2);
     const float mx = scaled_margin(12, s);
     const float my = scaled_margin(6, s);
     section_heading_cell(band.child(r.band.shrunk(mx, my, mx, my)), palette, *heading);
   }
   const gui::Ui body_cell = frame.child(r.body);
-  body_cell.fill(r.body, palette.colors[1]);
+  body_cell.fill(r.body, palette.card_fill);
   if (body) body(body_cell.child(r.content));
   // Stroked last: ImGui strokes inside the rectangle, where the band and body fills would
   // otherwise cover the frame.
-  cell.stroke(r.frame, palette.colors[2], look.stroke_width, look.corner_radius);
+  cell.stroke(r.frame, palette.card_stroke, look.stroke_width, look.corner_radius);
 }
 
 void paint_section_heading(const gui::Ui& cell, std::string_view text, gui::Color colour, float size) {
@@ -76,13 +76,13 @@ void paint_section_heading(const gui::Ui& cell, std::string_view text, gui::Colo
 }
 
 void section_heading_cell(const gui::Ui& cell, const ThemePalette& palette, std::string_view heading) {
-  paint_section_heading(cell, heading, palette.dark ? palette.colors[7] : palette.colors[3], 17);
+  paint_section_heading(cell, heading, palette.dark ? palette.body_text : palette.heading_band, 17);
 }
 
 void heading_label_cell(const gui::Ui& cell, std::optional<std::string_view> heading, const ThemePalette& palette,
                         float s) {
   if (!heading) return;
-  cell.centered_label(*heading, {gui::kProportional, 19 * s, palette.colors[4]}, &visual_line);
+  cell.centered_label(*heading, {gui::kProportional, 19 * s, palette.heading_band_text}, &visual_line);
 }
 
 void headed_panel(const gui::Ui& cell, const ThemePalette& palette, std::string_view heading,
@@ -90,7 +90,7 @@ void headed_panel(const gui::Ui& cell, const ThemePalette& palette, std::string_
   const bool english = language == config::DisplayLanguage::english;
   card(cell, palette, heading, [&](const gui::Ui& body) {
     body.label(english ? "Disabled in settings" : "מושבת בהגדרות",
-               {gui::kProportional, gui::kDefaultTextSize, palette.colors[8]}, gui::Align::left, &visual_line);
+               {gui::kProportional, gui::kDefaultTextSize, palette.muted_text}, gui::Align::left, &visual_line);
   });
 }
 

@@ -27,7 +27,7 @@ CardLook compute_card_look(const ThemePalette& palette, float s);
 struct CardRects {
   gui::Rect frame;
   gui::Rect band;
-  gui::Rect body;     // the body cell (filled with colour 1)
+  gui::Rect body;     // the body cell (filled with the card fill)
   gui::Rect content;  // the body less its margins
 };
 CardRects compute_card_rects(gui::Rect cell, const CardLook& look);
@@ -41,10 +41,11 @@ void card(const gui::Ui& cell, const ThemePalette& palette, std::optional<std::s
 // One line of heading text painted into `cell` at size × s in `colour`: Hebrew right-aligned
 // 2 points in, anything else left-aligned 2 points in; centred vertically; cut off by the cell.
 void paint_section_heading(const gui::Ui& cell, std::string_view text, gui::Color colour, float size);
-// The section heading band's content: paint_section_heading at 17 in colour 7 (dark themes)
-// or colour 3 (paper_light).
+// The section heading band's content: paint_section_heading at 17 in the body text colour
+// (dark themes) or the heading band colour (paper_light).
 void section_heading_cell(const gui::Ui& cell, const ThemePalette& palette, std::string_view heading);
-// The heritage band's content: the heading centred, 19 s, colour 4, truncated with "…".
+// The heritage band's content: the heading centred, 19 s, in the heading band's text colour,
+// truncated with "…".
 void heading_label_cell(const gui::Ui& cell, std::optional<std::string_view> heading, const ThemePalette& palette,
                         float s);
 // A card whose body is the switched-off notice.

@@ -35,8 +35,8 @@ void payment_panel_at(const gui::Ui& cell, const ThemePalette& palette, bool eng
   card(cell, palette, donations_heading(english), [&](const gui::Ui& body) {
     const std::optional<config::PaymentMethod> method = compute_donation_method(payments, textures, t);
     if (!method) {
-      body.centered_label(donations_empty_message(english), {gui::kProportional, gui::kDefaultTextSize, palette.colors[8]},
-                          &text::visual);
+      body.centered_label(donations_empty_message(english),
+                          {gui::kProportional, gui::kDefaultTextSize, palette.muted_text}, &text::visual);
       return;
     }
     const PaymentTextureView& tex = *textures[static_cast<std::size_t>(*method)];

@@ -24,7 +24,7 @@ gui::Rect header_row(const gui::Ui& cell, const ThemePalette& palette, const dat
     return clock;
   }
   const gui::Rect frame = compute_masthead_frame(cell.rect());
-  cell.fill(frame, palette.colors[5], 12);
+  cell.fill(frame, palette.feature_fill, 12);
   const gui::Ui inside = cell.child(frame);
   masthead_section(inside.child(c[0]), palette, true, [&](const gui::Ui& ui) { left_header_panel(ui, palette, data); });
   gui::Rect clock;
@@ -33,7 +33,7 @@ gui::Rect header_row(const gui::Ui& cell, const ThemePalette& palette, const dat
   masthead_section(inside.child(c[2]), palette, false, [&](const gui::Ui& ui) {
     right_header_panel(ui, palette, data, state, language, experimental, payments, textures, time_step, scroll_speed);
   });
-  cell.stroke(frame, gui::scale_premultiplied(palette.colors[9], 0.65f), 1.5f, 12);
+  cell.stroke(frame, gui::scale_premultiplied(palette.accent, 0.65f), 1.5f, 12);
   return clock;
 }
 

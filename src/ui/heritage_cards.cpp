@@ -28,7 +28,7 @@ void fill_convex(const gui::Ui& ui, const std::array<gui::Vec2, N>& points, gui:
 
 void render_clock_detail_lines(const gui::Ui& cell, const ThemePalette& palette, const data::DisplayData& data,
                                bool show_countdown, float s) {
-  for (const DetailLine& l : compute_clock_detail_lines(data, show_countdown, s, cell.rect(), palette.colors)) {
+  for (const DetailLine& l : compute_clock_detail_lines(data, show_countdown, s, cell.rect(), palette)) {
     cell.child(l.box).centered_label(l.text, {gui::kProportional, l.size, l.color}, &text::visual);
   }
 }
@@ -43,7 +43,7 @@ void heritage_date_panel(const gui::Ui& cell, const ThemePalette& palette, const
     });
     const std::string_view texts[] = {heading, data.hebrew_date, data.gregorian_date};
     for (int i = 0; i < 3; ++i) {
-      body.child(rows.boxes[i]).centered_label(texts[i], {gui::kProportional, rows.sizes[i], palette.colors[7]},
+      body.child(rows.boxes[i]).centered_label(texts[i], {gui::kProportional, rows.sizes[i], palette.body_text},
                                                i < 2 ? &text::visual : nullptr);
     }
   });
@@ -52,11 +52,11 @@ void heritage_date_panel(const gui::Ui& cell, const ThemePalette& palette, const
 gui::Rect heritage_clock_panel(const gui::Ui& cell, const ThemePalette& palette, const data::DisplayData& data) {
   const float s = board_scale(cell.context());
   const ClockShapes c = compute_clock_shapes(cell.rect(), s);
-  cell.fill(c.body, palette.colors[5]);
-  fill_convex(cell, c.left_peak, palette.colors[5]);
-  fill_convex(cell, c.right_peak, palette.colors[5]);
-  fill_convex(cell, c.band, palette.colors[3]);
-  const gui::TextStyle style{gui::kProportional, c.clock_size, palette.colors[4]};
+  cell.fill(c.body, palette.feature_fill);
+  fill_convex(cell, c.left_peak, palette.feature_fill);
+  fill_convex(cell, c.right_peak, palette.feature_fill);
+  fill_convex(cell, c.band, palette.heading_band);
+  const gui::TextStyle style{gui::kProportional, c.clock_size, palette.heading_band_text};
   const gui::Vec2 m = cell.measure(data.clock, style);
   const gui::Vec2 clock_pos{c.clock_center.x - m.x / 2, c.clock_center.y - m.y / 2};
   cell.text(clock_pos, data.clock, style);

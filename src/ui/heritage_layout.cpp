@@ -24,9 +24,9 @@ std::string compute_detail_countdown_text(std::chrono::seconds countdown) {
 }
 
 std::vector<DetailLine> compute_clock_detail_lines(const data::DisplayData& data, bool show_countdown, float s,
-                                                   gui::Rect area, const std::array<gui::Color, 13>& colors) {
+                                                   gui::Rect area, const ThemePalette& palette) {
   std::vector<DetailLine> lines;
-  lines.push_back({data.weekday_he, gui::scale_premultiplied(colors[6], 0.82f), 23 * s, {}});
+  lines.push_back({data.weekday_he, gui::scale_premultiplied(palette.feature_text, 0.82f), 23 * s, {}});
   if (show_countdown && data.sof_zman_shema_countdown) {
     lines.push_back({compute_detail_countdown_text(*data.sof_zman_shema_countdown), {255, 105, 92, 255}, 22 * s, {}});
   }
@@ -34,11 +34,11 @@ std::vector<DetailLine> compute_clock_detail_lines(const data::DisplayData& data
     const std::string_view trimmed = trim_white_space(t);
     if (!trimmed.empty()) lines.push_back({std::string(trimmed), c, base, {}});
   };
-  add(data.mevarchim_line, colors[6], 19 * s);
-  add(data.shabbat_ends_line, colors[6], 19 * s);
-  add(data.candle_lighting_line, colors[6], 19 * s);
-  add(data.pirkei_avot_line, colors[6], 19 * s);
-  add(data.rosh_chodesh_line, colors[9], 23 * s);
+  add(data.mevarchim_line, palette.feature_text, 19 * s);
+  add(data.shabbat_ends_line, palette.feature_text, 19 * s);
+  add(data.candle_lighting_line, palette.feature_text, 19 * s);
+  add(data.pirkei_avot_line, palette.feature_text, 19 * s);
+  add(data.rosh_chodesh_line, palette.accent, 23 * s);
 
   const float n = static_cast<float>(lines.size());
   const float w = std::max(area.width(), 1.0f);

@@ -1,6 +1,6 @@
 #pragma once
 // The heritage date and clock cards and the clock detail lines shared with the masthead:
-// texts, sizes and shapes, computed without a frame. Colours are palette entries.
+// texts, sizes and shapes, computed without a frame.
 
 #include <array>
 #include <chrono>
@@ -10,6 +10,7 @@
 
 #include "data/display_data.h"
 #include "gui/geometry.h"
+#include "ui/theme.h"
 
 namespace kavlon::ui {
 
@@ -28,7 +29,7 @@ struct DetailLine {
 // countdown when `show_countdown` and present, then the Mevarchim, Shabbat-end, candle-
 // lighting, Pirkei Avot and Rosh Chodesh lines that are not blank; equal rows share the height.
 std::vector<DetailLine> compute_clock_detail_lines(const data::DisplayData& data, bool show_countdown, float s,
-                                                   gui::Rect area, const std::array<gui::Color, 13>& colors);
+                                                   gui::Rect area, const ThemePalette& palette);
 
 // "סזק"ש בעוד MM:SS" (logical order); minutes may exceed 59.
 std::string compute_detail_countdown_text(std::chrono::seconds countdown);

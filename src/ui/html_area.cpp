@@ -10,10 +10,9 @@
 
 namespace kavlon::ui {
 
-std::uint64_t compute_html_colors_hash(const std::array<gui::Color, kPaletteSize>& colors) {
+std::uint64_t compute_html_colors_hash(const ThemePalette& palette) {
   std::string bytes;
-  for (int k : {7, 8, 9}) {
-    const gui::Color c = colors[static_cast<std::size_t>(k)];
+  for (const gui::Color c : {palette.body_text, palette.muted_text, palette.accent}) {
     bytes += std::string{'\x04', 0, 0, 0, 0, 0, 0, 0};
     bytes += {static_cast<char>(c.r), static_cast<char>(c.g), static_cast<char>(c.b), static_cast<char>(c.a)};
   }
@@ -24,7 +23,7 @@ bool update_rich_html_cache(RichHtmlCache& cache, std::string_view html, const T
                             float size, const SizedMeasureFn& measure) {
   const std::string_view trimmed = trim_white_space(html);
   const std::uint64_t th = compute_text_hash(trimmed);
-  const std::uint64_t ch = compute_html_colors_hash(palette.colors);
+  const std::uint64_t ch = compute_html_colors_hash(palette);
   const std::int32_t wt = justify_tenths(width);
   const std::int32_t st = justify_tenths(size);
   if (cache.layout && th == cache.text_hash && ch == cache.colors_hash && wt == cache.width_tenths &&
@@ -36,7 +35,7 @@ bool update_rich_html_cache(RichHtmlCache& cache, std::string_view html, const T
   cache.width_tenths = wt;
   cache.size_tenths = st;
   auto layout = std::make_shared<RichHtmlLayout>();
-  layout->runs = compute_simple_html_runs(trimmed, palette.colors[7], palette.colors[9], size);
+  layout->runs = compute_simple_html_runs(trimmed, palette.body_text, palette.accent, size);
   const auto& runs = layout->runs;
   layout->block = gui::layout_runs(runs, std::max(width, 40.0f), [&](std::size_t k, std::string_view piece) {
     return measure(runs[k].family, runs[k].size, piece);

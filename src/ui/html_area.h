@@ -2,7 +2,6 @@
 // Simple HTML drawn as auto-scrolling styled text, rebuilt only when the text, the colours,
 // the width or the size change.
 
-#include <array>
 #include <string_view>
 
 #include "gui/paint.h"
@@ -13,8 +12,8 @@
 
 namespace kavlon::ui {
 
-// Hash of palette colours 7, 8 and 9 for the cache key.
-std::uint64_t compute_html_colors_hash(const std::array<gui::Color, kPaletteSize>& colors);
+// Hash of the palette's text colours (body, muted, accent) for the cache key.
+std::uint64_t compute_html_colors_hash(const ThemePalette& palette);
 
 // Brings `cache` up to date for the trimmed `html` in a block `width` points wide at `size`;
 // true when it was rebuilt. `measure` measures a piece of one run.

@@ -18,7 +18,7 @@ struct RichHtmlLayout {
 struct RichHtmlCache {
   std::shared_ptr<const RichHtmlLayout> layout;  // absent at start
   std::uint64_t text_hash = 0;    // the trimmed HTML
-  std::uint64_t colors_hash = 0;  // palette colours 7, 8 and 9
+  std::uint64_t colors_hash = 0;  // the palette's text colours
   std::int32_t width_tenths = 0;
   std::int32_t size_tenths = 0;
 };

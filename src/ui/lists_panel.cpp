@@ -24,8 +24,8 @@ void list_body(const gui::Ui& cell, const ThemePalette& palette, const std::vect
   const float dy = -compute_shown_offset(scroll, body.content_height, view);
   auto shifted = [dy](gui::Vec2 p) { return gui::Vec2{p.x, p.y + dy}; };
   for (const ListRowDraw& r : body.rows) {
-    const gui::Color c = r.highlight ? palette.colors[10] : palette.colors[7];
-    if (r.band) cell.fill({shifted(r.band->min), shifted(r.band->max)}, palette.colors[11], kListBandRadius);
+    const gui::Color c = r.highlight ? palette.highlight_text : palette.body_text;
+    if (r.band) cell.fill({shifted(r.band->min), shifted(r.band->max)}, palette.highlight_band, kListBandRadius);
     cell.text(shifted(r.time_pos), r.time, {gui::kMonospace, body.size, c});
     cell.text(shifted(r.label_pos), r.label, {gui::kProportional, body.size, c});
   }
@@ -48,9 +48,9 @@ void schedule_section(const gui::Ui& cell, const ThemePalette& palette, std::str
   const gui::Rect content = frame.shrunk(kSectionInnerX, kSectionInnerY, kSectionInnerX, kSectionInnerY);
   const gui::StripSize sizes[] = {gui::StripSize::fixed(kSectionHeading * s), gui::StripSize::remainder()};
   const auto cells = gui::compute_strip(content, gui::Axis::vertical, sizes, kItemSpacing.y);
-  paint_section_heading(cell.child(cells[0]), heading, palette.colors[9], 15);
+  paint_section_heading(cell.child(cells[0]), heading, palette.accent, 15);
   list_body(cell.child(cells[1]), palette, rows, scroll, time_step, scroll_speed);
-  cell.stroke(frame, gui::scale_premultiplied(palette.colors[6], 0.14f), 1, 8);
+  cell.stroke(frame, gui::scale_premultiplied(palette.feature_text, 0.14f), 1, 8);
 }
 
 void command_center_title(const gui::Ui& cell, const ThemePalette& palette, std::string_view text) {
@@ -58,13 +58,15 @@ void command_center_title(const gui::Ui& cell, const ThemePalette& palette, std:
   const gui::Rect r = cell.rect();
   const float cy = r.center().y;
   const float dot = 8 * s;
-  cell.fill(gui::rect_xywh(r.min.x + dot / 2 - 3.5f * s, cy - 3.5f * s, 7 * s, 7 * s), palette.colors[9], 3.5f * s);
-  const gui::TextStyle style{gui::kProportional, 18 * s, palette.colors[6]};
+  cell.fill(gui::rect_xywh(r.min.x + dot / 2 - 3.5f * s, cy - 3.5f * s, 7 * s, 7 * s), palette.accent, 3.5f * s);
+  const gui::TextStyle style{gui::kProportional, 18 * s, palette.feature_text};
   const float x = r.min.x + dot + kItemSpacing.x;
   const gui::Rect label = cell.child({{x, cy - style.size / 2}, {r.max.x, cy + style.size / 2}})
                               .label(text, style, gui::Align::left, &text::visual);
   const float line_x = label.max.x + kItemSpacing.x;
-  if (line_x < r.max.x) cell.fill({{line_x, cy - 0.5f}, {r.max.x, cy + 0.5f}}, gui::scale_premultiplied(palette.colors[6], 0.18f));
+  if (line_x < r.max.x) {
+    cell.fill({{line_x, cy - 0.5f}, {r.max.x, cy + 0.5f}}, gui::scale_premultiplied(palette.feature_text, 0.18f));
+  }
 }
 
 void center_lists_panel(const gui::Ui& cell, const ThemePalette& palette, const data::DisplayData& data,
@@ -90,15 +92,15 @@ void center_lists_panel(const gui::Ui& cell, const ThemePalette& palette, const 
     return;
   }
   ThemePalette lists = palette;
-  lists.colors[7] = palette.colors[6];
-  cell.fill(c.panel_frame, palette.colors[5], 12);
+  lists.body_text = palette.feature_text;
+  cell.fill(c.panel_frame, palette.feature_fill, 12);
   command_center_title(cell.child(c.title), lists, h.title);
   schedule_section(cell.child(c.zmanim), lists, h.zmanim, data.zmanim, state.zmanim_scroll, time_step, scroll_speed);
   schedule_section(cell.child(c.tefillos), lists, h.tefillos, data.services, state.services_scroll, time_step,
                    scroll_speed);
   schedule_section(cell.child(c.classes), lists, h.classes, data.classes, state.classes_scroll, time_step,
                    scroll_speed);
-  cell.stroke(c.panel_frame, gui::scale_premultiplied(palette.colors[9], 0.55f), 1.5f, 12);
+  cell.stroke(c.panel_frame, gui::scale_premultiplied(palette.accent, 0.55f), 1.5f, 12);
 }
 
 }  // namespace kavlon::ui

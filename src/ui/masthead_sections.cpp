@@ -52,7 +52,7 @@ void masthead_section(const gui::Ui& cell, const ThemePalette& palette, bool div
   body(cell.child(r.shrunk(18, 14, 18, 14)));
   if (divider && r.height() > 36) {
     cell.fill({{r.max.x - 1.5f, r.min.y + 18}, {r.max.x - 0.5f, r.max.y - 18}},
-              gui::scale_premultiplied(palette.colors[6], 0.2f));
+              gui::scale_premultiplied(palette.feature_text, 0.2f));
   }
 }
 
@@ -61,8 +61,8 @@ float masthead_label(const gui::Ui& cell, const ThemePalette& palette, std::stri
   const gui::Rect r = cell.rect();
   const float h = std::max(7 * s, 13 * s);
   const float cy = r.min.y + h / 2;
-  cell.fill(gui::rect_xywh(r.min.x, cy - 3.5f * s, 7 * s, 7 * s), palette.colors[9], 3.5f * s);
-  const gui::TextStyle style{gui::kProportional, 13 * s, gui::scale_premultiplied(palette.colors[6], 0.65f)};
+  cell.fill(gui::rect_xywh(r.min.x, cy - 3.5f * s, 7 * s, 7 * s), palette.accent, 3.5f * s);
+  const gui::TextStyle style{gui::kProportional, 13 * s, gui::scale_premultiplied(palette.feature_text, 0.65f)};
   cell.child({{r.min.x + 7 * s + kItemSpacing.x, cy - style.size / 2}, {r.max.x, cy + style.size / 2}})
       .label(text, style, gui::Align::left, &text::visual);
   return h;
@@ -71,18 +71,18 @@ float masthead_label(const gui::Ui& cell, const ThemePalette& palette, std::stri
 void left_header_panel(const gui::Ui& cell, const ThemePalette& palette, const data::DisplayData& data) {
   const float s = board_scale(cell.context());
   Flow f{cell, cell.rect().min.y};
-  f.label(upper_ascii(data.weekday_en), {gui::kProportional, 14 * s, palette.colors[9]});
+  f.label(upper_ascii(data.weekday_en), {gui::kProportional, 14 * s, palette.accent});
   f.space(std::clamp(f.remaining() * 0.1f, 6.0f, 18.0f));
   const std::string heading = date_heading_he(data);
   const std::string heading_visual = text::visual(heading);
   const float z = compute_masthead_heading_size(s, cell.rect().width(), [&](float size) {
     return cell.fonts().measure(gui::kProportional, size, heading_visual).x;
   });
-  f.label(heading, {gui::kProportional, z, palette.colors[6]}, &text::visual);
+  f.label(heading, {gui::kProportional, z, palette.feature_text}, &text::visual);
   f.space(8 * s);
-  f.label(data.hebrew_date, {gui::kProportional, 23 * s, palette.colors[6]}, &text::visual);
+  f.label(data.hebrew_date, {gui::kProportional, 23 * s, palette.feature_text}, &text::visual);
   f.space(3 * s);
-  f.label(data.gregorian_date, {gui::kProportional, 18 * s, gui::scale_premultiplied(palette.colors[6], 0.72f)});
+  f.label(data.gregorian_date, {gui::kProportional, 18 * s, gui::scale_premultiplied(palette.feature_text, 0.72f)});
 }
 
 gui::Rect center_header_panel(const gui::Ui& cell, const ThemePalette& palette, const data::DisplayData& data) {
@@ -91,7 +91,7 @@ gui::Rect center_header_panel(const gui::Ui& cell, const ThemePalette& palette, 
   Flow f{cell, r.min.y};
   f.space(masthead_label(cell, palette, "זמן נוכחי") + kItemSpacing.y);
   f.space(std::clamp(f.remaining() * 0.04f, 2.0f, 10.0f));
-  const gui::Rect clock = f.label(data.clock, {gui::kProportional, 64 * s, palette.colors[6]});
+  const gui::Rect clock = f.label(data.clock, {gui::kProportional, 64 * s, palette.feature_text});
   if (f.y < r.max.y) render_clock_detail_lines(cell.child({{r.min.x, f.y}, r.max}), palette, data, true, s);
   return clock;
 }
@@ -110,9 +110,9 @@ void right_header_panel(const gui::Ui& cell, const ThemePalette& palette, const 
   const gui::Rect r = cell.rect();
   const float top = r.min.y + masthead_label(cell, palette, data.hayom_yom_he_title) + kItemSpacing.y + 17 * s;
   if (top >= r.max.y) return;
-  ThemePalette main_text = palette;
-  main_text.colors[7] = palette.colors[6];
-  auto_scrolling_text(cell.child({{r.min.x, top}, r.max}), "hayom_yom_he", main_text, data.hayom_yom_he,
+  ThemePalette on_masthead = palette;
+  on_masthead.body_text = palette.feature_text;
+  auto_scrolling_text(cell.child({{r.min.x, top}, r.max}), "hayom_yom_he", on_masthead, data.hayom_yom_he,
                       gui::Align::right, state.hayom_yom_he_scroll, 18 * s, time_step, scroll_speed,
                       TextOrder::visual_per_line);
 }

@@ -19,10 +19,10 @@ void status_bar(const gui::Ui& cell, const ThemePalette& palette, const data::Di
   const float s = board_scale(cell.context());
   const gui::Rect frame = cell.rect().shrunk(3, 2, 3, 2);
   const float rounding = palette.is_heritage ? 0.0f : 8.0f;
-  cell.fill(frame, palette.colors[1], rounding);
-  cell.stroke(frame, palette.colors[2], 1.25f, rounding);
+  cell.fill(frame, palette.card_fill, rounding);
+  cell.stroke(frame, palette.card_stroke, 1.25f, rounding);
   const gui::Ui inner = cell.child(frame.shrunk(12, 6, 12, 6));
-  inner.centered_label(data.status_line, {gui::kProportional, kStatusTextSize * s, palette.colors[7]}, &text::visual);
+  inner.centered_label(data.status_line, {gui::kProportional, kStatusTextSize * s, palette.body_text}, &text::visual);
 }
 
 float advance_ticker(UiState& state, std::uint64_t text_hash, float band_width, float text_width, float time_step) {
@@ -54,7 +54,7 @@ void ticker(const gui::Ui& cell, const ThemePalette& palette, UiState& state, st
             const std::optional<Texture>& logo, const config::BrandingConfig& branding, float time_step) {
   const float s = board_scale(cell.context());
   const gui::Rect band = cell.rect();
-  cell.fill(band, palette.colors[12], palette.is_heritage ? 0.0f : 6.0f);
+  cell.fill(band, palette.ticker_band, palette.is_heritage ? 0.0f : 6.0f);
   const std::uint64_t hash = compute_text_hash(text);
   if (logo) {
     if (auto r = compute_logo_rect(band, *logo, branding)) {
@@ -66,7 +66,7 @@ void ticker(const gui::Ui& cell, const ThemePalette& palette, UiState& state, st
   std::string line(text);
   std::replace_if(line.begin(), line.end(), [](char c) { return c == '\n' || c == '\r' || c == '\t'; }, ' ');
   line = text::visual(line);
-  const gui::TextStyle style{gui::kProportional, 15 * s, palette.dark ? palette.colors[8] : palette.colors[4]};
+  const gui::TextStyle style{gui::kProportional, 15 * s, palette.dark ? palette.muted_text : palette.heading_band_text};
   const gui::Vec2 size = cell.measure(line, style);
   const float o = advance_ticker(state, hash, band.width(), size.x, time_step);
   if (!line.empty()) cell.text({band.min.x + o, band.center().y - size.y / 2}, line, style);

@@ -18,7 +18,7 @@ void auto_scrolling_daily_study(const gui::Ui& cell, const ThemePalette& palette
   const float dy = -compute_shown_offset(scroll, table.content_height, view);
   for (const StudyLine& l : table.lines) {
     const gui::Rect row{{l.clip.min.x, l.clip.min.y + dy}, {l.clip.max.x, l.clip.max.y + dy}};
-    cell.child(row).text({l.pos.x, l.pos.y + dy}, l.text, {l.family, l.size, palette.colors[7]});
+    cell.child(row).text({l.pos.x, l.pos.y + dy}, l.text, {l.family, l.size, palette.body_text});
   }
   advance_scroll(scroll, table.content_height, view, time_step, scroll_speed);
 }

@@ -14,7 +14,7 @@ void tehillim_panel(const gui::Ui& cell, const ThemePalette& palette, const data
   const float s = board_scale(cell.context());
   card(cell, palette, tehillim_heading(language == config::DisplayLanguage::english), [&](const gui::Ui& body) {
     if (is_tehillim_short_form(data.tehillim)) {
-      body.centered_label(trim_white_space(data.tehillim), {gui::kProportional, 46 * s, palette.colors[7]}, &text::visual);
+      body.centered_label(trim_white_space(data.tehillim), {gui::kProportional, 46 * s, palette.body_text}, &text::visual);
       return;
     }
     auto_scrolling_text(body, "tehillim", palette, data.tehillim, gui::Align::right, state.tehillim_scroll, 20 * s,

@@ -1,33 +1,36 @@
 #pragma once
 // The board's six colour themes and the toolkit style each one applies.
 
-#include <array>
-
 #include "config/app_config.h"
 #include "gui/context.h"
 #include "gui/geometry.h"
 
 namespace kavlon::ui {
 
-inline constexpr std::size_t kPaletteSize = 13;
-
-// Built by render at the start of every frame and passed by reference to every board function.
-// Colour N of the board means colors[N]: 0 board background, 1 card fill, 2 card stroke,
-// 3 heritage heading band, 4 text on 3, 5 header/clock/centre fills, 6 main text, 7 body text,
-// 8 muted text, 9 accent, 10 highlighted row text, 11 highlighted row fill, 12 ticker band.
-// All table colours are opaque.
+// The board's colours in one theme, each named by what it paints; all opaque. Built by the
+// board at the start of every frame and passed by reference to every board function.
 struct ThemePalette {
-  std::array<gui::Color, kPaletteSize> colors{};
+  gui::Color board_background;   // the window behind the rows
+  gui::Color card_fill;          // card bodies, the status bar, the yahrzeit boxes, the test banner
+  gui::Color card_stroke;        // card frames
+  gui::Color heading_band;       // heritage heading bands and the clock's band; headings on a light theme
+  gui::Color heading_band_text;  // text on heading_band; the ticker's text on a light theme
+  gui::Color feature_fill;       // the masthead, the heritage clock card, the centre lists panel
+  gui::Color feature_text;       // text and rules on feature_fill
+  gui::Color body_text;          // text on card_fill
+  gui::Color muted_text;         // notices in empty cards, the test banner's hint, the ticker on a dark theme
+  gui::Color accent;             // heading bars, dots, links, the Rosh Chodesh line, feature frames
+  gui::Color highlight_text;     // the next row of a timed list
+  gui::Color highlight_band;     // the band behind that row
+  gui::Color ticker_band;        // the moving ticker's band
   bool is_heritage = false;
   bool dark = true;
 };
 
-// The theme's table of 13 colours.
-const std::array<gui::Color, kPaletteSize>& theme_colors(config::ThemePreset theme);
 ThemePalette compute_palette(config::ThemePreset theme);
 
 // Applies the theme's style to the toolkit for the whole window (board and settings windows):
-// widget and window fills in colour 0, the dark or light base scheme, item spacing 8 × 5.
+// widget and window fills in the board background, the dark or light base scheme, item spacing 8 × 5.
 void install_style(gui::Context& ctx, config::ThemePreset theme);
 
 // Spacing between items, and so between the cells of every strip of the board.

@@ -17,7 +17,7 @@ namespace kavlon::ui {
 
 struct ListRowDraw {
   bool highlight = false;
-  std::optional<gui::Rect> band;  // highlighted rows: colour 11, radius 6
+  std::optional<gui::Rect> band;  // highlighted rows: the highlight band, radius 6
   std::string time;               // as stored, monospace family
   gui::Vec2 time_pos;             // top left
   std::string label;              // as drawn (visual order for Hebrew-block labels)

@@ -64,7 +64,7 @@ void draw_controls(const gui::Ui& body, const ThemePalette& palette, LivePanelSt
   const LivePanelControls c = compute_live_panel_controls(
       body.rect(), shown, board_scale(body.context()),
       [&fonts](std::string_view t, float size) { return fonts.measure(gui::kProportional, size, t).x; });
-  const gui::TextStyle muted{gui::kProportional, c.text_size, palette.colors[8]};
+  const gui::TextStyle muted{gui::kProportional, c.text_size, palette.muted_text};
   body.text_block(c.hint.at, c.hint.block, muted);
   if (panel_button(body, texts.retry_button, kRetryButtonId, c.retry_button, c.text_size)) {
     panel.requests.retry_inline = true;
@@ -84,7 +84,7 @@ void web_embed_panel(const gui::Ui& cell, const ThemePalette& palette, LivePanel
                      bool english) {
   card(cell, palette, title, [&](const gui::Ui& body) {
     if (panel.feed.no_address) {
-      paint_wrapped(body, video::live_panel_texts(english).no_address, palette.colors[8],
+      paint_wrapped(body, video::live_panel_texts(english).no_address, palette.muted_text,
                     kLivePanelTextSize * board_scale(body.context()));
     } else if (panel.feed.frame) {
       paint_frame(body, *panel.feed.frame);

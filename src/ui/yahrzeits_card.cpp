@@ -16,10 +16,10 @@ void mispalelim_box(const gui::Ui& cell, const ThemePalette& palette, std::strin
   // A blank text takes no space, so its frame closes around nothing: two margins and the stroke.
   const gui::Rect full = cell.rect();
   const gui::Rect r = trim_white_space(text).empty() ? gui::rect_xywh(full.min.x, full.min.y, 22, 22) : full;
-  cell.fill(r, palette.colors[1], 6);
+  cell.fill(r, palette.card_fill, 6);
   auto_scrolling_text(cell.child(r.shrunk(10)), area_name, palette, text, gui::Align::center, scroll, 18 * s,
                       time_step, scroll_speed, TextOrder::visual_per_line);
-  cell.stroke(r, palette.colors[2], 1, 6);
+  cell.stroke(r, palette.card_stroke, 1, 6);
 }
 
 void mispalelim_panel(const gui::Ui& cell, const ThemePalette& palette, const data::DisplayData& data, UiState& state,
@@ -29,7 +29,7 @@ void mispalelim_panel(const gui::Ui& cell, const ThemePalette& palette, const da
   card(cell, palette, yahrzeits_heading(english), [&](const gui::Ui& body) {
     const YahrzeitColumns cols = compute_yahrzeit_columns(data.mispalelim);
     if (cols.empty) {
-      body.centered_label(yahrzeits_empty_message(english), {gui::kProportional, 20 * s, palette.colors[8]},
+      body.centered_label(yahrzeits_empty_message(english), {gui::kProportional, 20 * s, palette.muted_text},
                           &text::visual);
       return;
     }

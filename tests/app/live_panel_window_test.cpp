@@ -105,7 +105,7 @@ TEST(AppWindow, LivePanelPlaysAnHlsStreamInItsCard) {
     const ui::ThemePalette palette = ui::compute_palette(pc.theme);
     const auto margin = px.at(static_cast<int>(picture->clip.min.x) - 3, static_cast<int>(picture->rect.center().y));
     EXPECT_EQ((std::array{margin.r, margin.g, margin.b}),
-              (std::array{palette.colors[1].r, palette.colors[1].g, palette.colors[1].b}));
+              (std::array{palette.card_fill.r, palette.card_fill.g, palette.card_fill.b}));
     // The test pattern's many colours, not one flat one, fill the picture's rectangle.
     std::set<std::uint32_t> colours;
     const gui::Rect r = picture->rect;

@@ -64,13 +64,13 @@ TEST(BoardWindow, EveryThemeRendersWithItsColours) {
     ASSERT_EQ(px.height, 1080);
     const ThemePalette p = compute_palette(t.theme);
     const auto bg = px.at(1, 1);
-    EXPECT_EQ(bg.r, p.colors[0].r);
-    EXPECT_EQ(bg.g, p.colors[0].g);
-    EXPECT_EQ(bg.b, p.colors[0].b);
+    EXPECT_EQ(bg.r, p.board_background.r);
+    EXPECT_EQ(bg.g, p.board_background.g);
+    EXPECT_EQ(bg.b, p.board_background.b);
     const auto band = px.at(static_cast<int>(layout.ticker.min.x + 30), static_cast<int>(layout.ticker.max.y - 3));
-    EXPECT_EQ(band.r, p.colors[12].r);
-    EXPECT_EQ(band.g, p.colors[12].g);
-    EXPECT_EQ(band.b, p.colors[12].b);
+    EXPECT_EQ(band.r, p.ticker_band.r);
+    EXPECT_EQ(band.g, p.ticker_band.g);
+    EXPECT_EQ(band.b, p.ticker_band.b);
     const std::string out = std::string(KAVLON_BINARY_DIR) + "/board_" + t.name + ".png";
     EXPECT_TRUE(gui::save_png(out, px).ok()) << out;
   }
@@ -116,12 +116,12 @@ TEST(BoardWindow, OverlaysAndOptionalRow) {
   EXPECT_GE(box.r, 148);
   EXPECT_LE(box.g, 60);
   EXPECT_LE(box.b, 60);
-  // Test banner: colour 1 at 0.85 over the board background, both dark blue-greys.
+  // Test banner: the card fill at 0.85 over the board background, both dark blue-greys.
   const ThemePalette p = compute_palette(ThemePreset::classic_dark);
   const auto banner = px.at(13, 13);
-  EXPECT_NEAR(banner.r, p.colors[1].r, 3);
-  EXPECT_NEAR(banner.g, p.colors[1].g, 3);
-  EXPECT_NEAR(banner.b, p.colors[1].b, 3);
+  EXPECT_NEAR(banner.r, p.card_fill.r, 3);
+  EXPECT_NEAR(banner.g, p.card_fill.g, 3);
+  EXPECT_NEAR(banner.b, p.card_fill.b, 3);
   const std::string out = std::string(KAVLON_BINARY_DIR) + "/board_overlays.png";
   EXPECT_TRUE(gui::save_png(out, px).ok()) << out;
 }

@@ -49,18 +49,18 @@ TEST(Heritage, ClockShapesAt600By200) {
 }
 
 TEST(Heritage, DetailLines) {
-  const auto& colors = theme_colors(config::ThemePreset::heritage);
+  const ThemePalette palette = compute_palette(config::ThemePreset::heritage);
   data::DisplayData d;
   d.weekday_he = "חמישי";
   d.sof_zman_shema_countdown = std::chrono::seconds(125);
   d.shabbat_ends_line = "   ";
   d.rosh_chodesh_line = "ראש חודש טבת";
   // Weekday alone fills the area (countdown flag off, other lines blank but Rosh Chodesh).
-  auto lines = compute_clock_detail_lines(d, false, 1, gui::rect_xywh(0, 0, 200, 100), colors);
+  auto lines = compute_clock_detail_lines(d, false, 1, gui::rect_xywh(0, 0, 200, 100), palette);
   ASSERT_EQ(lines.size(), 2u);
-  EXPECT_EQ(lines[1].color, colors[9]);
+  EXPECT_EQ(lines[1].color, palette.accent);
   EXPECT_FLOAT_EQ(lines[0].size, 23);
-  lines = compute_clock_detail_lines(d, true, 1, gui::rect_xywh(0, 0, 200, 30), colors);
+  lines = compute_clock_detail_lines(d, true, 1, gui::rect_xywh(0, 0, 200, 30), palette);
   ASSERT_EQ(lines.size(), 3u);
   EXPECT_EQ(lines[1].text, "סזק\"ש בעוד 02:05");
   EXPECT_EQ(lines[1].color, (gui::Color{255, 105, 92, 255}));
@@ -68,7 +68,7 @@ TEST(Heritage, DetailLines) {
   EXPECT_EQ(compute_detail_countdown_text(std::chrono::seconds(6000)), "סזק\"ש בעוד 100:00");
   // An empty weekday still takes its row; the 4 s floor holds in a tiny area.
   data::DisplayData e;
-  lines = compute_clock_detail_lines(e, true, 1, gui::rect_xywh(0, 0, 200, 2), colors);
+  lines = compute_clock_detail_lines(e, true, 1, gui::rect_xywh(0, 0, 200, 2), palette);
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_FLOAT_EQ(lines[0].size, 4);
 }

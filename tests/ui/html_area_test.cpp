@@ -34,10 +34,10 @@ TEST(RichHtmlCache, RebuildsOnlyWhenTheKeyChanges) {
     EXPECT_EQ(measured > 0, st.rebuilt);
   }
   const auto before = cache.layout;
-  palette.colors[9] = {1, 2, 3, 255};  // a theme change of the link colour
+  palette.accent = {1, 2, 3, 255};  // a theme change of the link colour
   EXPECT_TRUE(update_rich_html_cache(cache, "<b>First</b>", palette, 300.1f, 18.3f, m));
   EXPECT_NE(cache.layout, before);
-  palette.colors[3] = {9, 9, 9, 255};  // colours other than 7, 8 and 9 are not part of the key
+  palette.heading_band = {9, 9, 9, 255};  // only the text colours are part of the key
   EXPECT_FALSE(update_rich_html_cache(cache, "<b>First</b>", palette, 300.1f, 18.3f, m));
   ASSERT_EQ(cache.layout->runs.size(), 1u);
   EXPECT_EQ(cache.layout->runs[0].family, gui::kBold);

@@ -171,7 +171,7 @@ TEST(LivePanelPainted, WithoutAPictureTheHintButtonsStatusAndErrorLine) {
     const gui::Rect content = b.content();
 
     // Muted lines (colour 8): the hint, then the status; the error line in red alone.
-    const auto muted = texts_in(rec, b.palette.colors[8]);
+    const auto muted = texts_in(rec, b.palette.muted_text);
     ASSERT_GE(muted.size(), 2u);
     EXPECT_EQ(muted.back(), "Inline stream: reconnecting in 20s");
     const auto red = texts_in(rec, gui::Color{255, 128, 128, 255});
@@ -206,7 +206,7 @@ TEST(LivePanelPainted, NoStatusLineBeforeAnyStart) {
   const gui::FrameRecord& rec = b.frame();
   EXPECT_EQ(rec.find_widgets(kRetryButtonId).size(), 1u);
   EXPECT_TRUE(texts_in(rec, gui::Color{255, 128, 128, 255}).empty());
-  for (const auto& line : texts_in(rec, b.palette.colors[8])) EXPECT_FALSE(line.starts_with("Inline stream")) << line;
+  for (const auto& line : texts_in(rec, b.palette.muted_text)) EXPECT_FALSE(line.starts_with("Inline stream")) << line;
 }
 
 TEST(LivePanelPainted, APictureFittedAndCentredOverBlackWithoutControls) {
@@ -222,7 +222,7 @@ TEST(LivePanelPainted, APictureFittedAndCentredOverBlackWithoutControls) {
     const gui::FrameRecord& rec = b.frame();
     const gui::Rect content = b.content();
     EXPECT_TRUE(rec.find_widgets(kRetryButtonId).empty());
-    EXPECT_TRUE(texts_in(rec, b.palette.colors[8]).empty());
+    EXPECT_TRUE(texts_in(rec, b.palette.muted_text).empty());
     const auto black = std::find_if(rec.items.begin(), rec.items.end(), [&](const gui::PaintItem& i) {
       return i.kind == gui::PaintItem::Kind::fill && i.rect == content && i.color == gui::Color{0, 0, 0, 255};
     });
@@ -253,7 +253,7 @@ TEST(LivePanelPainted, NoAddressShowsOnlyItsLabel) {
     b.panel.feed.last_error = "old";
     const gui::FrameRecord& rec = b.frame();
     EXPECT_TRUE(rec.widgets.empty());
-    EXPECT_EQ(joined(texts_in(rec, b.palette.colors[8])),
+    EXPECT_EQ(joined(texts_in(rec, b.palette.muted_text)),
               english ? "Set an embed URL in Settings." : text::visual("הגדר כתובת URL בהגדרות"));
   }
 }

@@ -219,7 +219,7 @@ TEST(BoardRows, BlankYahrzeitColumnFramesNothing) {
   const ThemePalette p = compute_palette(b.theme);
   std::vector<gui::Rect> boxes;
   for (const gui::PaintItem& i : rec.items) {
-    if (i.kind == gui::PaintItem::Kind::stroke && i.rounding == 6 && i.color == p.colors[2]) boxes.push_back(i.rect);
+    if (i.kind == gui::PaintItem::Kind::stroke && i.rounding == 6 && i.color == p.card_stroke) boxes.push_back(i.rect);
   }
   ASSERT_EQ(boxes.size(), 2u);
   EXPECT_GT(boxes[0].height(), 50);
@@ -244,7 +244,7 @@ TEST(BoardRows, HistoryCardDrawsSimpleHtmlWithBoldRunsAndLinks) {
   EXPECT_EQ(bold[0]->family, gui::kBold);
   const auto link = rec.find_text("press");
   ASSERT_EQ(link.size(), 1u);
-  EXPECT_EQ(link[0]->color, p.colors[9]);
+  EXPECT_EQ(link[0]->color, p.accent);
   ASSERT_TRUE(b.state.jewish_history_html_cache);
   const auto layout = b.state.jewish_history_html_cache->layout;
   draw(h, b, d);

@@ -79,23 +79,23 @@ TEST(BoardWindow, FullBoardInEveryThemeLanguageAndSize) {
         }
         ASSERT_EQ(px.width, w);
         const ThemePalette p = compute_palette(t.theme);
-        expect_pixel(px, {middle_cells[0].min.x + 8, middle_cells[0].max.y - 8}, p.colors[1], "history card body");
+        expect_pixel(px, {middle_cells[0].min.x + 8, middle_cells[0].max.y - 8}, p.card_fill, "history card body");
         if (p.is_heritage) {
-          expect_pixel(px, {header_cells[1].min.x + 6, header_cells[1].max.y - 6}, p.colors[5], "clock card body");
+          expect_pixel(px, {header_cells[1].min.x + 6, header_cells[1].max.y - 6}, p.feature_fill, "clock card body");
         } else {
-          expect_pixel(px, {layout.header.min.x + 8, layout.header.center().y}, p.colors[5], "masthead");
-          expect_pixel(px, {middle_cells[1].min.x + 8, middle_cells[1].max.y - 8}, p.colors[5], "lists panel");
+          expect_pixel(px, {layout.header.min.x + 8, layout.header.center().y}, p.feature_fill, "masthead");
+          expect_pixel(px, {middle_cells[1].min.x + 8, middle_cells[1].max.y - 8}, p.feature_fill, "lists panel");
           // The masthead's dividers close the date and the clock sections.
           const auto sections = compute_header_cells(layout.header, false, kItemSpacing.x);
-          expect_edge_line(px, sections[0].max.x, sections[0].center().y, p.colors[5], "date section divider");
-          expect_edge_line(px, sections[1].max.x, sections[1].center().y, p.colors[5], "clock section divider");
+          expect_edge_line(px, sections[0].max.x, sections[0].center().y, p.feature_fill, "date section divider");
+          expect_edge_line(px, sections[1].max.x, sections[1].center().y, p.feature_fill, "clock section divider");
         }
         // The left yahrzeit column's frame keeps its right edge.
         const gui::Rect yahrzeits = compute_bottom_cells(layout.bottom, kItemSpacing.x)[2];
         const gui::Rect body = compute_card_rects(yahrzeits, compute_card_look(p, layout.scale)).content;
         const gui::StripSize columns[] = {gui::StripSize::relative(0.5f), gui::StripSize::remainder()};
         const gui::Rect left = gui::compute_strip(body, gui::Axis::horizontal, columns, kItemSpacing.x)[0];
-        expect_edge_line(px, left.max.x, left.center().y, p.colors[1], "yahrzeit column frame");
+        expect_edge_line(px, left.max.x, left.center().y, p.card_fill, "yahrzeit column frame");
         const std::string out = std::string(KAVLON_BINARY_DIR) + "/board_rows_" + t.name + "_" + lang_name + "_" +
                                 std::to_string(w) + "x" + std::to_string(h) + ".png";
         EXPECT_TRUE(gui::save_png(out, px).ok()) << out;

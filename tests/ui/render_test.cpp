@@ -65,18 +65,22 @@ const gui::PaintItem* find_fill(const gui::FrameRecord& rec, gui::Rect r) {
 
 TEST(Themes, TablesAndFlags) {
   // Spot checks against the theme tables, one column each.
-  EXPECT_EQ(theme_colors(ThemePreset::heritage)[0], gui::rgb(0x777164));
-  EXPECT_EQ(theme_colors(ThemePreset::classic_dark)[12], gui::rgb(0x071B21));
-  EXPECT_EQ(theme_colors(ThemePreset::steel_blue)[9], gui::rgb(0xFFD75A));
-  EXPECT_EQ(theme_colors(ThemePreset::forest)[5], gui::rgb(0x19402B));
-  EXPECT_EQ(theme_colors(ThemePreset::high_contrast)[8], gui::rgb(0xDCDCDC));
-  EXPECT_EQ(theme_colors(ThemePreset::paper_light)[3], gui::rgb(0x24393F));
+  EXPECT_EQ(compute_palette(ThemePreset::heritage).board_background, gui::rgb(0x777164));
+  EXPECT_EQ(compute_palette(ThemePreset::classic_dark).ticker_band, gui::rgb(0x071B21));
+  EXPECT_EQ(compute_palette(ThemePreset::steel_blue).accent, gui::rgb(0xFFD75A));
+  EXPECT_EQ(compute_palette(ThemePreset::forest).feature_fill, gui::rgb(0x19402B));
+  EXPECT_EQ(compute_palette(ThemePreset::high_contrast).muted_text, gui::rgb(0xDCDCDC));
+  EXPECT_EQ(compute_palette(ThemePreset::paper_light).heading_band, gui::rgb(0x24393F));
   for (auto t : {ThemePreset::heritage, ThemePreset::classic_dark, ThemePreset::steel_blue, ThemePreset::forest,
                  ThemePreset::high_contrast, ThemePreset::paper_light}) {
     const ThemePalette p = compute_palette(t);
     EXPECT_EQ(p.is_heritage, t == ThemePreset::heritage);
     EXPECT_EQ(p.dark, t != ThemePreset::paper_light);
-    for (const gui::Color& c : p.colors) EXPECT_EQ(c.a, 255);
+    for (const gui::Color& c : {p.board_background, p.card_fill, p.card_stroke, p.heading_band, p.heading_band_text,
+                                p.feature_fill, p.feature_text, p.body_text, p.muted_text, p.accent, p.highlight_text,
+                                p.highlight_band, p.ticker_band}) {
+      EXPECT_EQ(c.a, 255);
+    }
   }
 }
 
@@ -105,18 +109,18 @@ TEST(Render, BackgroundTickerAndStatusColoursPerTheme) {
       const BoardLayout l = compute_board_layout(size, d);
       const auto* bg = find_fill(rec, {{0, 0}, size});
       ASSERT_NE(bg, nullptr);
-      EXPECT_EQ(bg->color, p.colors[0]);
+      EXPECT_EQ(bg->color, p.board_background);
       const auto* band = find_fill(rec, l.ticker);
       ASSERT_NE(band, nullptr);
-      EXPECT_EQ(band->color, p.colors[12]);
+      EXPECT_EQ(band->color, p.ticker_band);
       EXPECT_EQ(band->rounding, p.is_heritage ? 0 : 6);
       const auto ticker_text = rec.find_text(text::visual(d.ticker));
       ASSERT_EQ(ticker_text.size(), 1u);
-      EXPECT_EQ(ticker_text[0]->color, p.dark ? p.colors[8] : p.colors[4]);
+      EXPECT_EQ(ticker_text[0]->color, p.dark ? p.muted_text : p.heading_band_text);
       EXPECT_FLOAT_EQ(ticker_text[0]->size, 15 * l.scale);
       const auto status = rec.find_text(text::visual(d.status_line));
       ASSERT_EQ(status.size(), 1u);
-      EXPECT_EQ(status[0]->color, p.colors[7]);
+      EXPECT_EQ(status[0]->color, p.body_text);
       EXPECT_NEAR(status[0]->rect.center().x, l.status.center().x, 0.5);
     }
   }
@@ -162,7 +166,7 @@ TEST(Render, CountdownFlashAndTestBanner) {
   const auto banner = rec.find_text("TEST: -2d 07:30:00");
   ASSERT_EQ(banner.size(), 1u);
   EXPECT_EQ(banner[0]->rect.min, (gui::Vec2{20, 16}));
-  EXPECT_EQ(banner[0]->color, compute_palette(ThemePreset::heritage).colors[9]);
+  EXPECT_EQ(banner[0]->color, compute_palette(ThemePreset::heritage).accent);
   ASSERT_EQ(rec.find_text("Settings -> Testing can change day/time").size(), 1u);
 
   b.alerts.sof_zman_ksh_enabled = false;  // the box still shows, the flash does not
@@ -197,7 +201,7 @@ TEST(Cards, HeadingPlacementAndMargins) {
   const auto he = rec.find_text(text::visual("יהדות בהיסטוריה"));
   ASSERT_EQ(he.size(), 1u);
   EXPECT_NEAR(he[0]->rect.max.x, r.band.max.x - 12 - 2, 1e-3);
-  EXPECT_EQ(he[0]->color, dark.colors[7]);
+  EXPECT_EQ(he[0]->color, dark.body_text);
   const auto en = rec.find_text("Jewish History");
   ASSERT_EQ(en.size(), 1u);
   EXPECT_NEAR(en[0]->rect.min.x, 603 + 12 + 2, 1e-3);
@@ -218,7 +222,7 @@ TEST(Text, WrappedHebrewParagraphReadsTopDown) {
   const ThemePalette p = compute_palette(ThemePreset::forest);
   AutoScrollState st;
   h.frame([](gui::Context&) {});  // fonts are built between frames
-  const gui::TextStyle style{gui::kProportional, 20, p.colors[7]};
+  const gui::TextStyle style{gui::kProportional, 20, p.body_text};
   const float w = h.context().fonts().measure(style.family, 20, first).x + 4;
   const gui::Rect cell = gui::rect_xywh(50, 50, w, 200);
   const auto& rec = h.frame([&](gui::Context& ctx) {
@@ -372,7 +376,7 @@ TEST(Render, BackgroundImageOpacityAndHeritageHeadingCentred) {
   const CardRects cr = compute_card_rects(cell, compute_card_look(heritage, 1));
   EXPECT_NEAR(t[0]->rect.center().x, cr.band.center().x, 0.5);
   EXPECT_NEAR(t[0]->rect.center().y, cr.band.center().y, 0.5);
-  EXPECT_EQ(t[0]->color, heritage.colors[4]);
+  EXPECT_EQ(t[0]->color, heritage.heading_band_text);
   EXPECT_FLOAT_EQ(t[0]->size, 19);
 }
 
