@@ -22,11 +22,7 @@ ui::BoardTextures board_textures(const LoadedTextures& t) {
   ui::BoardTextures b;
   b.background = board_texture(t.background);
   b.logo = board_texture(t.logo);
-  b.payment_zelle = board_texture(t.payments[0]);
-  b.payment_cash_app = board_texture(t.payments[1]);
-  b.payment_venmo = board_texture(t.payments[2]);
-  b.payment_paypal = board_texture(t.payments[3]);
-  b.payment_custom = board_texture(t.payments[4]);
+  for (const config::PaymentMethod m : config::all_payment_methods) b.payment(m) = board_texture(t.payment(m));
   return b;
 }
 

@@ -38,8 +38,8 @@ std::string_view payment_texture_name(config::PaymentMethod method);
 struct LoadedTextures {
   std::optional<gui::Texture> background;
   std::optional<gui::Texture> logo;
-  // In the fixed method order: Zelle, Cash App, Venmo, PayPal, custom.
-  std::array<std::optional<gui::Texture>, 5> payments;
+  // Indexed by config::PaymentMethod.
+  std::array<std::optional<gui::Texture>, config::all_payment_methods.size()> payments;
 
   const std::optional<gui::Texture>& payment(config::PaymentMethod m) const {
     return payments[static_cast<std::size_t>(m)];

@@ -9,28 +9,14 @@
 
 namespace kavlon::ui {
 
-namespace {
-
-std::optional<PaymentTextureView> view(const std::optional<Texture>& t) {
-  if (!t) return std::nullopt;
-  return PaymentTextureView{t->id, t->width, t->height};
-}
-
-}  // namespace
-
-PaymentTextureViews payment_texture_views(const BoardTextures& t) {
-  return {view(t.payment_zelle), view(t.payment_cash_app), view(t.payment_venmo), view(t.payment_paypal),
-          view(t.payment_custom)};
-}
-
 void payment_panel(const gui::Ui& cell, const ThemePalette& palette, bool english, const config::PaymentsConfig& payments,
                    const BoardTextures& textures) {
   // The frame loop repaints at least every 50 ms, well within the rotation's 0.25 s.
-  payment_panel_at(cell, palette, english, payments, payment_texture_views(textures), ImGui::GetTime());
+  payment_panel_at(cell, palette, english, payments, textures.payments, ImGui::GetTime());
 }
 
 void payment_panel_at(const gui::Ui& cell, const ThemePalette& palette, bool english,
-                      const config::PaymentsConfig& payments, const PaymentTextureViews& textures, double t) {
+                      const config::PaymentsConfig& payments, const PaymentTextures& textures, double t) {
   const float s = board_scale(cell.context());
   card(cell, palette, donations_heading(english), [&](const gui::Ui& body) {
     const std::optional<config::PaymentMethod> method = compute_donation_method(payments, textures, t);
@@ -39,7 +25,7 @@ void payment_panel_at(const gui::Ui& cell, const ThemePalette& palette, bool eng
                           {gui::kProportional, gui::kDefaultTextSize, palette.muted_text}, &text::visual);
       return;
     }
-    const PaymentTextureView& tex = *textures[static_cast<std::size_t>(*method)];
+    const Texture& tex = *textures[static_cast<std::size_t>(*method)];
     const DonationBodyLayout l =
         compute_donation_body(body.rect(), s, *method, payments, tex.width, tex.height, font_measure(body.fonts()));
     body.fill(l.image, {255, 255, 255, 255});

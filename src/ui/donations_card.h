@@ -10,15 +10,12 @@
 
 namespace kavlon::ui {
 
-// The five payment textures of the board's textures, in method order.
-PaymentTextureViews payment_texture_views(const BoardTextures& textures);
-
 // Draws the card filling `cell`, headed in English when `english`. The method rotates with the
 // toolkit's clock.
 void payment_panel(const gui::Ui& cell, const ThemePalette& palette, bool english, const config::PaymentsConfig& payments,
                    const BoardTextures& textures);
 // The same at toolkit time t (seconds).
 void payment_panel_at(const gui::Ui& cell, const ThemePalette& palette, bool english,
-                      const config::PaymentsConfig& payments, const PaymentTextureViews& textures, double t);
+                      const config::PaymentsConfig& payments, const PaymentTextures& textures, double t);
 
 }  // namespace kavlon::ui

@@ -31,13 +31,13 @@ std::string_view donations_empty_message(bool english) {
 }
 
 std::optional<config::PaymentMethod> compute_donation_method(const config::PaymentsConfig& payments,
-                                                             const PaymentTextureViews& textures, double t) {
+                                                             const PaymentTextures& textures, double t) {
   return config::active_payment_method_with(payments, t, [&](config::PaymentMethod m) {
            return textures[index_of(m)].has_value();
          }).method;
 }
 
-bool donations_need_repaint(const PaymentTextureViews& textures) {
+bool donations_need_repaint(const PaymentTextures& textures) {
   return std::count_if(textures.begin(), textures.end(), [](const auto& t) { return t.has_value(); }) >= 2;
 }
 

@@ -12,19 +12,9 @@
 #include "config/payment_links.h"
 #include "gui/geometry.h"
 #include "ui/header_fit.h"
+#include "ui/texture.h"
 
 namespace kavlon::ui {
-
-// What the app hands the card for one payment QR texture: the toolkit's identifier and the
-// image size in pixels. The app fills it from its loaded textures; tests use fake ids.
-struct PaymentTextureView {
-  void* id = nullptr;
-  float width = 0;
-  float height = 0;
-};
-// The five payment textures in the fixed method order (Zelle, Cash App, Venmo, PayPal, custom);
-// an absent entry has no texture.
-using PaymentTextureViews = std::array<std::optional<PaymentTextureView>, 5>;
 
 // "ZELLE", "CASH APP", "VENMO", "PAYPAL", "DONATE".
 std::string_view donation_method_name(config::PaymentMethod method);
@@ -39,10 +29,10 @@ std::string_view donations_empty_message(bool english);
 // The method shown at time t (seconds of the toolkit's clock): the enabled accounts that have
 // a texture take turns every payments.rotation_seconds; none when no account qualifies.
 std::optional<config::PaymentMethod> compute_donation_method(const config::PaymentsConfig& payments,
-                                                             const PaymentTextureViews& textures, double t);
+                                                             const PaymentTextures& textures, double t);
 
 // True when two or more payment textures exist, so the rotation needs a repaint soon.
-bool donations_need_repaint(const PaymentTextureViews& textures);
+bool donations_need_repaint(const PaymentTextures& textures);
 
 // "{name}" or "{name}  •  {trimmed label}".
 std::string compute_donation_band_text(config::PaymentMethod method, const config::PaymentsConfig& payments);

@@ -21,8 +21,8 @@ void run_board(benchmark::State& st, config::ThemePreset theme, bool donations) 
   if (donations) {
     b.payments.enabled = true;
     b.payments.replace = config::PaymentReplacePanel::tehillim;
-    b.textures.payment_zelle = Texture{reinterpret_cast<gui::TextureId>(7), 256, 256};
-    b.textures.payment_cash_app = Texture{reinterpret_cast<gui::TextureId>(8), 256, 256};
+    b.textures.payment(config::PaymentMethod::Zelle) = Texture{reinterpret_cast<gui::TextureId>(7), 256, 256};
+    b.textures.payment(config::PaymentMethod::CashApp) = Texture{reinterpret_cast<gui::TextureId>(8), 256, 256};
   }
   const RenderSettings settings = b.settings();
   h.frame([](gui::Context&) {});  // build the atlas outside the timing

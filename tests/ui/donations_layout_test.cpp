@@ -17,10 +17,10 @@ config::PaymentsConfig accounts(std::initializer_list<PaymentMethod> enabled) {
   return p;
 }
 
-PaymentTextureViews textures(std::initializer_list<PaymentMethod> present) {
-  PaymentTextureViews v;
-  for (PaymentMethod m : present) v[static_cast<std::size_t>(m)] = PaymentTextureView{reinterpret_cast<void*>(1), 100, 100};
-  return v;
+PaymentTextures textures(std::initializer_list<PaymentMethod> present) {
+  BoardTextures t;
+  for (PaymentMethod m : present) t.payment(m) = Texture{reinterpret_cast<gui::TextureId>(1), 100, 100};
+  return t.payments;
 }
 
 TEST(Donations, MethodsTakeTurnsBySlot) {

@@ -94,7 +94,7 @@ TEST(BoardImageBounds, PaymentPicturesFitTheirBoundEverywhere) {
         for (const bool optional_row : {false, true}) {
           for (const gui::Vec2 picture : {gui::Vec2{300, 300}, gui::Vec2{3000, 100}, gui::Vec2{100, 3000}}) {
             BoardTextures textures;
-            textures.payment_zelle = Texture{kFakeId, picture.x, picture.y};
+            textures.payment(config::PaymentMethod::Zelle) = Texture{kFakeId, picture.x, picture.y};
             const auto drawn = board.images(theme, replace, optional_row, textures);
             // A card squeezed to no body at all draws no picture.
             ASSERT_LE(drawn.size(), 1u);

@@ -97,7 +97,7 @@ TEST(BoardRows, TinyWindowsAndEmptyRecordsDrawWithoutTrouble) {
         b.theme = theme;
         b.payments.enabled = true;
         b.payments.replace = config::PaymentReplacePanel::hayom_yom_hebrew;
-        b.textures.payment_venmo = Texture{reinterpret_cast<gui::TextureId>(3), 0, 0};  // a zero-height image
+        b.textures.payment(config::PaymentMethod::Venmo) = Texture{reinterpret_cast<gui::TextureId>(3), 0, 0};  // a zero-height image
         b.payments.venmo.enabled = true;
         draw(h, b, *d);
         const gui::FrameRecord& rec = draw(h, b, *d);
@@ -170,7 +170,7 @@ TEST(BoardRows, DonationsCardTakesTheNamedPlaceWithFakeTextures) {
     testing::RowsBoard b;
     b.payments.enabled = true;
     b.payments.replace = c.place;
-    b.textures.payment_zelle = Texture{reinterpret_cast<gui::TextureId>(7), 64, 64};
+    b.textures.payment(config::PaymentMethod::Zelle) = Texture{reinterpret_cast<gui::TextureId>(7), 64, 64};
     const gui::FrameRecord& rec = draw(h, b, d);
     EXPECT_FALSE(has(rec, c.displaced)) << c.displaced;
     // The right cell of the middle row is always English.
