@@ -2,16 +2,11 @@
 
 #include "base/white_space.h"
 #include "data/status_line.h"
-#include "tz/tz.h"
 
 namespace kavlon::app {
 namespace {
 
 bool contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
-
-std::optional<std::chrono::year_month_day> parse_display_date(const std::string& text) {
-  return tz::parse_date(text, "%B %d, %Y");
-}
 
 HealthRow weather_row(const config::AppConfig& config, const std::string& ticker) {
   if (!config.weather.enabled) return {"Weather", true, "Disabled"};
@@ -76,7 +71,7 @@ StatusReport compute_status_report(const config::AppConfig& config, const data::
            kinds[static_cast<int>(config.experimental.web_embed_kind)];
   }
   r.rows.push_back({"Live stream", true, live});
-  r.rows.push_back(dataset_row(parse_display_date(data.gregorian_date).value_or(today_utc)));
+  r.rows.push_back(dataset_row(data.effective_date.ok() ? data.effective_date : today_utc));
 
   r.effective_date_line = "Effective date: " + data.gregorian_date;
   if (day_offset != 0) {

@@ -29,7 +29,7 @@ struct StatusReport {
   std::optional<std::string> time_line;    // "test time: 09:30:00"
 };
 
-// `today_utc` stands in when the display data's date cannot be read back.
+// `today_utc` stands in for the effective date when the display data has none.
 StatusReport compute_status_report(const config::AppConfig& config, const data::DisplayData& data,
                                    std::int32_t day_offset, std::optional<std::chrono::nanoseconds> time_override,
                                    std::chrono::year_month_day today_utc);

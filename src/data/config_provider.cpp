@@ -136,6 +136,7 @@ void ConfigProvider::step_countdown(Build& b) const {
 void ConfigProvider::step_civil_date(Build& b) const {
   b.out.weekday_en = std::string(weekday_name_en(b.weekday));
   b.out.weekday_he = std::string(weekday_name_he(b.weekday));
+  b.out.effective_date = b.today;
   b.out.gregorian_date = format_gregorian_date(b.today);
 }
 

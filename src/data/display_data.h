@@ -70,7 +70,10 @@ struct DisplayData {
   std::string rosh_chodesh_line;
   std::string parsha;
   std::string hebrew_date;
-  std::string gregorian_date;  // "March 1, 2026"; readable back with "%B %-d, %Y"
+  // The effective local date in the provider's zone, as a date and as shown ("March 1, 2026").
+  // Readers that need the day use the date; a record no provider built has none (not ok()).
+  std::chrono::year_month_day effective_date{};
+  std::string gregorian_date;
   std::string holiday;
   std::vector<TimeLabel> zmanim;    // empty, or exactly ten rows in fixed order
   std::vector<TimeLabel> services;  // sorted by time

@@ -79,7 +79,8 @@ DisplayData SampleProvider::get(UtcInstant now_utc, std::string ticker) {
   d.clock = format_clock(time_of_day);
   d.weekday_en = std::string(weekday_name_en(day));
   d.weekday_he = std::string(weekday_name_he(day));
-  d.gregorian_date = format_gregorian_date(year_month_day(local_day));
+  d.effective_date = year_month_day(local_day);
+  d.gregorian_date = format_gregorian_date(d.effective_date);
 
   d.zmanim = sample_zmanim();
   d.services = sample_services();

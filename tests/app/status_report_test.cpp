@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/status_report.h"
+#include "data/civil_date.h"
 #include "data/status_line.h"
 
 namespace kavlon::app {
@@ -109,13 +110,11 @@ TEST(StatusReport, OfflineDatasetOutsideItsRangeIsAProblem) {
   const auto start = data::dataset_manifest_date("start_date");
   const auto end = data::dataset_manifest_date("end_date");
   ASSERT_TRUE(start && end);
+  // The row follows the record's date, never its text, which may be in any wording.
   auto at = [&](sys_days day) {
     data::DisplayData d;
-    const year_month_day ymd{day};
-    static const char* months[] = {"January", "February", "March",     "April",   "May",      "June",
-                                   "July",    "August",   "September", "October", "November", "December"};
-    d.gregorian_date = std::string(months[unsigned(ymd.month()) - 1]) + " " + std::to_string(unsigned(ymd.day())) +
-                       ", " + std::to_string(int(ymd.year()));
+    d.effective_date = year_month_day{day};
+    d.gregorian_date = "יום שני";
     return row(compute_status_report(config::AppConfig{}, d, 0, std::nullopt, kToday), "Offline dataset");
   };
   EXPECT_EQ(at(sys_days(*start) + days(200)), (HealthRow{"Offline dataset", true, "Coverage available"}));
@@ -124,6 +123,11 @@ TEST(StatusReport, OfflineDatasetOutsideItsRangeIsAProblem) {
   const auto soon = at(sys_days(*end) - days(10));  // a warning, but content is still there
   EXPECT_TRUE(soon.ok);
   EXPECT_NE(soon.detail, "Coverage available");
+  // A record without a date is judged by today's date, whatever day its text names.
+  data::DisplayData undated;
+  undated.gregorian_date = data::format_gregorian_date(year_month_day{sys_days(*start) + days(200)});
+  const year_month_day past_end{sys_days(*end) + days(1)};
+  EXPECT_FALSE(row(compute_status_report(config::AppConfig{}, undated, 0, std::nullopt, past_end), "Offline dataset").ok);
 }
 
 }  // namespace

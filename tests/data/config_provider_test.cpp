@@ -158,8 +158,10 @@ TEST(ConfigProvider, MidnightAtUtcPlus14AndMinus12) {
     const auto before = provider.get(midnight - 1ns, "");
     const auto after = provider.get(midnight, "");
     EXPECT_EQ(before.gregorian_date, "June 20, 2026");
+    EXPECT_EQ(before.effective_date, 2026y / June / 20);
     EXPECT_EQ(before.clock, "11:59:59 pm");
     EXPECT_EQ(after.gregorian_date, "June 21, 2026");
+    EXPECT_EQ(after.effective_date, 2026y / June / 21);
     EXPECT_EQ(after.weekday_en, "Sunday");
     EXPECT_EQ(after.clock, "12:00:00 am");
     ASSERT_EQ(after.zmanim.size(), 10u);

@@ -27,6 +27,7 @@ TEST(SampleProvider, FixedBoard) {
   EXPECT_EQ(d.weekday_en, "Monday");
   EXPECT_EQ(d.weekday_he, "שני");
   EXPECT_EQ(d.gregorian_date, "February 2, 2026");
+  EXPECT_EQ(d.effective_date, 2026y / February / 2);
 
   const std::pair<const char*, const char*> zmanim[] = {
       {"5:36", "עלות השחר"},  {"6:13", "הנחת תפילין"},          {"7:05", "זריחת החמה"},
@@ -110,6 +111,7 @@ TEST(SampleProvider, TimeDependentFieldsFollowTheLocalZone) {
     EXPECT_EQ(d.clock, c.clock);
     EXPECT_EQ(highlighted(d.zmanim), c.zman) << c.clock;
     EXPECT_EQ(d.gregorian_date, "February 2, 2026");
+    EXPECT_EQ(d.effective_date, 2026y / February / 2) << c.clock;  // 12:30 am is still the 1st in UTC
   }
   EXPECT_EQ(provider.get(utc(2026y / February / 2, 5h), ""), provider.get(utc(2026y / February / 2, 5h), ""));
   EXPECT_EQ(provider.get(utc(2026y / February / 2, 5h), "").ticker, "");
