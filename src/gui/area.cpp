@@ -1,6 +1,7 @@
 #include "gui/area.h"
 
 #include <imgui.h>
+#include <imgui_internal.h>
 
 namespace kavlon::gui {
 
@@ -21,7 +22,12 @@ ImDrawList* begin_area(const std::string& id, Rect rect) {
 }
 }  // namespace
 
-Area::Area(Context& ctx, const std::string& id, Rect rect) : ui_(ctx, begin_area(id, rect), rect, rect, id) {}
+Area::Area(Context& ctx, const std::string& id, Rect rect)
+    : ui_(ctx, begin_area(id, rect), rect, rect, id) {
+  window_ = ImGui::GetCurrentWindow();
+}
+
+void Area::send_to_back() { ImGui::BringWindowToDisplayBack(window_); }
 
 Area::~Area() { ImGui::End(); }
 

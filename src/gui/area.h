@@ -7,6 +7,8 @@
 #include "gui/context.h"
 #include "gui/paint.h"
 
+struct ImGuiWindow;
+
 namespace kavlon::gui {
 
 class Area {
@@ -20,7 +22,11 @@ class Area {
 
   Ui& ui() { return ui_; }
 
+  // Puts this area beneath every other area and window, including those created before it.
+  void send_to_back();
+
  private:
+  ImGuiWindow* window_ = nullptr;
   Ui ui_;
 };
 

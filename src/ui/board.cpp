@@ -1,7 +1,6 @@
 #include "ui/board.h"
 
 #include <imgui.h>
-#include <imgui_internal.h>
 
 #include <algorithm>
 #include <cmath>
@@ -180,7 +179,7 @@ void render(gui::Context& ctx, const data::DisplayData& data, UiState& state, co
     // paint every card over the countdown box and the test banner, and a card's own overlay
     // (the live panel's buttons) is made beneath it: keep the board at the back, once the
     // cards have made theirs.
-    ImGui::BringWindowToDisplayBack(ImGui::GetCurrentWindow());
+    area.send_to_back();
   }
   if (data.sof_zman_shema_countdown) {
     countdown_overlay(ctx, compute_countdown_text(*data.sof_zman_shema_countdown, settings.language), window, clock);
