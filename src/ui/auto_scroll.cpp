@@ -47,13 +47,13 @@ float compute_whole_rows_height(float view_height, float min_row_height, float g
   return std::max(min_row_height, (view_height - (rows - 1) * gap) / rows);
 }
 
-void auto_scrolling_text(const gui::Ui& cell, std::string_view area_name, const ThemePalette& palette,
+void auto_scrolling_text(const gui::Ui& cell, std::string_view area_name, const BoardContext& board,
                          std::string_view text, gui::Align alignment, AutoScrollState& state, float size,
-                         float time_step, float scroll_speed, TextOrder order) {
+                         TextOrder order) {
   (void)area_name;  // our scroll regions keep no toolkit state; the name documents the caller
   const std::string_view trimmed = trim_white_space(text);
   if (trimmed.empty()) return;
-  const gui::TextStyle style{gui::kProportional, size, palette.body_text};
+  const gui::TextStyle style{gui::kProportional, size, board.palette.body_text};
   const gui::Rect view = cell.rect();
   const gui::TextBlock block =
       gui::layout_text(trimmed, view.width(), alignment, gui::FontLibrary::line_height(size), cell.measurer(style),
@@ -61,7 +61,7 @@ void auto_scrolling_text(const gui::Ui& cell, std::string_view area_name, const 
   const float shown = compute_shown_offset(state, block.height, view.height());
   const gui::Ui content = cell.scrolled(view, shown);
   content.text_block(content.rect().min, block, style);
-  advance_scroll(state, block.height, view.height(), time_step, scroll_speed);
+  advance_scroll(state, block.height, view.height(), board.time_step, board.scroll_speed);
 }
 
 }  // namespace kavlon::ui

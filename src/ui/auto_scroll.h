@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "gui/paint.h"
+#include "ui/board_context.h"
 #include "ui/state.h"
-#include "ui/theme.h"
 
 namespace kavlon::ui {
 
@@ -33,9 +33,10 @@ float compute_whole_rows_height(float view_height, float min_row_height, float g
 
 // Draws `text` (trimmed; nothing when empty) into `cell` at `size` in the body text colour,
 // wrapped to the cell's width, each line aligned by `alignment`, scrolled by state.offset; then
-// advances the state. `area_name` names the scroll region (unique on screen).
-void auto_scrolling_text(const gui::Ui& cell, std::string_view area_name, const ThemePalette& palette,
+// advances the state by the context's time step. `area_name` names the scroll region (unique on
+// screen).
+void auto_scrolling_text(const gui::Ui& cell, std::string_view area_name, const BoardContext& board,
                          std::string_view text, gui::Align alignment, AutoScrollState& state, float size,
-                         float time_step, float scroll_speed, TextOrder order = TextOrder::as_given);
+                         TextOrder order = TextOrder::as_given);
 
 }  // namespace kavlon::ui

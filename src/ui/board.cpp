@@ -145,10 +145,25 @@ gui::Color compute_flash_color(double t, float hz) {
   return {220, 0, 0, 55};
 }
 
+BoardContext compute_board_context(const data::DisplayData& data, const BoardTextures& textures,
+                                   const RenderSettings& settings, float time_step) {
+  return BoardContext{
+      .data = data,
+      .payments = settings.payments,
+      .experimental = settings.experimental,
+      .branding = settings.branding,
+      .textures = textures,
+      .palette = compute_palette(settings.theme),
+      .language = settings.language,
+      .time_step = time_step,
+      .scroll_speed = clamp_scroll_speed(settings.scroll_speed_multiplier),
+  };
+}
+
 void render(gui::Context& ctx, const data::DisplayData& data, UiState& state, const BoardTextures& textures,
             const RenderSettings& settings, float time_step) {
-  const ThemePalette palette = compute_palette(settings.theme);
-  const float scroll_speed = clamp_scroll_speed(settings.scroll_speed_multiplier);
+  const BoardContext board = compute_board_context(data, textures, settings, time_step);
+  const ThemePalette& palette = board.palette;
   const gui::Vec2 window = ctx.display_size();
   const BoardLayout layout = compute_board_layout(window, data);
   gui::Rect clock;
@@ -156,25 +171,22 @@ void render(gui::Context& ctx, const data::DisplayData& data, UiState& state, co
     gui::Area area(ctx, "##kavlon_board", gui::Rect{{0, 0}, window});
     const gui::Ui& ui = area.ui();
     ui.fill(ui.rect(), palette.board_background);
-    const gui::Ui board = ui.child(layout.board);
+    const gui::Ui inside = ui.child(layout.board);
     if (textures.background) {
-      board.image(layout.board, textures.background->id, compute_white_tint(settings.branding.background_opacity));
+      inside.image(layout.board, textures.background->id, compute_white_tint(settings.branding.background_opacity));
     }
     if (settings.alerts.sof_zman_ksh_enabled && data.sof_zman_shema_countdown) {
-      board.fill(layout.board, compute_flash_color(ImGui::GetTime(), settings.alerts.sof_zman_ksh_flash_hz));
+      inside.fill(layout.board, compute_flash_color(ImGui::GetTime(), settings.alerts.sof_zman_ksh_flash_hz));
     }
-    clock = header_row(board.child(layout.header), palette, data, state, settings.language, settings.experimental,
-                       settings.payments, textures, time_step, scroll_speed);
-    middle_row(board.child(layout.middle), palette, data, state, settings.language, settings.experimental,
-               settings.payments, textures, time_step, scroll_speed);
+    clock = header_row(inside.child(layout.header), board, state);
+    middle_row(inside.child(layout.middle), board, state);
     if (layout.optional) {
-      optional_panels_row(board.child(*layout.optional), palette, data, state, settings.language,
-                          data.show_daily_thought_panel, layout.show_laws, time_step, scroll_speed);
+      optional_panels_row(inside.child(*layout.optional), board, state, data.show_daily_thought_panel,
+                          layout.show_laws);
     }
-    bottom_row(board.child(layout.bottom), palette, data, state, settings.language, settings.payments, textures,
-               time_step, scroll_speed);
-    status_bar(board.child(layout.status), palette, data);
-    ticker(board.child(layout.ticker), palette, state, data.ticker, textures.logo, settings.branding, time_step);
+    bottom_row(inside.child(layout.bottom), board, state);
+    status_bar(inside.child(layout.status), board);
+    ticker(inside.child(layout.ticker), board, state);
     // ImGui may order the full-screen board after the overlays it creates later, which would
     // paint every card over the countdown box and the test banner, and a card's own overlay
     // (the live panel's buttons) is made beneath it: keep the board at the back, once the

@@ -12,6 +12,7 @@
 #include "data/display_data.h"
 #include "gui/context.h"
 #include "gui/geometry.h"
+#include "ui/board_context.h"
 #include "ui/state.h"
 #include "ui/texture.h"
 #include "ui/theme.h"
@@ -62,6 +63,12 @@ std::optional<std::string> compute_test_banner_text(std::int32_t day_offset,
 // The flash colour at toolkit time t (seconds) for `hz` flashes a second (raised to 0.2):
 // red (220, 0, 0, 55) on even steps, white (255, 255, 255, 35) on odd ones (straight alpha).
 gui::Color compute_flash_color(double t, float hz);
+
+// The context the rows and cards of one frame read: the theme's palette, the scroll speed held
+// to its range, and `time_step` (seconds since the previous frame). Pure; refers to its
+// arguments, which must outlive it.
+BoardContext compute_board_context(const data::DisplayData& data, const BoardTextures& textures,
+                                   const RenderSettings& settings, float time_step);
 
 // Draws one frame of the board into the context's current frame.
 void render(gui::Context& ctx, const data::DisplayData& data, UiState& state, const BoardTextures& textures,

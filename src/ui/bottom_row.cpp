@@ -5,24 +5,19 @@
 
 namespace kavlon::ui {
 
-void bottom_row(const gui::Ui& cell, const ThemePalette& palette, const data::DisplayData& data, UiState& state,
-                config::DisplayLanguage language, const config::PaymentsConfig& payments,
-                const BoardTextures& textures, float time_step, float scroll_speed) {
+void bottom_row(const gui::Ui& cell, const BoardContext& board, UiState& state) {
   const auto cells = compute_bottom_cells(cell.rect(), kItemSpacing.x);
-  const std::optional<BottomCell> donations = choose_bottom_donations(payments);
-  const bool english = language == config::DisplayLanguage::english;
+  const std::optional<BottomCell> donations = choose_bottom_donations(board.payments);
   for (BottomCell which : {BottomCell::tehillim, BottomCell::daily_study, BottomCell::yahrzeits}) {
     const gui::Ui ui = cell.child(cells[static_cast<std::size_t>(which)]);
     if (donations == which) {
-      payment_panel(ui, palette, english, payments, textures);
+      payment_panel(ui, board, board.english());
       continue;
     }
     switch (which) {
-      case BottomCell::tehillim: tehillim_panel(ui, palette, data, state, language, time_step, scroll_speed); break;
-      case BottomCell::daily_study:
-        shiurei_limud_panel(ui, palette, data, language, state, time_step, scroll_speed);
-        break;
-      case BottomCell::yahrzeits: mispalelim_panel(ui, palette, data, state, language, time_step, scroll_speed); break;
+      case BottomCell::tehillim: tehillim_panel(ui, board, state); break;
+      case BottomCell::daily_study: shiurei_limud_panel(ui, board, state); break;
+      case BottomCell::yahrzeits: mispalelim_panel(ui, board, state); break;
     }
   }
 }

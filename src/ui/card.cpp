@@ -85,9 +85,7 @@ void heading_label_cell(const gui::Ui& cell, std::optional<std::string_view> hea
   cell.centered_label(*heading, {gui::kProportional, 19 * s, palette.heading_band_text}, &visual_line);
 }
 
-void headed_panel(const gui::Ui& cell, const ThemePalette& palette, std::string_view heading,
-                  config::DisplayLanguage language) {
-  const bool english = language == config::DisplayLanguage::english;
+void headed_panel(const gui::Ui& cell, const ThemePalette& palette, std::string_view heading, bool english) {
   card(cell, palette, heading, [&](const gui::Ui& body) {
     body.label(english ? "Disabled in settings" : "מושבת בהגדרות",
                {gui::kProportional, gui::kDefaultTextSize, palette.muted_text}, gui::Align::left, &visual_line);

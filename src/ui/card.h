@@ -48,8 +48,7 @@ void section_heading_cell(const gui::Ui& cell, const ThemePalette& palette, std:
 // truncated with "…".
 void heading_label_cell(const gui::Ui& cell, std::optional<std::string_view> heading, const ThemePalette& palette,
                         float s);
-// A card whose body is the switched-off notice.
-void headed_panel(const gui::Ui& cell, const ThemePalette& palette, std::string_view heading,
-                  config::DisplayLanguage language);
+// A card whose body is the switched-off notice, in English when `english`.
+void headed_panel(const gui::Ui& cell, const ThemePalette& palette, std::string_view heading, bool english);
 
 }  // namespace kavlon::ui

@@ -9,25 +9,24 @@
 
 namespace kavlon::ui {
 
-void payment_panel(const gui::Ui& cell, const ThemePalette& palette, bool english, const config::PaymentsConfig& payments,
-                   const BoardTextures& textures) {
+void payment_panel(const gui::Ui& cell, const BoardContext& board, bool english) {
   // The frame loop repaints at least every 50 ms, well within the rotation's 0.25 s.
-  payment_panel_at(cell, palette, english, payments, textures.payments, ImGui::GetTime());
+  payment_panel_at(cell, board, english, ImGui::GetTime());
 }
 
-void payment_panel_at(const gui::Ui& cell, const ThemePalette& palette, bool english,
-                      const config::PaymentsConfig& payments, const PaymentTextures& textures, double t) {
+void payment_panel_at(const gui::Ui& cell, const BoardContext& board, bool english, double t) {
   const float s = board_scale(cell.context());
-  card(cell, palette, donations_heading(english), [&](const gui::Ui& body) {
-    const std::optional<config::PaymentMethod> method = compute_donation_method(payments, textures, t);
+  card(cell, board.palette, donations_heading(english), [&](const gui::Ui& body) {
+    const std::optional<config::PaymentMethod> method =
+        compute_donation_method(board.payments, board.textures.payments, t);
     if (!method) {
       body.centered_label(donations_empty_message(english),
-                          {gui::kProportional, gui::kDefaultTextSize, palette.muted_text}, &text::visual);
+                          {gui::kProportional, gui::kDefaultTextSize, board.palette.muted_text}, &text::visual);
       return;
     }
-    const Texture& tex = *textures[static_cast<std::size_t>(*method)];
-    const DonationBodyLayout l =
-        compute_donation_body(body.rect(), s, *method, payments, tex.width, tex.height, font_measure(body.fonts()));
+    const Texture& tex = *board.textures.payment(*method);
+    const DonationBodyLayout l = compute_donation_body(body.rect(), s, *method, board.payments, tex.width, tex.height,
+                                                       font_measure(body.fonts()));
     body.fill(l.image, {255, 255, 255, 255});
     body.image(l.image, tex.id, {255, 255, 255, 255});
     body.fill(l.band, l.band_color);

@@ -26,14 +26,15 @@ void fill_convex(const gui::Ui& ui, const std::array<gui::Vec2, N>& points, gui:
 
 }  // namespace
 
-void render_clock_detail_lines(const gui::Ui& cell, const ThemePalette& palette, const data::DisplayData& data,
-                               bool show_countdown, float s) {
-  for (const DetailLine& l : compute_clock_detail_lines(data, show_countdown, s, cell.rect(), palette)) {
+void render_clock_detail_lines(const gui::Ui& cell, const BoardContext& board, bool show_countdown, float s) {
+  for (const DetailLine& l : compute_clock_detail_lines(board.data, show_countdown, s, cell.rect(), board.palette)) {
     cell.child(l.box).centered_label(l.text, {gui::kProportional, l.size, l.color}, &text::visual);
   }
 }
 
-void heritage_date_panel(const gui::Ui& cell, const ThemePalette& palette, const data::DisplayData& data) {
+void heritage_date_panel(const gui::Ui& cell, const BoardContext& board) {
+  const ThemePalette& palette = board.palette;
+  const data::DisplayData& data = board.data;
   const float s = board_scale(cell.context());
   card(cell, palette, std::string_view(data.weekday_en), [&](const gui::Ui& body) {
     const std::string heading = date_heading_he(data);
@@ -49,7 +50,9 @@ void heritage_date_panel(const gui::Ui& cell, const ThemePalette& palette, const
   });
 }
 
-gui::Rect heritage_clock_panel(const gui::Ui& cell, const ThemePalette& palette, const data::DisplayData& data) {
+gui::Rect heritage_clock_panel(const gui::Ui& cell, const BoardContext& board) {
+  const ThemePalette& palette = board.palette;
+  const data::DisplayData& data = board.data;
   const float s = board_scale(cell.context());
   const ClockShapes c = compute_clock_shapes(cell.rect(), s);
   cell.fill(c.body, palette.feature_fill);
@@ -60,7 +63,7 @@ gui::Rect heritage_clock_panel(const gui::Ui& cell, const ThemePalette& palette,
   const gui::Vec2 m = cell.measure(data.clock, style);
   const gui::Vec2 clock_pos{c.clock_center.x - m.x / 2, c.clock_center.y - m.y / 2};
   cell.text(clock_pos, data.clock, style);
-  render_clock_detail_lines(cell.child(c.detail_area), palette, data, false, s);
+  render_clock_detail_lines(cell.child(c.detail_area), board, false, s);
   return {clock_pos, {clock_pos.x + m.x, clock_pos.y + m.y}};
 }
 

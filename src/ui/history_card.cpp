@@ -9,27 +9,25 @@
 
 namespace kavlon::ui {
 
-void left_info_panel(const gui::Ui& cell, const ThemePalette& palette, const data::DisplayData& data, UiState& state,
-                     config::DisplayLanguage language, float time_step, float scroll_speed) {
-  const bool english = language == config::DisplayLanguage::english;
+void left_info_panel(const gui::Ui& cell, const BoardContext& board, UiState& state) {
   const float s = board_scale(cell.context());
-  card(cell, palette, history_heading(english), [&](const gui::Ui& body) {
+  card(cell, board.palette, history_heading(board.english()), [&](const gui::Ui& body) {
     const float size = 18 * s;
-    const HistoryBody b = choose_history_body(data, language);
+    const HistoryBody b = choose_history_body(board.data, board.language);
     switch (b.kind) {
       case HistoryBody::Kind::html:
         if (!state.jewish_history_html_cache) state.jewish_history_html_cache.emplace();
-        auto_scrolling_rich_html_cached(body, "jewish_history_left", palette, b.text, *state.jewish_history_html_cache,
-                                        state.jewish_history_scroll, size, time_step, scroll_speed);
+        auto_scrolling_rich_html_cached(body, "jewish_history_left", board, b.text, *state.jewish_history_html_cache,
+                                        state.jewish_history_scroll, size);
         return;
       case HistoryBody::Kind::justified_left:
         state.jewish_history_justify.update(body, b.text, size);
-        auto_scrolling_text(body, "jewish_history_left", palette, state.jewish_history_justify.text, gui::Align::left,
-                            state.jewish_history_scroll, size, time_step, scroll_speed);
+        auto_scrolling_text(body, "jewish_history_left", board, state.jewish_history_justify.text, gui::Align::left,
+                            state.jewish_history_scroll, size);
         return;
       case HistoryBody::Kind::visual_right:
-        auto_scrolling_text(body, "jewish_history_left", palette, b.text, gui::Align::right,
-                            state.jewish_history_scroll, size, time_step, scroll_speed, TextOrder::visual_per_line);
+        auto_scrolling_text(body, "jewish_history_left", board, b.text, gui::Align::right,
+                            state.jewish_history_scroll, size, TextOrder::visual_per_line);
         return;
     }
   });

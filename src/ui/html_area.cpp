@@ -44,12 +44,11 @@ bool update_rich_html_cache(RichHtmlCache& cache, std::string_view html, const T
   return true;
 }
 
-void auto_scrolling_rich_html_cached(const gui::Ui& cell, std::string_view, const ThemePalette& palette,
-                                     std::string_view html, RichHtmlCache& cache, AutoScrollState& scroll, float size,
-                                     float time_step, float scroll_speed) {
+void auto_scrolling_rich_html_cached(const gui::Ui& cell, std::string_view, const BoardContext& board,
+                                     std::string_view html, RichHtmlCache& cache, AutoScrollState& scroll, float size) {
   if (trim_white_space(html).empty()) return;
   const gui::Rect view = cell.rect();
-  update_rich_html_cache(cache, html, palette, view.width(), size, font_measure(cell.fonts()));
+  update_rich_html_cache(cache, html, board.palette, view.width(), size, font_measure(cell.fonts()));
   const std::shared_ptr<const RichHtmlLayout> layout = cache.layout;
   const float max = std::max(layout->block.height - view.height(), 0.0f);
   const gui::Ui content = cell.scrolled(view, std::clamp(scroll.offset, 0.0f, max));
@@ -60,7 +59,7 @@ void auto_scrolling_rich_html_cached(const gui::Ui& cell, std::string_view, cons
     if (top > content.clip().max.y || top + run.size < content.clip().min.y) continue;
     content.text({origin.x + p.pos.x, top}, p.text, {run.family, run.size, run.color});
   }
-  advance_scroll(scroll, layout->block.height, view.height(), time_step, scroll_speed);
+  advance_scroll(scroll, layout->block.height, view.height(), board.time_step, board.scroll_speed);
 }
 
 }  // namespace kavlon::ui

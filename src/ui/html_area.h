@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "gui/paint.h"
+#include "ui/board_context.h"
 #include "ui/header_fit.h"
 #include "ui/html_cache.h"
 #include "ui/state.h"
@@ -22,8 +23,7 @@ bool update_rich_html_cache(RichHtmlCache& cache, std::string_view html, const T
 
 // Draws `html` (trimmed; nothing when empty) into `cell` as styled text scrolled by `scroll`,
 // then advances the scroll state.
-void auto_scrolling_rich_html_cached(const gui::Ui& cell, std::string_view area_name, const ThemePalette& palette,
-                                     std::string_view html, RichHtmlCache& cache, AutoScrollState& scroll, float size,
-                                     float time_step, float scroll_speed);
+void auto_scrolling_rich_html_cached(const gui::Ui& cell, std::string_view area_name, const BoardContext& board,
+                                     std::string_view html, RichHtmlCache& cache, AutoScrollState& scroll, float size);
 
 }  // namespace kavlon::ui

@@ -14,9 +14,10 @@
 
 namespace kavlon::ui {
 
-void list_body(const gui::Ui& cell, const ThemePalette& palette, const std::vector<data::TimeLabel>& rows,
-               AutoScrollState& scroll, float time_step, float scroll_speed) {
+void list_body(const gui::Ui& cell, const BoardContext& board, const std::vector<data::TimeLabel>& rows,
+               AutoScrollState& scroll) {
   if (rows.empty()) return;
+  const ThemePalette& palette = board.palette;
   const float s = board_scale(cell.context());
   const ListBody body =
       compute_list_body(rows, cell.rect(), s, font_measure(cell.fonts()), readable_text_floor(s));
@@ -29,19 +30,17 @@ void list_body(const gui::Ui& cell, const ThemePalette& palette, const std::vect
     cell.text(shifted(r.time_pos), r.time, {gui::kMonospace, body.size, c});
     cell.text(shifted(r.label_pos), r.label, {gui::kProportional, body.size, c});
   }
-  advance_scroll(scroll, body.content_height, view, time_step, scroll_speed);
+  advance_scroll(scroll, body.content_height, view, board.time_step, board.scroll_speed);
 }
 
-void heritage_list_panel(const gui::Ui& cell, const ThemePalette& palette, std::string_view heading,
-                         const std::vector<data::TimeLabel>& rows, AutoScrollState& scroll, float time_step,
-                         float scroll_speed) {
-  card(cell, palette, heading,
-       [&](const gui::Ui& body) { list_body(body, palette, rows, scroll, time_step, scroll_speed); });
+void heritage_list_panel(const gui::Ui& cell, const BoardContext& board, std::string_view heading,
+                         const std::vector<data::TimeLabel>& rows, AutoScrollState& scroll) {
+  card(cell, board.palette, heading, [&](const gui::Ui& body) { list_body(body, board, rows, scroll); });
 }
 
-void schedule_section(const gui::Ui& cell, const ThemePalette& palette, std::string_view heading,
-                      const std::vector<data::TimeLabel>& rows, AutoScrollState& scroll, float time_step,
-                      float scroll_speed) {
+void schedule_section(const gui::Ui& cell, const BoardContext& board, std::string_view heading,
+                      const std::vector<data::TimeLabel>& rows, AutoScrollState& scroll) {
+  const ThemePalette& palette = board.palette;
   const float s = board_scale(cell.context());
   const gui::Rect frame = cell.rect().shrunk(kSectionOuter);
   cell.fill(frame, {0, 0, 0, 22}, 8);
@@ -49,7 +48,7 @@ void schedule_section(const gui::Ui& cell, const ThemePalette& palette, std::str
   const gui::StripSize sizes[] = {gui::StripSize::fixed(kSectionHeading * s), gui::StripSize::remainder()};
   const auto cells = gui::compute_strip(content, gui::Axis::vertical, sizes, kItemSpacing.y);
   paint_section_heading(cell.child(cells[0]), heading, palette.accent, 15);
-  list_body(cell.child(cells[1]), palette, rows, scroll, time_step, scroll_speed);
+  list_body(cell.child(cells[1]), board, rows, scroll);
   cell.stroke(frame, gui::scale_premultiplied(palette.feature_text, 0.14f), 1, 8);
 }
 
@@ -69,10 +68,11 @@ void command_center_title(const gui::Ui& cell, const ThemePalette& palette, std:
   }
 }
 
-void center_lists_panel(const gui::Ui& cell, const ThemePalette& palette, const data::DisplayData& data,
-                        config::DisplayLanguage language, UiState& state, float time_step, float scroll_speed) {
+void center_lists_panel(const gui::Ui& cell, const BoardContext& board, UiState& state) {
+  const ThemePalette& palette = board.palette;
+  const data::DisplayData& data = board.data;
   const float s = board_scale(cell.context());
-  const ListHeadings h = list_headings(language);
+  const ListHeadings h = list_headings(board.language);
   // A card or section must hold at least one row at the readable text size.
   float chrome = 2 * kSectionOuter + 2 * kSectionInnerY + kSectionHeading * s + kItemSpacing.y;
   if (palette.is_heritage) {
@@ -83,23 +83,18 @@ void center_lists_panel(const gui::Ui& cell, const ThemePalette& palette, const 
   const CenterListsCells c =
       compute_center_lists_cells(cell.rect(), palette.is_heritage, s, kItemSpacing, min_section);
   if (palette.is_heritage) {
-    heritage_list_panel(cell.child(c.zmanim), palette, h.zmanim, data.zmanim, state.zmanim_scroll, time_step,
-                        scroll_speed);
-    heritage_list_panel(cell.child(c.tefillos), palette, h.tefillos, data.services, state.services_scroll, time_step,
-                        scroll_speed);
-    heritage_list_panel(cell.child(c.classes), palette, h.classes, data.classes, state.classes_scroll, time_step,
-                        scroll_speed);
+    heritage_list_panel(cell.child(c.zmanim), board, h.zmanim, data.zmanim, state.zmanim_scroll);
+    heritage_list_panel(cell.child(c.tefillos), board, h.tefillos, data.services, state.services_scroll);
+    heritage_list_panel(cell.child(c.classes), board, h.classes, data.classes, state.classes_scroll);
     return;
   }
-  ThemePalette lists = palette;
-  lists.body_text = palette.feature_text;
+  BoardContext lists = board;
+  lists.palette.body_text = palette.feature_text;
   cell.fill(c.panel_frame, palette.feature_fill, 12);
-  command_center_title(cell.child(c.title), lists, h.title);
-  schedule_section(cell.child(c.zmanim), lists, h.zmanim, data.zmanim, state.zmanim_scroll, time_step, scroll_speed);
-  schedule_section(cell.child(c.tefillos), lists, h.tefillos, data.services, state.services_scroll, time_step,
-                   scroll_speed);
-  schedule_section(cell.child(c.classes), lists, h.classes, data.classes, state.classes_scroll, time_step,
-                   scroll_speed);
+  command_center_title(cell.child(c.title), lists.palette, h.title);
+  schedule_section(cell.child(c.zmanim), lists, h.zmanim, data.zmanim, state.zmanim_scroll);
+  schedule_section(cell.child(c.tefillos), lists, h.tefillos, data.services, state.services_scroll);
+  schedule_section(cell.child(c.classes), lists, h.classes, data.classes, state.classes_scroll);
   cell.stroke(c.panel_frame, gui::scale_premultiplied(palette.accent, 0.55f), 1.5f, 12);
 }
 

@@ -5,30 +5,27 @@
 #include <string_view>
 #include <vector>
 
-#include "config/app_config.h"
 #include "data/display_data.h"
 #include "gui/paint.h"
+#include "ui/board_context.h"
 #include "ui/state.h"
 #include "ui/theme.h"
 
 namespace kavlon::ui {
 
-// `state` keeps each list's scroll position; `time_step` (seconds) and `scroll_speed` move it.
-void center_lists_panel(const gui::Ui& cell, const ThemePalette& palette, const data::DisplayData& data,
-                        config::DisplayLanguage language, UiState& state, float time_step, float scroll_speed);
+// `state` keeps each list's scroll position; the context's time step and scroll speed move it.
+void center_lists_panel(const gui::Ui& cell, const BoardContext& board, UiState& state);
 // The dark panel's title row: dot, title (visual order), rule.
 void command_center_title(const gui::Ui& cell, const ThemePalette& palette, std::string_view text);
 // One list as a heritage card.
-void heritage_list_panel(const gui::Ui& cell, const ThemePalette& palette, std::string_view heading,
-                         const std::vector<data::TimeLabel>& rows, AutoScrollState& scroll, float time_step,
-                         float scroll_speed);
+void heritage_list_panel(const gui::Ui& cell, const BoardContext& board, std::string_view heading,
+                         const std::vector<data::TimeLabel>& rows, AutoScrollState& scroll);
 // One list as a section of the dark panel.
-void schedule_section(const gui::Ui& cell, const ThemePalette& palette, std::string_view heading,
-                      const std::vector<data::TimeLabel>& rows, AutoScrollState& scroll, float time_step,
-                      float scroll_speed);
+void schedule_section(const gui::Ui& cell, const BoardContext& board, std::string_view heading,
+                      const std::vector<data::TimeLabel>& rows, AutoScrollState& scroll);
 // The rows, filling `cell` at no less than the readable text size, scrolled by `scroll` when
 // they do not fit; nothing for an empty list (the scroll state is then left as it is).
-void list_body(const gui::Ui& cell, const ThemePalette& palette, const std::vector<data::TimeLabel>& rows,
-               AutoScrollState& scroll, float time_step, float scroll_speed);
+void list_body(const gui::Ui& cell, const BoardContext& board, const std::vector<data::TimeLabel>& rows,
+               AutoScrollState& scroll);
 
 }  // namespace kavlon::ui

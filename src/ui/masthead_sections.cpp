@@ -68,7 +68,9 @@ float masthead_label(const gui::Ui& cell, const ThemePalette& palette, std::stri
   return h;
 }
 
-void left_header_panel(const gui::Ui& cell, const ThemePalette& palette, const data::DisplayData& data) {
+void left_header_panel(const gui::Ui& cell, const BoardContext& board) {
+  const ThemePalette& palette = board.palette;
+  const data::DisplayData& data = board.data;
   const float s = board_scale(cell.context());
   Flow f{cell, cell.rect().min.y};
   f.label(upper_ascii(data.weekday_en), {gui::kProportional, 14 * s, palette.accent});
@@ -85,36 +87,32 @@ void left_header_panel(const gui::Ui& cell, const ThemePalette& palette, const d
   f.label(data.gregorian_date, {gui::kProportional, 18 * s, gui::scale_premultiplied(palette.feature_text, 0.72f)});
 }
 
-gui::Rect center_header_panel(const gui::Ui& cell, const ThemePalette& palette, const data::DisplayData& data) {
+gui::Rect center_header_panel(const gui::Ui& cell, const BoardContext& board) {
   const float s = board_scale(cell.context());
   const gui::Rect r = cell.rect();
   Flow f{cell, r.min.y};
-  f.space(masthead_label(cell, palette, "זמן נוכחי") + kItemSpacing.y);
+  f.space(masthead_label(cell, board.palette, "זמן נוכחי") + kItemSpacing.y);
   f.space(std::clamp(f.remaining() * 0.04f, 2.0f, 10.0f));
-  const gui::Rect clock = f.label(data.clock, {gui::kProportional, 64 * s, palette.feature_text});
-  if (f.y < r.max.y) render_clock_detail_lines(cell.child({{r.min.x, f.y}, r.max}), palette, data, true, s);
+  const gui::Rect clock = f.label(board.data.clock, {gui::kProportional, 64 * s, board.palette.feature_text});
+  if (f.y < r.max.y) render_clock_detail_lines(cell.child({{r.min.x, f.y}, r.max}), board, true, s);
   return clock;
 }
 
-void right_header_panel(const gui::Ui& cell, const ThemePalette& palette, const data::DisplayData& data,
-                        UiState& state, config::DisplayLanguage language,
-                        const config::ExperimentalConfig& experimental, const config::PaymentsConfig& payments,
-                        const BoardTextures& textures, float time_step, float scroll_speed) {
-  const bool english = language == config::DisplayLanguage::english;
-  switch (choose_header_right(payments, experimental)) {
-    case PlaceCard::donations: payment_panel(cell, palette, english, payments, textures); return;
-    case PlaceCard::live_panel: live_panel(cell, palette, state, experimental, english); return;
+void right_header_panel(const gui::Ui& cell, const BoardContext& board, UiState& state) {
+  switch (choose_header_right(board.payments, board.experimental)) {
+    case PlaceCard::donations: payment_panel(cell, board, board.english()); return;
+    case PlaceCard::live_panel: live_panel(cell, board.palette, state, board.experimental, board.english()); return;
     default: break;
   }
   const float s = board_scale(cell.context());
   const gui::Rect r = cell.rect();
-  const float top = r.min.y + masthead_label(cell, palette, data.hayom_yom_he_title) + kItemSpacing.y + 17 * s;
+  const float label = masthead_label(cell, board.palette, board.data.hayom_yom_he_title);
+  const float top = r.min.y + label + kItemSpacing.y + 17 * s;
   if (top >= r.max.y) return;
-  ThemePalette on_masthead = palette;
-  on_masthead.body_text = palette.feature_text;
-  auto_scrolling_text(cell.child({{r.min.x, top}, r.max}), "hayom_yom_he", on_masthead, data.hayom_yom_he,
-                      gui::Align::right, state.hayom_yom_he_scroll, 18 * s, time_step, scroll_speed,
-                      TextOrder::visual_per_line);
+  BoardContext on_masthead = board;
+  on_masthead.palette.body_text = board.palette.feature_text;
+  auto_scrolling_text(cell.child({{r.min.x, top}, r.max}), "hayom_yom_he", on_masthead, board.data.hayom_yom_he,
+                      gui::Align::right, state.hayom_yom_he_scroll, 18 * s, TextOrder::visual_per_line);
 }
 
 }  // namespace kavlon::ui

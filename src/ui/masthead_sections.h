@@ -5,11 +5,9 @@
 #include <functional>
 #include <string_view>
 
-#include "config/app_config.h"
-#include "data/display_data.h"
 #include "gui/paint.h"
+#include "ui/board_context.h"
 #include "ui/state.h"
-#include "ui/texture.h"
 #include "ui/theme.h"
 
 namespace kavlon::ui {
@@ -20,13 +18,10 @@ void masthead_section(const gui::Ui& cell, const ThemePalette& palette, bool div
 // The accent dot and small label a section begins with; returns the row's height.
 float masthead_label(const gui::Ui& cell, const ThemePalette& palette, std::string_view text);
 
-void left_header_panel(const gui::Ui& cell, const ThemePalette& palette, const data::DisplayData& data);
+void left_header_panel(const gui::Ui& cell, const BoardContext& board);
 // Returns the clock text's rectangle as painted.
-gui::Rect center_header_panel(const gui::Ui& cell, const ThemePalette& palette, const data::DisplayData& data);
-void right_header_panel(const gui::Ui& cell, const ThemePalette& palette, const data::DisplayData& data,
-                        UiState& state, config::DisplayLanguage language,
-                        const config::ExperimentalConfig& experimental, const config::PaymentsConfig& payments,
-                        const BoardTextures& textures, float time_step, float scroll_speed);
+gui::Rect center_header_panel(const gui::Ui& cell, const BoardContext& board);
+void right_header_panel(const gui::Ui& cell, const BoardContext& board, UiState& state);
 
 // The left section's heading size: from 46 s down in steps of 2 to 16 s until it fits `width`.
 float compute_masthead_heading_size(float s, float width, const std::function<float(float)>& measure);

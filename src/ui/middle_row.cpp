@@ -9,22 +9,18 @@
 
 namespace kavlon::ui {
 
-void middle_row(const gui::Ui& cell, const ThemePalette& palette, const data::DisplayData& data, UiState& state,
-                config::DisplayLanguage language, const config::ExperimentalConfig& experimental,
-                const config::PaymentsConfig& payments, const BoardTextures& textures, float time_step,
-                float scroll_speed) {
-  const bool english = language == config::DisplayLanguage::english;
+void middle_row(const gui::Ui& cell, const BoardContext& board, UiState& state) {
+  const bool english = board.english();
   const auto c = compute_middle_cells(cell.rect(), kItemSpacing.x);
   const gui::Ui left = cell.child(c[0]);
-  switch (choose_middle_left(payments, experimental, data.show_jewish_history_panel)) {
-    case PlaceCard::donations: payment_panel(left, palette, english, payments, textures); break;
-    case PlaceCard::disabled_notice: headed_panel(left, palette, history_heading(english), language); break;
-    case PlaceCard::live_panel: live_panel(left, palette, state, experimental, english); break;
-    case PlaceCard::own_card: left_info_panel(left, palette, data, state, language, time_step, scroll_speed); break;
+  switch (choose_middle_left(board.payments, board.experimental, board.data.show_jewish_history_panel)) {
+    case PlaceCard::donations: payment_panel(left, board, english); break;
+    case PlaceCard::disabled_notice: headed_panel(left, board.palette, history_heading(english), english); break;
+    case PlaceCard::live_panel: live_panel(left, board.palette, state, board.experimental, english); break;
+    case PlaceCard::own_card: left_info_panel(left, board, state); break;
   }
-  center_lists_panel(cell.child(c[1]), palette, data, language, state, time_step, scroll_speed);
-  hayom_yom_en_panel(cell.child(c[2]), palette, data, state, language, experimental, payments, textures, time_step,
-                     scroll_speed);
+  center_lists_panel(cell.child(c[1]), board, state);
+  hayom_yom_en_panel(cell.child(c[2]), board, state);
 }
 
 }  // namespace kavlon::ui

@@ -5,22 +5,18 @@
 #include <string_view>
 #include <vector>
 
-#include "config/app_config.h"
-#include "data/display_data.h"
 #include "gui/paint.h"
+#include "ui/board_context.h"
 #include "ui/state.h"
-#include "ui/theme.h"
 
 namespace kavlon::ui {
 
 // Called only when at least one card is switched on.
-void optional_panels_row(const gui::Ui& cell, const ThemePalette& palette, const data::DisplayData& data,
-                         UiState& state, config::DisplayLanguage language, bool show_daily_thought, bool show_laws,
-                         float time_step, float scroll_speed);
+void optional_panels_row(const gui::Ui& cell, const BoardContext& board, UiState& state, bool show_daily_thought,
+                         bool show_laws);
 
-void optional_text_panel(const gui::Ui& cell, const ThemePalette& palette, config::DisplayLanguage language,
-                         std::string_view heading, std::string_view text, std::string_view area_name,
-                         AutoScrollState& scroll_state, float time_step, float scroll_speed);
+void optional_text_panel(const gui::Ui& cell, const BoardContext& board, std::string_view heading,
+                         std::string_view text, std::string_view area_name, AutoScrollState& scroll_state);
 
 // The cells of the row: one per card switched on, each half (or all) of the row's width,
 // separated by 8 points. With both cards the right one takes what is left after the first

@@ -15,14 +15,16 @@ gui::Color compute_white_tint(float a) {
   return gui::from_premultiplied(v, v, v, v);
 }
 
-void status_bar(const gui::Ui& cell, const ThemePalette& palette, const data::DisplayData& data) {
+void status_bar(const gui::Ui& cell, const BoardContext& board) {
+  const ThemePalette& palette = board.palette;
   const float s = board_scale(cell.context());
   const gui::Rect frame = cell.rect().shrunk(3, 2, 3, 2);
   const float rounding = palette.is_heritage ? 0.0f : 8.0f;
   cell.fill(frame, palette.card_fill, rounding);
   cell.stroke(frame, palette.card_stroke, 1.25f, rounding);
   const gui::Ui inner = cell.child(frame.shrunk(12, 6, 12, 6));
-  inner.centered_label(data.status_line, {gui::kProportional, kStatusTextSize * s, palette.body_text}, &text::visual);
+  inner.centered_label(board.data.status_line, {gui::kProportional, kStatusTextSize * s, palette.body_text},
+                       &text::visual);
 }
 
 float advance_ticker(UiState& state, std::uint64_t text_hash, float band_width, float text_width, float time_step) {
@@ -50,8 +52,11 @@ std::optional<gui::Rect> compute_logo_rect(gui::Rect band, const Texture& logo, 
   return gui::Rect{{cx - w / 2, cy - h / 2}, {cx + w / 2, cy + h / 2}};
 }
 
-void ticker(const gui::Ui& cell, const ThemePalette& palette, UiState& state, std::string_view text,
-            const std::optional<Texture>& logo, const config::BrandingConfig& branding, float time_step) {
+void ticker(const gui::Ui& cell, const BoardContext& board, UiState& state) {
+  const ThemePalette& palette = board.palette;
+  const std::string_view text = board.data.ticker;
+  const std::optional<Texture>& logo = board.textures.logo;
+  const config::BrandingConfig& branding = board.branding;
   const float s = board_scale(cell.context());
   const gui::Rect band = cell.rect();
   cell.fill(band, palette.ticker_band, palette.is_heritage ? 0.0f : 6.0f);
@@ -68,7 +73,7 @@ void ticker(const gui::Ui& cell, const ThemePalette& palette, UiState& state, st
   line = text::visual(line);
   const gui::TextStyle style{gui::kProportional, 15 * s, palette.dark ? palette.muted_text : palette.heading_band_text};
   const gui::Vec2 size = cell.measure(line, style);
-  const float o = advance_ticker(state, hash, band.width(), size.x, time_step);
+  const float o = advance_ticker(state, hash, band.width(), size.x, board.time_step);
   if (!line.empty()) cell.text({band.min.x + o, band.center().y - size.y / 2}, line, style);
 }
 

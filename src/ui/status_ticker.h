@@ -5,21 +5,20 @@
 #include <string_view>
 
 #include "config/app_config.h"
-#include "data/display_data.h"
 #include "gui/paint.h"
+#include "ui/board_context.h"
 #include "ui/state.h"
 #include "ui/texture.h"
-#include "ui/theme.h"
 
 namespace kavlon::ui {
 
 inline constexpr float kTickerSpeed = 90.0f;  // points per second, right to left, not scaled
 
-void status_bar(const gui::Ui& cell, const ThemePalette& palette, const data::DisplayData& data);
+void status_bar(const gui::Ui& cell, const BoardContext& board);
 
-// Draws the ticker band, the optional logo and `text` (Hebrew in visual order), and moves it.
-void ticker(const gui::Ui& cell, const ThemePalette& palette, UiState& state, std::string_view text,
-            const std::optional<Texture>& logo, const config::BrandingConfig& branding, float time_step);
+// Draws the ticker band, the logo when there is one and the record's ticker text (Hebrew in
+// visual order), and moves the text.
+void ticker(const gui::Ui& cell, const BoardContext& board, UiState& state);
 
 // The ticker's movement for one frame: restarts at the band's width W when the text's hash
 // changed or the offset is unset (exactly 0), moves left by 90 × time_step and restarts at W

@@ -8,8 +8,8 @@
 
 namespace kavlon::ui {
 
-void auto_scrolling_daily_study(const gui::Ui& cell, const ThemePalette& palette, std::string_view text, float size,
-                                AutoScrollState& scroll, float time_step, float scroll_speed) {
+void auto_scrolling_daily_study(const gui::Ui& cell, const BoardContext& board, std::string_view text, float size,
+                                AutoScrollState& scroll) {
   const float s = board_scale(cell.context());
   const StudyTable table = compute_study_table(text, cell.rect(), size, font_measure(cell.fonts()),
                                                &gui::FontLibrary::line_height, readable_text_floor(s));
@@ -18,17 +18,15 @@ void auto_scrolling_daily_study(const gui::Ui& cell, const ThemePalette& palette
   const float dy = -compute_shown_offset(scroll, table.content_height, view);
   for (const StudyLine& l : table.lines) {
     const gui::Rect row{{l.clip.min.x, l.clip.min.y + dy}, {l.clip.max.x, l.clip.max.y + dy}};
-    cell.child(row).text({l.pos.x, l.pos.y + dy}, l.text, {l.family, l.size, palette.body_text});
+    cell.child(row).text({l.pos.x, l.pos.y + dy}, l.text, {l.family, l.size, board.palette.body_text});
   }
-  advance_scroll(scroll, table.content_height, view, time_step, scroll_speed);
+  advance_scroll(scroll, table.content_height, view, board.time_step, board.scroll_speed);
 }
 
-void shiurei_limud_panel(const gui::Ui& cell, const ThemePalette& palette, const data::DisplayData& data,
-                         config::DisplayLanguage language, UiState& state, float time_step, float scroll_speed) {
+void shiurei_limud_panel(const gui::Ui& cell, const BoardContext& board, UiState& state) {
   const float s = board_scale(cell.context());
-  card(cell, palette, study_heading(language == config::DisplayLanguage::english), [&](const gui::Ui& body) {
-    auto_scrolling_daily_study(body, palette, data.shiurei_limud, study_base_size(s), state.daily_study_scroll,
-                               time_step, scroll_speed);
+  card(cell, board.palette, study_heading(board.english()), [&](const gui::Ui& body) {
+    auto_scrolling_daily_study(body, board, board.data.shiurei_limud, study_base_size(s), state.daily_study_scroll);
   });
 }
 

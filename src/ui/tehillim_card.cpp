@@ -9,16 +9,16 @@
 
 namespace kavlon::ui {
 
-void tehillim_panel(const gui::Ui& cell, const ThemePalette& palette, const data::DisplayData& data, UiState& state,
-                    config::DisplayLanguage language, float time_step, float scroll_speed) {
+void tehillim_panel(const gui::Ui& cell, const BoardContext& board, UiState& state) {
   const float s = board_scale(cell.context());
-  card(cell, palette, tehillim_heading(language == config::DisplayLanguage::english), [&](const gui::Ui& body) {
-    if (is_tehillim_short_form(data.tehillim)) {
-      body.centered_label(trim_white_space(data.tehillim), {gui::kProportional, 46 * s, palette.body_text}, &text::visual);
+  const std::string& tehillim = board.data.tehillim;
+  card(cell, board.palette, tehillim_heading(board.english()), [&](const gui::Ui& body) {
+    if (is_tehillim_short_form(tehillim)) {
+      body.centered_label(trim_white_space(tehillim), {gui::kProportional, 46 * s, board.palette.body_text}, &text::visual);
       return;
     }
-    auto_scrolling_text(body, "tehillim", palette, data.tehillim, gui::Align::right, state.tehillim_scroll, 20 * s,
-                        time_step, scroll_speed, TextOrder::visual_per_line);
+    auto_scrolling_text(body, "tehillim", board, tehillim, gui::Align::right, state.tehillim_scroll, 20 * s,
+                        TextOrder::visual_per_line);
   });
 }
 

@@ -7,8 +7,8 @@
 
 namespace kavlon::ui {
 
-// The board's colours in one theme, each named by what it paints; all opaque. Built by the
-// board at the start of every frame and passed by reference to every board function.
+// The board's colours in one theme, each named by what it paints; all opaque. Computed once
+// per frame into the board's context.
 struct ThemePalette {
   gui::Color board_background;   // the window behind the rows
   gui::Color card_fill;          // card bodies, the status bar, the yahrzeit boxes, the test banner

@@ -5,6 +5,7 @@
 
 #include "gui/area.h"
 #include "gui/headless.h"
+#include "card_context.h"
 #include "sample_board.h"
 #include "text/visual.h"
 #include "ui/auto_scroll.h"
@@ -227,8 +228,8 @@ TEST(Text, WrappedHebrewParagraphReadsTopDown) {
   const gui::Rect cell = gui::rect_xywh(50, 50, w, 200);
   const auto& rec = h.frame([&](gui::Context& ctx) {
     gui::Area a(ctx, "##p", {{0, 0}, {1280, 720}});
-    auto_scrolling_text(a.ui().child(cell), "p", p, first + " " + second, gui::Align::right, st, 20, 0.016f, 1,
-                        TextOrder::visual_per_line);
+    auto_scrolling_text(a.ui().child(cell), "p", testing::card_context(p, 0.016f, 1), first + " " + second,
+                        gui::Align::right, st, 20, TextOrder::visual_per_line);
   });
   ASSERT_EQ(rec.items.size(), 2u);
   EXPECT_EQ(rec.items[0].text, text::visual(first));  // the logical start is the top line
@@ -263,8 +264,9 @@ TEST(Lists, RowsThatDoNotFitScrollWithPausesAndWrapAround) {
   for (int f = 0; f < 18; ++f) {
     const auto& rec = h.frame([&](gui::Context& ctx) {
       gui::Area a(ctx, "##lists", {{0, 0}, {1280, 720}});
-      list_body(a.ui().child(cell), p, rows, list_state, 1.0f, 1.0f);
-      auto_scrolling_daily_study(a.ui().child(cell.shrunk(0, -300, 0, 300)), p, study, 18, study_state, 1.0f, 1.0f);
+      const BoardContext board = testing::card_context(p, 1.0f, 1.0f);
+      list_body(a.ui().child(cell), board, rows, list_state);
+      auto_scrolling_daily_study(a.ui().child(cell.shrunk(0, -300, 0, 300)), board, study, 18, study_state);
     });
     const auto first = rec.find_text("1:00 pm");
     ASSERT_EQ(first.size(), 1u);
@@ -288,7 +290,8 @@ TEST(Text, WhiteSpaceOnlyScrollingTextDrawsNothing) {
   AutoScrollState st{12, 1, true};
   const auto& rec = h.frame([&](gui::Context& ctx) {
     gui::Area a(ctx, "##w", {{0, 0}, {1280, 720}});
-    auto_scrolling_text(a.ui(), "w", compute_palette(ThemePreset::heritage), " \n\t ", gui::Align::left, st, 18, 0.1f, 1);
+    auto_scrolling_text(a.ui(), "w", testing::card_context(compute_palette(ThemePreset::heritage), 0.1f, 1), " \n\t ",
+                        gui::Align::left, st, 18);
   });
   EXPECT_TRUE(rec.items.empty());
   EXPECT_EQ(st, (AutoScrollState{12, 1, true}));
