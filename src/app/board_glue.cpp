@@ -78,7 +78,7 @@ void attach_board(AppHooks& hooks, gui::Context& ctx) {
     };
     state->live_panel.feed = live_panel_feed(f.live_panel);
     state->live_panel.requests = {};
-    ui::render(ctx, f.data, *state, board_textures(f.textures), settings, f.time_step_s);
+    ui::draw_board(ctx, f.data, *state, board_textures(f.textures), settings, f.time_step_s);
     return std::exchange(state->live_panel.requests, {});
   };
 }

@@ -47,9 +47,9 @@ float compute_whole_rows_height(float view_height, float min_row_height, float g
   return std::max(min_row_height, (view_height - (rows - 1) * gap) / rows);
 }
 
-void auto_scrolling_text(const gui::Ui& cell, std::string_view area_name, const BoardContext& board,
-                         std::string_view text, gui::Align alignment, AutoScrollState& state, float size,
-                         TextOrder order) {
+void draw_auto_scrolling_text(const gui::Ui& cell, std::string_view area_name, const BoardContext& board,
+                              std::string_view text, gui::Align alignment, AutoScrollState& state, float size,
+                              TextOrder order) {
   (void)area_name;  // our scroll regions keep no toolkit state; the name documents the caller
   const std::string_view trimmed = trim_white_space(text);
   if (trimmed.empty()) return;

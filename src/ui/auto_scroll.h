@@ -35,8 +35,8 @@ float compute_whole_rows_height(float view_height, float min_row_height, float g
 // wrapped to the cell's width, each line aligned by `alignment`, scrolled by state.offset; then
 // advances the state by the context's time step. `area_name` names the scroll region (unique on
 // screen).
-void auto_scrolling_text(const gui::Ui& cell, std::string_view area_name, const BoardContext& board,
-                         std::string_view text, gui::Align alignment, AutoScrollState& state, float size,
-                         TextOrder order = TextOrder::as_given);
+void draw_auto_scrolling_text(const gui::Ui& cell, std::string_view area_name, const BoardContext& board,
+                              std::string_view text, gui::Align alignment, AutoScrollState& state, float size,
+                              TextOrder order = TextOrder::as_given);
 
 }  // namespace kavlon::ui

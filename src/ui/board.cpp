@@ -36,7 +36,7 @@ Fractions row_fractions(bool optional_row, float s) {
 
 const gui::Color kWhite{255, 255, 255, 255};
 
-void countdown_overlay(gui::Context& ctx, const std::string& text, gui::Vec2 window, gui::Rect clock) {
+void draw_countdown_overlay(gui::Context& ctx, const std::string& text, gui::Vec2 window, gui::Rect clock) {
   const gui::TextStyle style{gui::kProportional, 28, kWhite};
   const gui::Vec2 size = ctx.fonts().measure(style.family, style.size, text);
   const gui::Rect box = compute_countdown_box({size.x + 28, size.y + 20}, window, clock);
@@ -47,7 +47,7 @@ void countdown_overlay(gui::Context& ctx, const std::string& text, gui::Vec2 win
   ui.text({box.min.x + 14, box.min.y + 10}, text, style);
 }
 
-void test_banner(gui::Context& ctx, const std::string& text, const ThemePalette& palette) {
+void draw_test_banner(gui::Context& ctx, const std::string& text, const ThemePalette& palette) {
   constexpr std::string_view kHint = "Settings -> Testing can change day/time";
   const gui::TextStyle first{gui::kProportional, 16, palette.accent};
   const gui::TextStyle second{gui::kProportional, 12, palette.muted_text};
@@ -160,8 +160,8 @@ BoardContext compute_board_context(const data::DisplayData& data, const BoardTex
   };
 }
 
-void render(gui::Context& ctx, const data::DisplayData& data, UiState& state, const BoardTextures& textures,
-            const RenderSettings& settings, float time_step) {
+void draw_board(gui::Context& ctx, const data::DisplayData& data, UiState& state, const BoardTextures& textures,
+                const RenderSettings& settings, float time_step) {
   const BoardContext board = compute_board_context(data, textures, settings, time_step);
   const ThemePalette& palette = board.palette;
   const gui::Vec2 window = ctx.display_size();
@@ -178,15 +178,15 @@ void render(gui::Context& ctx, const data::DisplayData& data, UiState& state, co
     if (settings.alerts.sof_zman_ksh_enabled && data.sof_zman_shema_countdown) {
       inside.fill(layout.board, compute_flash_color(ImGui::GetTime(), settings.alerts.sof_zman_ksh_flash_hz));
     }
-    clock = header_row(inside.child(layout.header), board, state);
-    middle_row(inside.child(layout.middle), board, state);
+    clock = draw_header_row(inside.child(layout.header), board, state);
+    draw_middle_row(inside.child(layout.middle), board, state);
     if (layout.optional) {
-      optional_panels_row(inside.child(*layout.optional), board, state, data.show_daily_thought_panel,
-                          layout.show_laws);
+      draw_optional_panels_row(inside.child(*layout.optional), board, state, data.show_daily_thought_panel,
+                               layout.show_laws);
     }
-    bottom_row(inside.child(layout.bottom), board, state);
-    status_bar(inside.child(layout.status), board);
-    ticker(inside.child(layout.ticker), board, state);
+    draw_bottom_row(inside.child(layout.bottom), board, state);
+    draw_status_bar(inside.child(layout.status), board);
+    draw_ticker(inside.child(layout.ticker), board, state);
     // ImGui may order the full-screen board after the overlays it creates later, which would
     // paint every card over the countdown box and the test banner, and a card's own overlay
     // (the live panel's buttons) is made beneath it: keep the board at the back, once the
@@ -194,10 +194,11 @@ void render(gui::Context& ctx, const data::DisplayData& data, UiState& state, co
     area.send_to_back();
   }
   if (data.sof_zman_shema_countdown) {
-    countdown_overlay(ctx, compute_countdown_text(*data.sof_zman_shema_countdown, settings.language), window, clock);
+    draw_countdown_overlay(ctx, compute_countdown_text(*data.sof_zman_shema_countdown, settings.language), window,
+                           clock);
   }
   if (auto banner = compute_test_banner_text(settings.day_offset, settings.time_override)) {
-    test_banner(ctx, *banner, palette);
+    draw_test_banner(ctx, *banner, palette);
   }
 }
 

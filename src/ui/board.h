@@ -1,7 +1,7 @@
 #pragma once
 // The whole board, once per frame: palette, background, alert flash, the countdown and test
 // overlays, then six rows stacked top to bottom (header, middle, optional, bottom, status bar,
-// ticker). compute_board_layout and the compute_* texts are the pure half; render paints.
+// ticker). compute_board_layout and the compute_* texts are the pure half; draw_board paints.
 
 #include <chrono>
 #include <cstdint>
@@ -71,7 +71,7 @@ BoardContext compute_board_context(const data::DisplayData& data, const BoardTex
                                    const RenderSettings& settings, float time_step);
 
 // Draws one frame of the board into the context's current frame.
-void render(gui::Context& ctx, const data::DisplayData& data, UiState& state, const BoardTextures& textures,
-            const RenderSettings& settings, float time_step);
+void draw_board(gui::Context& ctx, const data::DisplayData& data, UiState& state, const BoardTextures& textures,
+                const RenderSettings& settings, float time_step);
 
 }  // namespace kavlon::ui

@@ -5,19 +5,19 @@
 
 namespace kavlon::ui {
 
-void bottom_row(const gui::Ui& cell, const BoardContext& board, UiState& state) {
+void draw_bottom_row(const gui::Ui& cell, const BoardContext& board, UiState& state) {
   const auto cells = compute_bottom_cells(cell.rect(), kItemSpacing.x);
   const std::optional<BottomCell> donations = choose_bottom_donations(board.payments);
   for (BottomCell which : {BottomCell::tehillim, BottomCell::daily_study, BottomCell::yahrzeits}) {
     const gui::Ui ui = cell.child(cells[static_cast<std::size_t>(which)]);
     if (donations == which) {
-      payment_panel(ui, board, board.english());
+      draw_payment_panel(ui, board, board.english());
       continue;
     }
     switch (which) {
-      case BottomCell::tehillim: tehillim_panel(ui, board, state); break;
-      case BottomCell::daily_study: shiurei_limud_panel(ui, board, state); break;
-      case BottomCell::yahrzeits: mispalelim_panel(ui, board, state); break;
+      case BottomCell::tehillim: draw_tehillim_panel(ui, board, state); break;
+      case BottomCell::daily_study: draw_shiurei_limud_panel(ui, board, state); break;
+      case BottomCell::yahrzeits: draw_mispalelim_panel(ui, board, state); break;
     }
   }
 }

@@ -33,8 +33,8 @@ CardRects compute_card_rects(gui::Rect cell, const CardLook& look) {
   return r;
 }
 
-void card(const gui::Ui& cell, const ThemePalette& palette, std::optional<std::string_view> heading,
-          const std::function<void(const gui::Ui&)>& body, std::optional<gui::Vec2> body_margins) {
+void draw_card(const gui::Ui& cell, const ThemePalette& palette, std::optional<std::string_view> heading,
+               const std::function<void(const gui::Ui&)>& body, std::optional<gui::Vec2> body_margins) {
   const float s = board_scale(cell.context());
   CardLook look = compute_card_look(palette, s);
   if (body_margins) {
@@ -47,13 +47,13 @@ void card(const gui::Ui& cell, const ThemePalette& palette, std::optional<std::s
   const gui::Ui band = frame.child(r.band);
   if (palette.is_heritage) {
     band.fill(r.band, palette.heading_band);
-    heading_label_cell(band.child(r.band.shrunk(8, 3, 8, 3)), heading, palette, s);
+    draw_heading_label_cell(band.child(r.band.shrunk(8, 3, 8, 3)), heading, palette, s);
   } else if (heading) {
     const float bar_w = std::max(0.32f * r.band.width(), 48.0f);
     band.fill(gui::rect_xywh(r.band.min.x, r.band.min.y, bar_w, 3 * s), palette.accent, 2);
     const float mx = scaled_margin(12, s);
     const float my = scaled_margin(6, s);
-    section_heading_cell(band.child(r.band.shrunk(mx, my, mx, my)), palette, *heading);
+    draw_section_heading_cell(band.child(r.band.shrunk(mx, my, mx, my)), palette, *heading);
   }
   const gui::Ui body_cell = frame.child(r.body);
   body_cell.fill(r.body, palette.card_fill);
@@ -63,7 +63,7 @@ void card(const gui::Ui& cell, const ThemePalette& palette, std::optional<std::s
   cell.stroke(r.frame, palette.card_stroke, look.stroke_width, look.corner_radius);
 }
 
-void paint_section_heading(const gui::Ui& cell, std::string_view text, gui::Color colour, float size) {
+void draw_section_heading(const gui::Ui& cell, std::string_view text, gui::Color colour, float size) {
   const float s = board_scale(cell.context());
   const std::string drawn = text::visual(text);
   if (drawn.empty()) return;
@@ -75,18 +75,18 @@ void paint_section_heading(const gui::Ui& cell, std::string_view text, gui::Colo
   cell.text({x, y}, drawn, style);
 }
 
-void section_heading_cell(const gui::Ui& cell, const ThemePalette& palette, std::string_view heading) {
-  paint_section_heading(cell, heading, palette.dark ? palette.body_text : palette.heading_band, 17);
+void draw_section_heading_cell(const gui::Ui& cell, const ThemePalette& palette, std::string_view heading) {
+  draw_section_heading(cell, heading, palette.dark ? palette.body_text : palette.heading_band, 17);
 }
 
-void heading_label_cell(const gui::Ui& cell, std::optional<std::string_view> heading, const ThemePalette& palette,
-                        float s) {
+void draw_heading_label_cell(const gui::Ui& cell, std::optional<std::string_view> heading, const ThemePalette& palette,
+                             float s) {
   if (!heading) return;
   cell.centered_label(*heading, {gui::kProportional, 19 * s, palette.heading_band_text}, &visual_line);
 }
 
-void headed_panel(const gui::Ui& cell, const ThemePalette& palette, std::string_view heading, bool english) {
-  card(cell, palette, heading, [&](const gui::Ui& body) {
+void draw_headed_panel(const gui::Ui& cell, const ThemePalette& palette, std::string_view heading, bool english) {
+  draw_card(cell, palette, heading, [&](const gui::Ui& body) {
     body.label(english ? "Disabled in settings" : "מושבת בהגדרות",
                {gui::kProportional, gui::kDefaultTextSize, palette.muted_text}, gui::Align::left, &visual_line);
   });

@@ -34,21 +34,21 @@ CardRects compute_card_rects(gui::Rect cell, const CardLook& look);
 
 // Draws a card with `heading` (none: the band stays empty) and calls `body` with the content
 // cell. `body_margins` overrides the look's body margins (x, y) when given.
-void card(const gui::Ui& cell, const ThemePalette& palette, std::optional<std::string_view> heading,
-          const std::function<void(const gui::Ui&)>& body,
-          std::optional<gui::Vec2> body_margins = std::nullopt);
+void draw_card(const gui::Ui& cell, const ThemePalette& palette, std::optional<std::string_view> heading,
+               const std::function<void(const gui::Ui&)>& body,
+               std::optional<gui::Vec2> body_margins = std::nullopt);
 
 // One line of heading text painted into `cell` at size × s in `colour`: Hebrew right-aligned
 // 2 points in, anything else left-aligned 2 points in; centred vertically; cut off by the cell.
-void paint_section_heading(const gui::Ui& cell, std::string_view text, gui::Color colour, float size);
-// The section heading band's content: paint_section_heading at 17 in the body text colour
+void draw_section_heading(const gui::Ui& cell, std::string_view text, gui::Color colour, float size);
+// The section heading band's content: draw_section_heading at 17 in the body text colour
 // (dark themes) or the heading band colour (paper_light).
-void section_heading_cell(const gui::Ui& cell, const ThemePalette& palette, std::string_view heading);
+void draw_section_heading_cell(const gui::Ui& cell, const ThemePalette& palette, std::string_view heading);
 // The heritage band's content: the heading centred, 19 s, in the heading band's text colour,
 // truncated with "…".
-void heading_label_cell(const gui::Ui& cell, std::optional<std::string_view> heading, const ThemePalette& palette,
-                        float s);
+void draw_heading_label_cell(const gui::Ui& cell, std::optional<std::string_view> heading, const ThemePalette& palette,
+                             float s);
 // A card whose body is the switched-off notice, in English when `english`.
-void headed_panel(const gui::Ui& cell, const ThemePalette& palette, std::string_view heading, bool english);
+void draw_headed_panel(const gui::Ui& cell, const ThemePalette& palette, std::string_view heading, bool english);
 
 }  // namespace kavlon::ui

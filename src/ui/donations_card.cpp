@@ -9,14 +9,14 @@
 
 namespace kavlon::ui {
 
-void payment_panel(const gui::Ui& cell, const BoardContext& board, bool english) {
+void draw_payment_panel(const gui::Ui& cell, const BoardContext& board, bool english) {
   // The frame loop repaints at least every 50 ms, well within the rotation's 0.25 s.
-  payment_panel_at(cell, board, english, ImGui::GetTime());
+  draw_payment_panel_at(cell, board, english, ImGui::GetTime());
 }
 
-void payment_panel_at(const gui::Ui& cell, const BoardContext& board, bool english, double t) {
+void draw_payment_panel_at(const gui::Ui& cell, const BoardContext& board, bool english, double t) {
   const float s = board_scale(cell.context());
-  card(cell, board.palette, donations_heading(english), [&](const gui::Ui& body) {
+  draw_card(cell, board.palette, donations_heading(english), [&](const gui::Ui& body) {
     const std::optional<config::PaymentMethod> method =
         compute_donation_method(board.payments, board.textures.payments, t);
     if (!method) {

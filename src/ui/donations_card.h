@@ -10,8 +10,8 @@ namespace kavlon::ui {
 
 // Draws the card filling `cell`, headed in English when `english`. The method rotates with the
 // toolkit's clock.
-void payment_panel(const gui::Ui& cell, const BoardContext& board, bool english);
+void draw_payment_panel(const gui::Ui& cell, const BoardContext& board, bool english);
 // The same at toolkit time t (seconds).
-void payment_panel_at(const gui::Ui& cell, const BoardContext& board, bool english, double t);
+void draw_payment_panel_at(const gui::Ui& cell, const BoardContext& board, bool english, double t);
 
 }  // namespace kavlon::ui

@@ -10,9 +10,9 @@ namespace kavlon::ui {
 
 // Heritage header, right cell (the donations rule is the row's): the live panel when it is set
 // on the Hebrew Hayom Yom place, else the card with the scrolling Hebrew text at 19 s.
-void heritage_hayom_yom_he_panel(const gui::Ui& cell, const BoardContext& board, UiState& state);
+void draw_heritage_hayom_yom_he_panel(const gui::Ui& cell, const BoardContext& board, UiState& state);
 
 // Middle row, right cell: donations or live panel in English, else the justified English text.
-void hayom_yom_en_panel(const gui::Ui& cell, const BoardContext& board, UiState& state);
+void draw_hayom_yom_en_panel(const gui::Ui& cell, const BoardContext& board, UiState& state);
 
 }  // namespace kavlon::ui

@@ -6,10 +6,10 @@
 
 namespace kavlon::ui {
 
-void live_panel(const gui::Ui& cell, const ThemePalette& palette, UiState& state,
-                const config::ExperimentalConfig& experimental, bool english) {
+void draw_live_panel(const gui::Ui& cell, const ThemePalette& palette, UiState& state,
+                     const config::ExperimentalConfig& experimental, bool english) {
   const std::string_view title = live_panel_title(config::detect_from_url(experimental.web_embed_url), english);
-  web_embed_panel(cell, palette, state.live_panel, title, english);
+  draw_web_embed_panel(cell, palette, state.live_panel, title, english);
 }
 
 bool compute_live_panel_shown(const config::PaymentsConfig& payments, const config::ExperimentalConfig& experimental,

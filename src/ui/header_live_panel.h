@@ -12,8 +12,8 @@ namespace kavlon::ui {
 
 // Draws the live panel filling `cell`, titled by the preset found in the stream address and
 // by `english`, from `state.live_panel`.
-void live_panel(const gui::Ui& cell, const ThemePalette& palette, UiState& state,
-                const config::ExperimentalConfig& experimental, bool english);
+void draw_live_panel(const gui::Ui& cell, const ThemePalette& palette, UiState& state,
+                     const config::ExperimentalConfig& experimental, bool english);
 
 // Whether the board draws the live panel in one of its places: the header's Hebrew Hayom Yom
 // place or a side cell of the middle row, after the donations card and the switched-off

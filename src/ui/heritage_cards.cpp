@@ -26,17 +26,17 @@ void fill_convex(const gui::Ui& ui, const std::array<gui::Vec2, N>& points, gui:
 
 }  // namespace
 
-void render_clock_detail_lines(const gui::Ui& cell, const BoardContext& board, bool show_countdown, float s) {
+void draw_clock_detail_lines(const gui::Ui& cell, const BoardContext& board, bool show_countdown, float s) {
   for (const DetailLine& l : compute_clock_detail_lines(board.data, show_countdown, s, cell.rect(), board.palette)) {
     cell.child(l.box).centered_label(l.text, {gui::kProportional, l.size, l.color}, &text::visual);
   }
 }
 
-void heritage_date_panel(const gui::Ui& cell, const BoardContext& board) {
+void draw_heritage_date_panel(const gui::Ui& cell, const BoardContext& board) {
   const ThemePalette& palette = board.palette;
   const data::DisplayData& data = board.data;
   const float s = board_scale(cell.context());
-  card(cell, palette, std::string_view(data.weekday_en), [&](const gui::Ui& body) {
+  draw_card(cell, palette, std::string_view(data.weekday_en), [&](const gui::Ui& body) {
     const std::string heading = date_heading_he(data);
     const std::string heading_visual = text::visual(heading);
     const DateCardRows rows = compute_date_card_rows(body.rect(), s, [&](float z) {
@@ -50,7 +50,7 @@ void heritage_date_panel(const gui::Ui& cell, const BoardContext& board) {
   });
 }
 
-gui::Rect heritage_clock_panel(const gui::Ui& cell, const BoardContext& board) {
+gui::Rect draw_heritage_clock_panel(const gui::Ui& cell, const BoardContext& board) {
   const ThemePalette& palette = board.palette;
   const data::DisplayData& data = board.data;
   const float s = board_scale(cell.context());
@@ -63,7 +63,7 @@ gui::Rect heritage_clock_panel(const gui::Ui& cell, const BoardContext& board) {
   const gui::Vec2 m = cell.measure(data.clock, style);
   const gui::Vec2 clock_pos{c.clock_center.x - m.x / 2, c.clock_center.y - m.y / 2};
   cell.text(clock_pos, data.clock, style);
-  render_clock_detail_lines(cell.child(c.detail_area), board, false, s);
+  draw_clock_detail_lines(cell.child(c.detail_area), board, false, s);
   return {clock_pos, {clock_pos.x + m.x, clock_pos.y + m.y}};
 }
 

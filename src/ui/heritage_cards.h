@@ -7,10 +7,10 @@
 
 namespace kavlon::ui {
 
-void heritage_date_panel(const gui::Ui& cell, const BoardContext& board);
+void draw_heritage_date_panel(const gui::Ui& cell, const BoardContext& board);
 // Returns the clock text's rectangle as painted.
-gui::Rect heritage_clock_panel(const gui::Ui& cell, const BoardContext& board);
+gui::Rect draw_heritage_clock_panel(const gui::Ui& cell, const BoardContext& board);
 // The detail lines filling `cell`; the countdown line only when `show_countdown`.
-void render_clock_detail_lines(const gui::Ui& cell, const BoardContext& board, bool show_countdown, float s);
+void draw_clock_detail_lines(const gui::Ui& cell, const BoardContext& board, bool show_countdown, float s);
 
 }  // namespace kavlon::ui

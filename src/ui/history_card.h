@@ -8,6 +8,6 @@
 
 namespace kavlon::ui {
 
-void left_info_panel(const gui::Ui& cell, const BoardContext& board, UiState& state);
+void draw_left_info_panel(const gui::Ui& cell, const BoardContext& board, UiState& state);
 
 }  // namespace kavlon::ui

@@ -44,8 +44,9 @@ bool update_rich_html_cache(RichHtmlCache& cache, std::string_view html, const T
   return true;
 }
 
-void auto_scrolling_rich_html_cached(const gui::Ui& cell, std::string_view, const BoardContext& board,
-                                     std::string_view html, RichHtmlCache& cache, AutoScrollState& scroll, float size) {
+void draw_auto_scrolling_rich_html_cached(const gui::Ui& cell, std::string_view, const BoardContext& board,
+                                          std::string_view html, RichHtmlCache& cache, AutoScrollState& scroll,
+                                          float size) {
   if (trim_white_space(html).empty()) return;
   const gui::Rect view = cell.rect();
   update_rich_html_cache(cache, html, board.palette, view.width(), size, font_measure(cell.fonts()));

@@ -23,7 +23,8 @@ bool update_rich_html_cache(RichHtmlCache& cache, std::string_view html, const T
 
 // Draws `html` (trimmed; nothing when empty) into `cell` as styled text scrolled by `scroll`,
 // then advances the scroll state.
-void auto_scrolling_rich_html_cached(const gui::Ui& cell, std::string_view area_name, const BoardContext& board,
-                                     std::string_view html, RichHtmlCache& cache, AutoScrollState& scroll, float size);
+void draw_auto_scrolling_rich_html_cached(const gui::Ui& cell, std::string_view area_name, const BoardContext& board,
+                                          std::string_view html, RichHtmlCache& cache, AutoScrollState& scroll,
+                                          float size);
 
 }  // namespace kavlon::ui

@@ -14,8 +14,8 @@
 
 namespace kavlon::ui {
 
-void list_body(const gui::Ui& cell, const BoardContext& board, const std::vector<data::TimeLabel>& rows,
-               AutoScrollState& scroll) {
+void draw_list_body(const gui::Ui& cell, const BoardContext& board, const std::vector<data::TimeLabel>& rows,
+                    AutoScrollState& scroll) {
   if (rows.empty()) return;
   const ThemePalette& palette = board.palette;
   const float s = board_scale(cell.context());
@@ -33,13 +33,13 @@ void list_body(const gui::Ui& cell, const BoardContext& board, const std::vector
   advance_scroll(scroll, body.content_height, view, board.time_step, board.scroll_speed);
 }
 
-void heritage_list_panel(const gui::Ui& cell, const BoardContext& board, std::string_view heading,
-                         const std::vector<data::TimeLabel>& rows, AutoScrollState& scroll) {
-  card(cell, board.palette, heading, [&](const gui::Ui& body) { list_body(body, board, rows, scroll); });
+void draw_heritage_list_panel(const gui::Ui& cell, const BoardContext& board, std::string_view heading,
+                              const std::vector<data::TimeLabel>& rows, AutoScrollState& scroll) {
+  draw_card(cell, board.palette, heading, [&](const gui::Ui& body) { draw_list_body(body, board, rows, scroll); });
 }
 
-void schedule_section(const gui::Ui& cell, const BoardContext& board, std::string_view heading,
-                      const std::vector<data::TimeLabel>& rows, AutoScrollState& scroll) {
+void draw_schedule_section(const gui::Ui& cell, const BoardContext& board, std::string_view heading,
+                           const std::vector<data::TimeLabel>& rows, AutoScrollState& scroll) {
   const ThemePalette& palette = board.palette;
   const float s = board_scale(cell.context());
   const gui::Rect frame = cell.rect().shrunk(kSectionOuter);
@@ -47,12 +47,12 @@ void schedule_section(const gui::Ui& cell, const BoardContext& board, std::strin
   const gui::Rect content = frame.shrunk(kSectionInnerX, kSectionInnerY, kSectionInnerX, kSectionInnerY);
   const gui::StripSize sizes[] = {gui::StripSize::fixed(kSectionHeading * s), gui::StripSize::remainder()};
   const auto cells = gui::compute_strip(content, gui::Axis::vertical, sizes, kItemSpacing.y);
-  paint_section_heading(cell.child(cells[0]), heading, palette.accent, 15);
-  list_body(cell.child(cells[1]), board, rows, scroll);
+  draw_section_heading(cell.child(cells[0]), heading, palette.accent, 15);
+  draw_list_body(cell.child(cells[1]), board, rows, scroll);
   cell.stroke(frame, gui::scale_premultiplied(palette.feature_text, 0.14f), 1, 8);
 }
 
-void command_center_title(const gui::Ui& cell, const ThemePalette& palette, std::string_view text) {
+void draw_command_center_title(const gui::Ui& cell, const ThemePalette& palette, std::string_view text) {
   const float s = board_scale(cell.context());
   const gui::Rect r = cell.rect();
   const float cy = r.center().y;
@@ -68,7 +68,7 @@ void command_center_title(const gui::Ui& cell, const ThemePalette& palette, std:
   }
 }
 
-void center_lists_panel(const gui::Ui& cell, const BoardContext& board, UiState& state) {
+void draw_center_lists_panel(const gui::Ui& cell, const BoardContext& board, UiState& state) {
   const ThemePalette& palette = board.palette;
   const data::DisplayData& data = board.data;
   const float s = board_scale(cell.context());
@@ -83,18 +83,18 @@ void center_lists_panel(const gui::Ui& cell, const BoardContext& board, UiState&
   const CenterListsCells c =
       compute_center_lists_cells(cell.rect(), palette.is_heritage, s, kItemSpacing, min_section);
   if (palette.is_heritage) {
-    heritage_list_panel(cell.child(c.zmanim), board, h.zmanim, data.zmanim, state.zmanim_scroll);
-    heritage_list_panel(cell.child(c.tefillos), board, h.tefillos, data.services, state.services_scroll);
-    heritage_list_panel(cell.child(c.classes), board, h.classes, data.classes, state.classes_scroll);
+    draw_heritage_list_panel(cell.child(c.zmanim), board, h.zmanim, data.zmanim, state.zmanim_scroll);
+    draw_heritage_list_panel(cell.child(c.tefillos), board, h.tefillos, data.services, state.services_scroll);
+    draw_heritage_list_panel(cell.child(c.classes), board, h.classes, data.classes, state.classes_scroll);
     return;
   }
   BoardContext lists = board;
   lists.palette.body_text = palette.feature_text;
   cell.fill(c.panel_frame, palette.feature_fill, 12);
-  command_center_title(cell.child(c.title), lists.palette, h.title);
-  schedule_section(cell.child(c.zmanim), lists, h.zmanim, data.zmanim, state.zmanim_scroll);
-  schedule_section(cell.child(c.tefillos), lists, h.tefillos, data.services, state.services_scroll);
-  schedule_section(cell.child(c.classes), lists, h.classes, data.classes, state.classes_scroll);
+  draw_command_center_title(cell.child(c.title), lists.palette, h.title);
+  draw_schedule_section(cell.child(c.zmanim), lists, h.zmanim, data.zmanim, state.zmanim_scroll);
+  draw_schedule_section(cell.child(c.tefillos), lists, h.tefillos, data.services, state.services_scroll);
+  draw_schedule_section(cell.child(c.classes), lists, h.classes, data.classes, state.classes_scroll);
   cell.stroke(c.panel_frame, gui::scale_premultiplied(palette.accent, 0.55f), 1.5f, 12);
 }
 

@@ -14,18 +14,18 @@
 namespace kavlon::ui {
 
 // `state` keeps each list's scroll position; the context's time step and scroll speed move it.
-void center_lists_panel(const gui::Ui& cell, const BoardContext& board, UiState& state);
+void draw_center_lists_panel(const gui::Ui& cell, const BoardContext& board, UiState& state);
 // The dark panel's title row: dot, title (visual order), rule.
-void command_center_title(const gui::Ui& cell, const ThemePalette& palette, std::string_view text);
+void draw_command_center_title(const gui::Ui& cell, const ThemePalette& palette, std::string_view text);
 // One list as a heritage card.
-void heritage_list_panel(const gui::Ui& cell, const BoardContext& board, std::string_view heading,
-                         const std::vector<data::TimeLabel>& rows, AutoScrollState& scroll);
+void draw_heritage_list_panel(const gui::Ui& cell, const BoardContext& board, std::string_view heading,
+                              const std::vector<data::TimeLabel>& rows, AutoScrollState& scroll);
 // One list as a section of the dark panel.
-void schedule_section(const gui::Ui& cell, const BoardContext& board, std::string_view heading,
-                      const std::vector<data::TimeLabel>& rows, AutoScrollState& scroll);
+void draw_schedule_section(const gui::Ui& cell, const BoardContext& board, std::string_view heading,
+                           const std::vector<data::TimeLabel>& rows, AutoScrollState& scroll);
 // The rows, filling `cell` at no less than the readable text size, scrolled by `scroll` when
 // they do not fit; nothing for an empty list (the scroll state is then left as it is).
-void list_body(const gui::Ui& cell, const BoardContext& board, const std::vector<data::TimeLabel>& rows,
-               AutoScrollState& scroll);
+void draw_list_body(const gui::Ui& cell, const BoardContext& board, const std::vector<data::TimeLabel>& rows,
+                    AutoScrollState& scroll);
 
 }  // namespace kavlon::ui

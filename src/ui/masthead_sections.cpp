@@ -46,8 +46,8 @@ float compute_masthead_heading_size(float s, float width, const std::function<fl
   return compute_fitted_size(46 * s, 16 * s, width, measure);
 }
 
-void masthead_section(const gui::Ui& cell, const ThemePalette& palette, bool divider,
-                      const std::function<void(const gui::Ui&)>& body) {
+void draw_masthead_section(const gui::Ui& cell, const ThemePalette& palette, bool divider,
+                           const std::function<void(const gui::Ui&)>& body) {
   const gui::Rect r = cell.rect();
   body(cell.child(r.shrunk(18, 14, 18, 14)));
   if (divider && r.height() > 36) {
@@ -56,7 +56,7 @@ void masthead_section(const gui::Ui& cell, const ThemePalette& palette, bool div
   }
 }
 
-float masthead_label(const gui::Ui& cell, const ThemePalette& palette, std::string_view text) {
+float draw_masthead_label(const gui::Ui& cell, const ThemePalette& palette, std::string_view text) {
   const float s = board_scale(cell.context());
   const gui::Rect r = cell.rect();
   const float h = std::max(7 * s, 13 * s);
@@ -68,7 +68,7 @@ float masthead_label(const gui::Ui& cell, const ThemePalette& palette, std::stri
   return h;
 }
 
-void left_header_panel(const gui::Ui& cell, const BoardContext& board) {
+void draw_left_header_panel(const gui::Ui& cell, const BoardContext& board) {
   const ThemePalette& palette = board.palette;
   const data::DisplayData& data = board.data;
   const float s = board_scale(cell.context());
@@ -87,32 +87,34 @@ void left_header_panel(const gui::Ui& cell, const BoardContext& board) {
   f.label(data.gregorian_date, {gui::kProportional, 18 * s, gui::scale_premultiplied(palette.feature_text, 0.72f)});
 }
 
-gui::Rect center_header_panel(const gui::Ui& cell, const BoardContext& board) {
+gui::Rect draw_center_header_panel(const gui::Ui& cell, const BoardContext& board) {
   const float s = board_scale(cell.context());
   const gui::Rect r = cell.rect();
   Flow f{cell, r.min.y};
-  f.space(masthead_label(cell, board.palette, "זמן נוכחי") + kItemSpacing.y);
+  f.space(draw_masthead_label(cell, board.palette, "זמן נוכחי") + kItemSpacing.y);
   f.space(std::clamp(f.remaining() * 0.04f, 2.0f, 10.0f));
   const gui::Rect clock = f.label(board.data.clock, {gui::kProportional, 64 * s, board.palette.feature_text});
-  if (f.y < r.max.y) render_clock_detail_lines(cell.child({{r.min.x, f.y}, r.max}), board, true, s);
+  if (f.y < r.max.y) draw_clock_detail_lines(cell.child({{r.min.x, f.y}, r.max}), board, true, s);
   return clock;
 }
 
-void right_header_panel(const gui::Ui& cell, const BoardContext& board, UiState& state) {
+void draw_right_header_panel(const gui::Ui& cell, const BoardContext& board, UiState& state) {
   switch (choose_header_right(board.payments, board.experimental)) {
-    case PlaceCard::donations: payment_panel(cell, board, board.english()); return;
-    case PlaceCard::live_panel: live_panel(cell, board.palette, state, board.experimental, board.english()); return;
+    case PlaceCard::donations: draw_payment_panel(cell, board, board.english()); return;
+    case PlaceCard::live_panel:
+      draw_live_panel(cell, board.palette, state, board.experimental, board.english());
+      return;
     default: break;
   }
   const float s = board_scale(cell.context());
   const gui::Rect r = cell.rect();
-  const float label = masthead_label(cell, board.palette, board.data.hayom_yom_he_title);
+  const float label = draw_masthead_label(cell, board.palette, board.data.hayom_yom_he_title);
   const float top = r.min.y + label + kItemSpacing.y + 17 * s;
   if (top >= r.max.y) return;
   BoardContext on_masthead = board;
   on_masthead.palette.body_text = board.palette.feature_text;
-  auto_scrolling_text(cell.child({{r.min.x, top}, r.max}), "hayom_yom_he", on_masthead, board.data.hayom_yom_he,
-                      gui::Align::right, state.hayom_yom_he_scroll, 18 * s, TextOrder::visual_per_line);
+  draw_auto_scrolling_text(cell.child({{r.min.x, top}, r.max}), "hayom_yom_he", on_masthead, board.data.hayom_yom_he,
+                           gui::Align::right, state.hayom_yom_he_scroll, 18 * s, TextOrder::visual_per_line);
 }
 
 }  // namespace kavlon::ui

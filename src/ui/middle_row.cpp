@@ -9,18 +9,18 @@
 
 namespace kavlon::ui {
 
-void middle_row(const gui::Ui& cell, const BoardContext& board, UiState& state) {
+void draw_middle_row(const gui::Ui& cell, const BoardContext& board, UiState& state) {
   const bool english = board.english();
   const auto c = compute_middle_cells(cell.rect(), kItemSpacing.x);
   const gui::Ui left = cell.child(c[0]);
   switch (choose_middle_left(board.payments, board.experimental, board.data.show_jewish_history_panel)) {
-    case PlaceCard::donations: payment_panel(left, board, english); break;
-    case PlaceCard::disabled_notice: headed_panel(left, board.palette, history_heading(english), english); break;
-    case PlaceCard::live_panel: live_panel(left, board.palette, state, board.experimental, english); break;
-    case PlaceCard::own_card: left_info_panel(left, board, state); break;
+    case PlaceCard::donations: draw_payment_panel(left, board, english); break;
+    case PlaceCard::disabled_notice: draw_headed_panel(left, board.palette, history_heading(english), english); break;
+    case PlaceCard::live_panel: draw_live_panel(left, board.palette, state, board.experimental, english); break;
+    case PlaceCard::own_card: draw_left_info_panel(left, board, state); break;
   }
-  center_lists_panel(cell.child(c[1]), board, state);
-  hayom_yom_en_panel(cell.child(c[2]), board, state);
+  draw_center_lists_panel(cell.child(c[1]), board, state);
+  draw_hayom_yom_en_panel(cell.child(c[2]), board, state);
 }
 
 }  // namespace kavlon::ui

@@ -20,8 +20,8 @@ std::vector<gui::Rect> compute_optional_cells(gui::Rect row, int cards) {
   return gui::compute_strip(row, gui::Axis::horizontal, two, kItemSpacing.x);
 }
 
-void optional_panels_row(const gui::Ui& cell, const BoardContext& board, UiState& state, bool show_daily_thought,
-                         bool show_laws) {
+void draw_optional_panels_row(const gui::Ui& cell, const BoardContext& board, UiState& state, bool show_daily_thought,
+                              bool show_laws) {
   const data::DisplayData& data = board.data;
   const bool english = board.english();
   const int n = (show_daily_thought ? 1 : 0) + (show_laws ? 1 : 0);
@@ -33,29 +33,29 @@ void optional_panels_row(const gui::Ui& cell, const BoardContext& board, UiState
     const std::string_view text = !empty ? std::string_view(data.daily_thought)
                                          : (english ? "No Daily Thought available for this date."
                                                     : "לא נמצאה חשיבה יומית לתאריך זה");
-    optional_text_panel(cell.child(cells[next++]), board, english ? "Daily Thought" : "חשיבה יומית", text,
-                        "daily_thought", state.daily_thought_scroll);
+    draw_optional_text_panel(cell.child(cells[next++]), board, english ? "Daily Thought" : "חשיבה יומית", text,
+                             "daily_thought", state.daily_thought_scroll);
   }
   if (show_laws) {
-    optional_text_panel(cell.child(cells[next++]), board, english ? "Laws and Customs" : "הלכות ומנהגים",
-                        data.laws_and_customs, "laws_and_customs", state.laws_and_customs_scroll);
+    draw_optional_text_panel(cell.child(cells[next++]), board, english ? "Laws and Customs" : "הלכות ומנהגים",
+                             data.laws_and_customs, "laws_and_customs", state.laws_and_customs_scroll);
   }
 }
 
-void optional_text_panel(const gui::Ui& cell, const BoardContext& board, std::string_view heading,
-                         std::string_view text, std::string_view area_name, AutoScrollState& scroll_state) {
-  card(cell, board.palette, heading, [&](const gui::Ui& body) {
+void draw_optional_text_panel(const gui::Ui& cell, const BoardContext& board, std::string_view heading,
+                              std::string_view text, std::string_view area_name, AutoScrollState& scroll_state) {
+  draw_card(cell, board.palette, heading, [&](const gui::Ui& body) {
     const std::string_view trimmed = trim_white_space(text);
     if (trimmed.empty()) return;
     const float s = board_scale(body.context());
     const float size = 18 * s;
     if (!text::contains_hebrew(trimmed) && text::contains_ascii_letter(trimmed)) {
       const std::string justified = justify_ltr_block(body, trimmed, size);
-      auto_scrolling_text(body, area_name, board, justified, gui::Align::left, scroll_state, size);
+      draw_auto_scrolling_text(body, area_name, board, justified, gui::Align::left, scroll_state, size);
       return;
     }
     const gui::Align align = board.language == config::DisplayLanguage::hebrew ? gui::Align::right : gui::Align::left;
-    auto_scrolling_text(body, area_name, board, trimmed, align, scroll_state, size, TextOrder::visual_per_line);
+    draw_auto_scrolling_text(body, area_name, board, trimmed, align, scroll_state, size, TextOrder::visual_per_line);
   });
 }
 

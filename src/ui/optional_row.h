@@ -12,11 +12,11 @@
 namespace kavlon::ui {
 
 // Called only when at least one card is switched on.
-void optional_panels_row(const gui::Ui& cell, const BoardContext& board, UiState& state, bool show_daily_thought,
-                         bool show_laws);
+void draw_optional_panels_row(const gui::Ui& cell, const BoardContext& board, UiState& state, bool show_daily_thought,
+                              bool show_laws);
 
-void optional_text_panel(const gui::Ui& cell, const BoardContext& board, std::string_view heading,
-                         std::string_view text, std::string_view area_name, AutoScrollState& scroll_state);
+void draw_optional_text_panel(const gui::Ui& cell, const BoardContext& board, std::string_view heading,
+                              std::string_view text, std::string_view area_name, AutoScrollState& scroll_state);
 
 // The cells of the row: one per card switched on, each half (or all) of the row's width,
 // separated by 8 points. With both cards the right one takes what is left after the first

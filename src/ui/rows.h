@@ -9,10 +9,10 @@
 namespace kavlon::ui {
 
 // Returns the clock text's rectangle as painted: the countdown box keeps clear of it.
-gui::Rect header_row(const gui::Ui& cell, const BoardContext& board, UiState& state);
+gui::Rect draw_header_row(const gui::Ui& cell, const BoardContext& board, UiState& state);
 
-void middle_row(const gui::Ui& cell, const BoardContext& board, UiState& state);
+void draw_middle_row(const gui::Ui& cell, const BoardContext& board, UiState& state);
 
-void bottom_row(const gui::Ui& cell, const BoardContext& board, UiState& state);
+void draw_bottom_row(const gui::Ui& cell, const BoardContext& board, UiState& state);
 
 }  // namespace kavlon::ui

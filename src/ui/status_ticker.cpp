@@ -15,7 +15,7 @@ gui::Color compute_white_tint(float a) {
   return gui::from_premultiplied(v, v, v, v);
 }
 
-void status_bar(const gui::Ui& cell, const BoardContext& board) {
+void draw_status_bar(const gui::Ui& cell, const BoardContext& board) {
   const ThemePalette& palette = board.palette;
   const float s = board_scale(cell.context());
   const gui::Rect frame = cell.rect().shrunk(3, 2, 3, 2);
@@ -52,7 +52,7 @@ std::optional<gui::Rect> compute_logo_rect(gui::Rect band, const Texture& logo, 
   return gui::Rect{{cx - w / 2, cy - h / 2}, {cx + w / 2, cy + h / 2}};
 }
 
-void ticker(const gui::Ui& cell, const BoardContext& board, UiState& state) {
+void draw_ticker(const gui::Ui& cell, const BoardContext& board, UiState& state) {
   const ThemePalette& palette = board.palette;
   const std::string_view text = board.data.ticker;
   const std::optional<Texture>& logo = board.textures.logo;

@@ -14,11 +14,11 @@ namespace kavlon::ui {
 
 inline constexpr float kTickerSpeed = 90.0f;  // points per second, right to left, not scaled
 
-void status_bar(const gui::Ui& cell, const BoardContext& board);
+void draw_status_bar(const gui::Ui& cell, const BoardContext& board);
 
 // Draws the ticker band, the logo when there is one and the record's ticker text (Hebrew in
 // visual order), and moves the text.
-void ticker(const gui::Ui& cell, const BoardContext& board, UiState& state);
+void draw_ticker(const gui::Ui& cell, const BoardContext& board, UiState& state);
 
 // The ticker's movement for one frame: restarts at the band's width W when the text's hash
 // changed or the offset is unset (exactly 0), moves left by 90 × time_step and restarts at W

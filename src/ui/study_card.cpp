@@ -8,8 +8,8 @@
 
 namespace kavlon::ui {
 
-void auto_scrolling_daily_study(const gui::Ui& cell, const BoardContext& board, std::string_view text, float size,
-                                AutoScrollState& scroll) {
+void draw_auto_scrolling_daily_study(const gui::Ui& cell, const BoardContext& board, std::string_view text, float size,
+                                     AutoScrollState& scroll) {
   const float s = board_scale(cell.context());
   const StudyTable table = compute_study_table(text, cell.rect(), size, font_measure(cell.fonts()),
                                                &gui::FontLibrary::line_height, readable_text_floor(s));
@@ -23,10 +23,11 @@ void auto_scrolling_daily_study(const gui::Ui& cell, const BoardContext& board, 
   advance_scroll(scroll, table.content_height, view, board.time_step, board.scroll_speed);
 }
 
-void shiurei_limud_panel(const gui::Ui& cell, const BoardContext& board, UiState& state) {
+void draw_shiurei_limud_panel(const gui::Ui& cell, const BoardContext& board, UiState& state) {
   const float s = board_scale(cell.context());
-  card(cell, board.palette, study_heading(board.english()), [&](const gui::Ui& body) {
-    auto_scrolling_daily_study(body, board, board.data.shiurei_limud, study_base_size(s), state.daily_study_scroll);
+  draw_card(cell, board.palette, study_heading(board.english()), [&](const gui::Ui& body) {
+    draw_auto_scrolling_daily_study(body, board, board.data.shiurei_limud, study_base_size(s),
+                                    state.daily_study_scroll);
   });
 }
 

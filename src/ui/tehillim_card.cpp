@@ -9,16 +9,16 @@
 
 namespace kavlon::ui {
 
-void tehillim_panel(const gui::Ui& cell, const BoardContext& board, UiState& state) {
+void draw_tehillim_panel(const gui::Ui& cell, const BoardContext& board, UiState& state) {
   const float s = board_scale(cell.context());
   const std::string& tehillim = board.data.tehillim;
-  card(cell, board.palette, tehillim_heading(board.english()), [&](const gui::Ui& body) {
+  draw_card(cell, board.palette, tehillim_heading(board.english()), [&](const gui::Ui& body) {
     if (is_tehillim_short_form(tehillim)) {
       body.centered_label(trim_white_space(tehillim), {gui::kProportional, 46 * s, board.palette.body_text}, &text::visual);
       return;
     }
-    auto_scrolling_text(body, "tehillim", board, tehillim, gui::Align::right, state.tehillim_scroll, 20 * s,
-                        TextOrder::visual_per_line);
+    draw_auto_scrolling_text(body, "tehillim", board, tehillim, gui::Align::right, state.tehillim_scroll, 20 * s,
+                             TextOrder::visual_per_line);
   });
 }
 

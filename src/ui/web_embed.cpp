@@ -25,7 +25,7 @@ gui::Color error_line_color() {
 }
 
 // A wrapped label painted on the board, Hebrew in reading order from the right.
-void paint_wrapped(const gui::Ui& body, std::string_view text, gui::Color colour, float size) {
+void draw_wrapped(const gui::Ui& body, std::string_view text, gui::Color colour, float size) {
   const gui::TextStyle style{gui::kProportional, size, colour};
   const bool hebrew = text::contains_hebrew(text);
   const gui::TextBlock block = gui::layout_text(text, body.rect().width(), hebrew ? gui::Align::right : gui::Align::left,
@@ -34,7 +34,7 @@ void paint_wrapped(const gui::Ui& body, std::string_view text, gui::Color colour
 }
 
 // The newest picture, fitted and centred over black.
-void paint_frame(const gui::Ui& body, const Texture& frame) {
+void draw_frame(const gui::Ui& body, const Texture& frame) {
   const gui::Rect r = body.rect();
   body.fill(r, kBlack);
   const auto fit = video::compute_frame_rect(r.width(), r.height(), static_cast<std::uint32_t>(frame.width),
@@ -45,7 +45,8 @@ void paint_frame(const gui::Ui& body, const Texture& frame) {
 
 // One of the panel's buttons, in an overlay of its own over exactly its rectangle (cut to the
 // card): only the buttons take the pointer. True in the frame it is clicked.
-bool panel_button(const gui::Ui& body, std::string_view label, std::string_view id, gui::Rect rect, float text_size) {
+bool draw_panel_button(const gui::Ui& body, std::string_view label, std::string_view id, gui::Rect rect,
+                       float text_size) {
   const gui::Rect shown = rect.intersected(body.clip());
   if (shown.empty()) return false;
   gui::Overlay overlay(body.context(), id, gui::OverlayPlace::on_board(shown));
@@ -66,10 +67,10 @@ void draw_controls(const gui::Ui& body, const ThemePalette& palette, LivePanelSt
       [&fonts](std::string_view t, float size) { return fonts.measure(gui::kProportional, size, t).x; });
   const gui::TextStyle muted{gui::kProportional, c.text_size, palette.muted_text};
   body.text_block(c.hint.at, c.hint.block, muted);
-  if (panel_button(body, texts.retry_button, kRetryButtonId, c.retry_button, c.text_size)) {
+  if (draw_panel_button(body, texts.retry_button, kRetryButtonId, c.retry_button, c.text_size)) {
     panel.requests.retry_inline = true;
   }
-  if (panel_button(body, texts.external_button, kExternalButtonId, c.external_button, c.text_size)) {
+  if (draw_panel_button(body, texts.external_button, kExternalButtonId, c.external_button, c.text_size)) {
     panel.requests.open_external = true;
   }
   if (c.status) body.text_block(c.status->at, c.status->block, muted);
@@ -80,14 +81,14 @@ void draw_controls(const gui::Ui& body, const ThemePalette& palette, LivePanelSt
 
 }  // namespace
 
-void web_embed_panel(const gui::Ui& cell, const ThemePalette& palette, LivePanelState& panel, std::string_view title,
-                     bool english) {
-  card(cell, palette, title, [&](const gui::Ui& body) {
+void draw_web_embed_panel(const gui::Ui& cell, const ThemePalette& palette, LivePanelState& panel,
+                          std::string_view title, bool english) {
+  draw_card(cell, palette, title, [&](const gui::Ui& body) {
     if (panel.feed.no_address) {
-      paint_wrapped(body, video::live_panel_texts(english).no_address, palette.muted_text,
-                    kLivePanelTextSize * board_scale(body.context()));
+      draw_wrapped(body, video::live_panel_texts(english).no_address, palette.muted_text,
+                   kLivePanelTextSize * board_scale(body.context()));
     } else if (panel.feed.frame) {
-      paint_frame(body, *panel.feed.frame);
+      draw_frame(body, *panel.feed.frame);
     } else {
       draw_controls(body, palette, panel, english);
     }

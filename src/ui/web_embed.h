@@ -46,7 +46,7 @@ inline constexpr std::string_view kExternalButtonId = "live_panel_external";
 // preset and language) with the picture, or the controls, in its body. Labels in English when
 // `english`, else Hebrew; the status and error texts are English either way. Clicks land in
 // `panel.requests`.
-void web_embed_panel(const gui::Ui& cell, const ThemePalette& palette, LivePanelState& panel, std::string_view title,
-                     bool english);
+void draw_web_embed_panel(const gui::Ui& cell, const ThemePalette& palette, LivePanelState& panel,
+                          std::string_view title, bool english);
 
 }  // namespace kavlon::ui

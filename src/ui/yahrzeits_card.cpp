@@ -10,23 +10,23 @@
 
 namespace kavlon::ui {
 
-void mispalelim_box(const gui::Ui& cell, const BoardContext& board, std::string_view area_name, std::string_view text,
-                    AutoScrollState& scroll) {
+void draw_mispalelim_box(const gui::Ui& cell, const BoardContext& board, std::string_view area_name,
+                         std::string_view text, AutoScrollState& scroll) {
   const ThemePalette& palette = board.palette;
   const float s = board_scale(cell.context());
   // A blank text takes no space, so its frame closes around nothing: two margins and the stroke.
   const gui::Rect full = cell.rect();
   const gui::Rect r = trim_white_space(text).empty() ? gui::rect_xywh(full.min.x, full.min.y, 22, 22) : full;
   cell.fill(r, palette.card_fill, 6);
-  auto_scrolling_text(cell.child(r.shrunk(10)), area_name, board, text, gui::Align::center, scroll, 18 * s,
-                      TextOrder::visual_per_line);
+  draw_auto_scrolling_text(cell.child(r.shrunk(10)), area_name, board, text, gui::Align::center, scroll, 18 * s,
+                           TextOrder::visual_per_line);
   cell.stroke(r, palette.card_stroke, 1, 6);
 }
 
-void mispalelim_panel(const gui::Ui& cell, const BoardContext& board, UiState& state) {
+void draw_mispalelim_panel(const gui::Ui& cell, const BoardContext& board, UiState& state) {
   const bool english = board.english();
   const float s = board_scale(cell.context());
-  card(cell, board.palette, yahrzeits_heading(english), [&](const gui::Ui& body) {
+  draw_card(cell, board.palette, yahrzeits_heading(english), [&](const gui::Ui& body) {
     const YahrzeitColumns cols = compute_yahrzeit_columns(board.data.mispalelim);
     if (cols.empty) {
       body.centered_label(yahrzeits_empty_message(english), {gui::kProportional, 20 * s, board.palette.muted_text},
@@ -35,8 +35,8 @@ void mispalelim_panel(const gui::Ui& cell, const BoardContext& board, UiState& s
     }
     const gui::StripSize sizes[] = {gui::StripSize::relative(0.5f), gui::StripSize::remainder()};
     const auto c = gui::compute_strip(body.rect(), gui::Axis::horizontal, sizes, kItemSpacing.x);
-    mispalelim_box(body.child(c[0]), board, "mispalelim_left", cols.left, state.mispalelim_left_scroll);
-    mispalelim_box(body.child(c[1]), board, "mispalelim_right", cols.right, state.mispalelim_right_scroll);
+    draw_mispalelim_box(body.child(c[0]), board, "mispalelim_left", cols.left, state.mispalelim_left_scroll);
+    draw_mispalelim_box(body.child(c[1]), board, "mispalelim_right", cols.right, state.mispalelim_right_scroll);
   });
 }
 

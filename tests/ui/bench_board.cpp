@@ -31,7 +31,7 @@ void BM_BoardFrame1080p(benchmark::State& st) {
   settings.day_offset = 1;
   h.frame([](gui::Context&) {});  // build the atlas outside the timing
   for (auto _ : st) {
-    h.frame([&](gui::Context& ctx) { render(ctx, d, state, BoardTextures{}, settings, 1.0f / 60.0f); });
+    h.frame([&](gui::Context& ctx) { draw_board(ctx, d, state, BoardTextures{}, settings, 1.0f / 60.0f); });
     benchmark::DoNotOptimize(h.draw_stats().vertices);
   }
   st.counters["vertices"] = static_cast<double>(h.draw_stats().vertices);

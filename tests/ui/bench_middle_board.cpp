@@ -27,7 +27,7 @@ void run_board(benchmark::State& st, config::ThemePreset theme, bool donations) 
   const RenderSettings settings = b.settings();
   h.frame([](gui::Context&) {});  // build the atlas outside the timing
   for (auto _ : st) {
-    h.frame([&](gui::Context& ctx) { render(ctx, d, b.state, b.textures, settings, 1.0f / 60.0f); });
+    h.frame([&](gui::Context& ctx) { draw_board(ctx, d, b.state, b.textures, settings, 1.0f / 60.0f); });
     benchmark::DoNotOptimize(h.draw_stats().vertices);
   }
   st.counters["vertices"] = static_cast<double>(h.draw_stats().vertices);

@@ -56,7 +56,7 @@ TEST(BoardWindow, EveryThemeRendersWithItsColours) {
     for (int f = 0; f < 3; ++f) {
       w.poll_events();
       w.begin_frame();
-      render(w.context(), d, state, BoardTextures{}, settings, 1.0f / 60.0f);
+      draw_board(w.context(), d, state, BoardTextures{}, settings, 1.0f / 60.0f);
       w.end_frame(false);
       px = w.read_pixels();
     }
@@ -105,7 +105,7 @@ TEST(BoardWindow, OverlaysAndOptionalRow) {
   for (int f = 0; f < 3; ++f) {
     w.poll_events();
     w.begin_frame();
-    render(w.context(), d, state, BoardTextures{}, settings, 1.0f / 60.0f);
+    draw_board(w.context(), d, state, BoardTextures{}, settings, 1.0f / 60.0f);
     w.end_frame(false);
     px = w.read_pixels();
   }
@@ -149,7 +149,7 @@ TEST(BoardWindow, CountdownBoxKeepsClearOfTheClockInEveryTheme) {
       for (int f = 0; f < 3; ++f) {
         w.poll_events();
         w.begin_frame();
-        render(w.context(), d, b.state, b.textures, b.settings(), 1.0f / 60.0f);
+        draw_board(w.context(), d, b.state, b.textures, b.settings(), 1.0f / 60.0f);
         w.end_frame(false);
         px = w.read_pixels();
       }

@@ -38,7 +38,7 @@ class PictureBoard {
     data::DisplayData day = testing::sample_board();
     day.show_daily_thought_panel = optional_row;
     UiState state;
-    const auto& record = h_.frame([&](gui::Context& ctx) { render(ctx, day, state, textures, settings, 0.016f); });
+    const auto& record = h_.frame([&](gui::Context& ctx) { draw_board(ctx, day, state, textures, settings, 0.016f); });
     std::vector<gui::Rect> out;
     for (const gui::PaintItem& item : record.items) {
       if (item.kind == gui::PaintItem::Kind::image) out.push_back(item.rect);

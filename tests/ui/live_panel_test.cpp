@@ -118,7 +118,7 @@ struct PanelBoard {
   }
   void draw(gui::Context& ctx) {
     gui::Area area(ctx, "##kavlon_board", gui::Rect{{0, 0}, kWindow});
-    web_embed_panel(area.ui().child(kCell), palette, panel, "LIVE STREAM", english);
+    draw_web_embed_panel(area.ui().child(kCell), palette, panel, "LIVE STREAM", english);
   }
   const gui::FrameRecord& frame() {
     return h.frame([&](gui::Context& ctx) { draw(ctx); });
@@ -322,7 +322,7 @@ TEST(LivePanelOnTheBoard, ShownExactlyWhereTheBoardDrawsIt) {
                                     .time_override = std::nullopt,
                                     .theme = theme};
       const gui::FrameRecord& rec =
-          h.frame([&](gui::Context& ctx) { render(ctx, d, state, BoardTextures{}, settings, 1.0f / 60); });
+          h.frame([&](gui::Context& ctx) { draw_board(ctx, d, state, BoardTextures{}, settings, 1.0f / 60); });
       EXPECT_EQ(rec.find_widgets(kRetryButtonId).size(), c.shown ? 1u : 0u);
     }
   }

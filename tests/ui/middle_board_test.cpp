@@ -21,7 +21,7 @@ constexpr ThemePreset kThemes[] = {ThemePreset::heritage, ThemePreset::classic_d
 
 const gui::FrameRecord& draw(gui::Headless& h, testing::RowsBoard& b, const data::DisplayData& d) {
   install_style(h.context(), b.theme);
-  return h.frame([&](gui::Context& ctx) { render(ctx, d, b.state, b.textures, b.settings(), 1.0f / 60.0f); });
+  return h.frame([&](gui::Context& ctx) { draw_board(ctx, d, b.state, b.textures, b.settings(), 1.0f / 60.0f); });
 }
 
 bool has(const gui::FrameRecord& rec, std::string_view logical) { return !rec.find_text(text::visual(logical)).empty(); }
@@ -97,7 +97,8 @@ TEST(BoardRows, TinyWindowsAndEmptyRecordsDrawWithoutTrouble) {
         b.theme = theme;
         b.payments.enabled = true;
         b.payments.replace = config::PaymentReplacePanel::hayom_yom_hebrew;
-        b.textures.payment(config::PaymentMethod::Venmo) = Texture{reinterpret_cast<gui::TextureId>(3), 0, 0};  // a zero-height image
+        // A zero-height image.
+        b.textures.payment(config::PaymentMethod::Venmo) = Texture{reinterpret_cast<gui::TextureId>(3), 0, 0};
         b.payments.venmo.enabled = true;
         draw(h, b, *d);
         const gui::FrameRecord& rec = draw(h, b, *d);

@@ -73,7 +73,7 @@ TEST(BoardWindow, FullBoardInEveryThemeLanguageAndSize) {
         for (int f = 0; f < 3; ++f) {
           win.poll_events();
           win.begin_frame();
-          render(win.context(), d, b.state, b.textures, b.settings(), 1.0f / 60.0f);
+          draw_board(win.context(), d, b.state, b.textures, b.settings(), 1.0f / 60.0f);
           win.end_frame(false);
           px = win.read_pixels();
         }

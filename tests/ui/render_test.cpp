@@ -37,7 +37,7 @@ struct Board {
     return s;
   }
   const gui::FrameRecord& frame(const data::DisplayData& d, float dt = 1.0f / 60.0f) {
-    return h.frame([&](gui::Context& ctx) { render(ctx, d, state, textures, settings(), dt); }, {dt});
+    return h.frame([&](gui::Context& ctx) { draw_board(ctx, d, state, textures, settings(), dt); }, {dt});
   }
 
   gui::Headless h;
@@ -195,8 +195,8 @@ TEST(Cards, HeadingPlacementAndMargins) {
   const gui::Rect cell = gui::rect_xywh(100, 100, 400, 300);
   const auto& rec = h.frame([&](gui::Context& ctx) {
     gui::Area a(ctx, "##cards", {{0, 0}, {1280, 720}});
-    card(a.ui().child(cell), dark, std::string_view("יהדות בהיסטוריה"), nullptr);
-    card(a.ui().child(gui::rect_xywh(600, 100, 400, 300)), dark, std::string_view("Jewish History"), nullptr);
+    draw_card(a.ui().child(cell), dark, std::string_view("יהדות בהיסטוריה"), nullptr);
+    draw_card(a.ui().child(gui::rect_xywh(600, 100, 400, 300)), dark, std::string_view("Jewish History"), nullptr);
   });
   const CardRects r = compute_card_rects(cell, compute_card_look(dark, 1));
   const auto he = rec.find_text(text::visual("יהדות בהיסטוריה"));
@@ -228,8 +228,8 @@ TEST(Text, WrappedHebrewParagraphReadsTopDown) {
   const gui::Rect cell = gui::rect_xywh(50, 50, w, 200);
   const auto& rec = h.frame([&](gui::Context& ctx) {
     gui::Area a(ctx, "##p", {{0, 0}, {1280, 720}});
-    auto_scrolling_text(a.ui().child(cell), "p", testing::card_context(p, 0.016f, 1), first + " " + second,
-                        gui::Align::right, st, 20, TextOrder::visual_per_line);
+    draw_auto_scrolling_text(a.ui().child(cell), "p", testing::card_context(p, 0.016f, 1), first + " " + second,
+                             gui::Align::right, st, 20, TextOrder::visual_per_line);
   });
   ASSERT_EQ(rec.items.size(), 2u);
   EXPECT_EQ(rec.items[0].text, text::visual(first));  // the logical start is the top line
@@ -265,8 +265,8 @@ TEST(Lists, RowsThatDoNotFitScrollWithPausesAndWrapAround) {
     const auto& rec = h.frame([&](gui::Context& ctx) {
       gui::Area a(ctx, "##lists", {{0, 0}, {1280, 720}});
       const BoardContext board = testing::card_context(p, 1.0f, 1.0f);
-      list_body(a.ui().child(cell), board, rows, list_state);
-      auto_scrolling_daily_study(a.ui().child(cell.shrunk(0, -300, 0, 300)), board, study, 18, study_state);
+      draw_list_body(a.ui().child(cell), board, rows, list_state);
+      draw_auto_scrolling_daily_study(a.ui().child(cell.shrunk(0, -300, 0, 300)), board, study, 18, study_state);
     });
     const auto first = rec.find_text("1:00 pm");
     ASSERT_EQ(first.size(), 1u);
@@ -290,8 +290,8 @@ TEST(Text, WhiteSpaceOnlyScrollingTextDrawsNothing) {
   AutoScrollState st{12, 1, true};
   const auto& rec = h.frame([&](gui::Context& ctx) {
     gui::Area a(ctx, "##w", {{0, 0}, {1280, 720}});
-    auto_scrolling_text(a.ui(), "w", testing::card_context(compute_palette(ThemePreset::heritage), 0.1f, 1), " \n\t ",
-                        gui::Align::left, st, 18);
+    const BoardContext board = testing::card_context(compute_palette(ThemePreset::heritage), 0.1f, 1);
+    draw_auto_scrolling_text(a.ui(), "w", board, " \n\t ", gui::Align::left, st, 18);
   });
   EXPECT_TRUE(rec.items.empty());
   EXPECT_EQ(st, (AutoScrollState{12, 1, true}));
@@ -372,7 +372,7 @@ TEST(Render, BackgroundImageOpacityAndHeritageHeadingCentred) {
   h.frame([](gui::Context&) {});
   const auto& r = h.frame([&](gui::Context& ctx) {
     gui::Area a(ctx, "##c", {{0, 0}, {1280, 720}});
-    card(a.ui().child(cell), heritage, std::string_view("Jewish History"), nullptr);
+    draw_card(a.ui().child(cell), heritage, std::string_view("Jewish History"), nullptr);
   });
   const auto t = r.find_text("Jewish History");
   ASSERT_EQ(t.size(), 1u);
