@@ -3,6 +3,8 @@
 #   ./dev.sh run    install what is missing, build, start the board on the bundled runtime folder
 #                   (with no display: under Xvfb, save a screenshot, print its path, exit)
 #   ./dev.sh test   install what is missing, build with sanitizers, run every test
+#   ./dev.sh bench  install what is missing, build the release board, measure what it costs to
+#                   run (damage-aware and full redraw side by side; tools/board_bench.py)
 set -euo pipefail
 cd "$(dirname "$0")"
 ROOT=$(pwd)
@@ -16,7 +18,7 @@ PACKAGES=(
   libabsl-dev libspdlog-dev libqrcodegencpp-dev libpng-dev libturbojpeg0-dev
   libasound2-dev libx11-dev libidn2-dev
   ffmpeg yt-dlp
-  libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev libssl-dev xvfb xauth
+  libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev libssl-dev xvfb xauth python3
 )
 
 install_missing() {
@@ -96,8 +98,15 @@ cmd_run() {
   echo "Log: $ROOT/build/kavlon-run.log"
 }
 
+cmd_bench() {
+  install_missing
+  configure_and_build build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKAVLON_TESTS=OFF
+  python3 tools/board_bench.py --kavlon build/src/main/kavlon --runtime runtime "$@"
+}
+
 case "${1:-}" in
   run) cmd_run ;;
   test) cmd_test ;;
-  *) echo "usage: ./dev.sh run | ./dev.sh test" >&2; exit 2 ;;
+  bench) shift; cmd_bench "$@" ;;
+  *) echo "usage: ./dev.sh run | ./dev.sh test | ./dev.sh bench [--window S] [--warmup S] [--size WxH]" >&2; exit 2 ;;
 esac

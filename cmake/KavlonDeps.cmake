@@ -15,6 +15,7 @@ pkg_check_modules(PCRE2 REQUIRED IMPORTED_TARGET libpcre2-8)
 pkg_check_modules(TURBOJPEG REQUIRED IMPORTED_TARGET libturbojpeg)
 pkg_check_modules(QRCODEGEN REQUIRED IMPORTED_TARGET qrcodegencpp)
 pkg_check_modules(ALSA REQUIRED IMPORTED_TARGET alsa)
+pkg_check_modules(GLESV2 REQUIRED IMPORTED_TARGET glesv2)
 find_package(X11 REQUIRED)
 
 # libimgui.a holds the core plus the SDL2, OpenGL3 and FreeType back ends. The linker runs

@@ -41,9 +41,11 @@ endfunction()
 # kavlon_tests(<folder> [DEPS <targets>...] [WINDOW_TESTS <gtest pattern>])
 # One GoogleTest executable test_<folder> from every .cpp in tests/<folder>; each test case is
 # registered with CTest. KAVLON_TEST_DATA points at tests/data, KAVLON_SOURCE_DIR at the tree.
-# WINDOW_TESTS names the cases that open a real window: they run as one CTest entry on a
-# private Xvfb server, without leak checking (Mesa unloads its driver with allocations whose
-# stacks no suppression can name; the headless cases still check our code for leaks).
+# WINDOW_TESTS names the cases that open a real window: they run on a private Xvfb server,
+# without leak checking (Mesa unloads its driver with allocations whose stacks no suppression
+# can name; the headless cases still check our code for leaks), as two CTest entries: one on
+# a desktop OpenGL context through GLX, one on an OpenGL ES 3 context through EGL
+# (KAVLON_GLES=1, SDL_VIDEO_X11_FORCE_EGL=1), as on a device without desktop OpenGL.
 function(kavlon_tests name)
   cmake_parse_arguments(ARG "" "WINDOW_TESTS" "DEPS;PROPERTIES" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
@@ -65,6 +67,11 @@ function(kavlon_tests name)
                        --gtest_filter=${ARG_WINDOW_TESTS})
       set_tests_properties(${name}_windows_under_xvfb PROPERTIES TIMEOUT 600
                            ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0;LIBGL_ALWAYS_SOFTWARE=1")
+      add_test(NAME ${name}_windows_under_xvfb_gles
+               COMMAND ${XVFB_RUN} -a -s "-screen 0 1920x1080x24" $<TARGET_FILE:test_${name}>
+                       --gtest_filter=${ARG_WINDOW_TESTS})
+      set_tests_properties(${name}_windows_under_xvfb_gles PROPERTIES TIMEOUT 600
+                           ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0;LIBGL_ALWAYS_SOFTWARE=1;KAVLON_GLES=1;SDL_VIDEO_X11_FORCE_EGL=1")
     else()
       gtest_discover_tests(test_${name} DISCOVERY_TIMEOUT 120 PROPERTIES TIMEOUT 300 ${ARG_PROPERTIES})
     endif()

@@ -1,7 +1,5 @@
 #include "app/run.h"
 
-#include <SDL.h>
-#include <SDL_opengl.h>
 #include <imgui.h>
 #include <unistd.h>
 
@@ -21,6 +19,7 @@
 #include "base/log.h"
 #include "gui/gl_window.h"
 #include "gui/texture.h"
+#include "ui/fonts.h"
 
 namespace fs = std::filesystem;
 
@@ -28,6 +27,11 @@ namespace kavlon::app {
 namespace {
 
 constexpr const char* kModule = "kavlon::app";
+constexpr std::chrono::seconds kStatsEvery{10};
+
+long long ms_since(std::chrono::steady_clock::time_point t) {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t).count();
+}
 
 std::chrono::microseconds process_cpu_time() {
   timespec ts{};
@@ -35,62 +39,63 @@ std::chrono::microseconds process_cpu_time() {
   return std::chrono::seconds(ts.tv_sec) + std::chrono::microseconds(ts.tv_nsec / 1000);
 }
 
-void read_keys(const std::vector<gui::InputEvent>& events, FrameInput& in, bool& quit) {
+void read_input(const std::vector<gui::InputEvent>& events, FrameInput& in, bool& quit) {
+  using Kind = gui::InputEvent::Kind;
   for (const auto& e : events) {
     switch (e.kind) {
-      case gui::InputEvent::Kind::quit:
+      case Kind::quit:
         quit = true;
         break;
-      case gui::InputEvent::Kind::key_down:
+      case Kind::key_down:
         in.interaction = true;
-        if (e.scancode == SDL_SCANCODE_PAGEUP) ++in.page_up;
-        if (e.scancode == SDL_SCANCODE_PAGEDOWN) ++in.page_down;
-        if (e.scancode == SDL_SCANCODE_HOME) in.home = true;
-        if (e.scancode == SDL_SCANCODE_F1 || (e.scancode == SDL_SCANCODE_COMMA && e.ctrl)) {
-          in.owner_center_toggle = true;
-        }
-        if (e.scancode == SDL_SCANCODE_ESCAPE) in.escape = true;
+        if (e.key == gui::Key::page_up) ++in.page_up;
+        if (e.key == gui::Key::page_down) ++in.page_down;
+        if (e.key == gui::Key::home) in.home = true;
+        if (e.key == gui::Key::f1 || (e.key == gui::Key::comma && e.ctrl)) in.owner_center_toggle = true;
+        if (e.key == gui::Key::escape) in.escape = true;
         break;
-      case gui::InputEvent::Kind::key_up:
-      case gui::InputEvent::Kind::text:
+      case Kind::key_up:
+      case Kind::text:
+      case Kind::pointer_button:
+      case Kind::wheel:
+      case Kind::touch:
         in.interaction = true;
         break;
-      case gui::InputEvent::Kind::mouse:  // includes mere pointer movement: see queued_interaction
-      case gui::InputEvent::Kind::capture:  // taken by take_window_captures
-      case gui::InputEvent::Kind::other:
+      case Kind::pointer_move:  // movement alone is no interaction
+      case Kind::capture:       // taken by take_window_captures
+      case Kind::other:
         break;
     }
   }
 }
 
-std::string gl_text(GLenum name) {
-  const auto* text = reinterpret_cast<const char*>(glGetString(name));
-  return text ? text : "";
-}
-
-// Pointer buttons, the wheel, touch and gestures count as input; pointer movement alone does
-// not. The window's event digest folds movement into its mouse events, so the queue is looked
-// at (not drained) before the window reads it.
-bool queued_interaction() {
-  SDL_PumpEvents();
-  const std::pair<Uint32, Uint32> ranges[] = {{SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP},
-                                              {SDL_MOUSEWHEEL, SDL_MOUSEWHEEL},
-                                              {SDL_FINGERDOWN, SDL_FINGERMOTION},
-                                              {SDL_DOLLARGESTURE, SDL_MULTIGESTURE}};
-  for (const auto& [first, last] : ranges) {
-    if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, first, last) > 0) return true;
+// The default audio output, opened once the first frame is on the screen: opening it takes a
+// tenth of a second on some systems, and the board has nothing to say before it shows. A beep
+// asked for earlier opens it at once.
+class LateToneOutput : public alarm::ToneOutput {
+ public:
+  void open() {
+    if (opened_) return;
+    opened_ = true;
+    device_ = alarm::open_default_tone_output();
   }
-  return false;
-}
+  void play_beep() override {
+    open();
+    if (device_) device_->play_beep();
+  }
+
+ private:
+  bool opened_ = false;
+  std::unique_ptr<alarm::ToneOutput> device_;
+};
 
 // The screen the window is on, in pixels: the largest the window can become, so the largest
 // the board draws its pictures.
 gui::Vec2 screen_size(const gui::Context& ctx) {
   gui::Vec2 size = ctx.display_size();
-  SDL_DisplayMode mode{};
-  if (SDL_GetDesktopDisplayMode(0, &mode) == 0 && mode.w > 0 && mode.h > 0) {
-    size.x = std::max(size.x, static_cast<float>(mode.w));
-    size.y = std::max(size.y, static_cast<float>(mode.h));
+  if (const auto desktop = gui::GlWindow::desktop_size()) {
+    size.x = std::max(size.x, static_cast<float>(desktop->first));
+    size.y = std::max(size.y, static_cast<float>(desktop->second));
   }
   return size;
 }
@@ -109,46 +114,52 @@ bool draw_status_window(const config::AppConfig& config, const data::DisplayData
 
 }  // namespace
 
-Result<int> run(config::AppConfig config, fs::path config_path) {
+Result<int> run(config::AppConfig config, fs::path config_path, std::chrono::steady_clock::time_point started) {
   gui::WindowOptions options;
   options.title = config.window_title;
   options.fullscreen = config.fullscreen;
-  if (config.fullscreen && SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+  if (config.fullscreen) {
     // Without a window manager (a kiosk session) a desktop-fullscreen window keeps its
     // requested size, so it is asked for at the screen's size from the start.
-    SDL_DisplayMode mode{};
-    if (SDL_GetDesktopDisplayMode(0, &mode) == 0 && mode.w > 0 && mode.h > 0) {
-      options.width = mode.w;
-      options.height = mode.h;
-    }
+    if (const auto size = gui::GlWindow::desktop_size()) std::tie(options.width, options.height) = *size;
   }
   // The loop paces itself; waiting for the display's refresh would only add blocking.
   options.vsync = false;
+  // Baked while the window and the GL driver start; the application installs the same fonts
+  // again, which then changes nothing.
+  options.fonts = ui::load_font_definitions(config.ui.font);
   auto opened = gui::GlWindow::open(options);
   if (!opened) return make_error(opened.error());
   auto window = std::move(opened).value();
   gui::Context& ctx = window->context();
 
+  const gui::GpuInfo& gpu = window->gpu();
   AppHooks hooks;
-  hooks.images.load.limits.max_side = gui::query_max_texture_side();
+  hooks.images.load.limits.max_side = gpu.max_texture_side;
   hooks.images.screen = screen_size(ctx);
   hooks.images.upload = gui::Texture::upload;
   log::debug(kModule, "kavlon renderer",
-             {{"gl_renderer", gl_text(GL_RENDERER)},
-              {"gl_version", gl_text(GL_VERSION)},
-              {"max_texture_side", hooks.images.load.limits.max_side}});
+             {{"gl_renderer", gpu.renderer}, {"gl_version", gpu.version}, {"max_texture_side", gpu.max_texture_side},
+              {"since_start_ms", ms_since(started)}});
   attach_board(hooks, ctx);
   hooks.post_impression = start_impression_post;
-  hooks.open_tone_output = alarm::open_default_tone_output;
+  LateToneOutput* tone = nullptr;  // owned by the application's alert engine
+  hooks.open_tone_output = [&tone]() {
+    auto output = std::make_unique<LateToneOutput>();
+    tone = output.get();
+    return output;
+  };
   hooks.draw_status_window = draw_status_window;
   hooks.capture_window = [&window](std::string tag) { window->request_capture(std::move(tag)); };
 
   KavlonApp app(std::move(config), std::move(config_path), std::move(hooks));
-  log::debug(kModule, "application object ready");
-  const auto started = std::chrono::steady_clock::now();
+  log::debug(kModule, "application object ready", {{"since_start_ms", ms_since(started)}});
   bool first = true;
   const bool trace_frames = log::enabled(kModule, log::Level::Trace);
+  const bool debug = log::enabled(kModule, log::Level::Debug);
   auto cpu_mark = process_cpu_time();
+  auto stats_mark = std::chrono::steady_clock::now();
+  gui::PresentStats stats_before = window->stats();
   for (;;) {
     const auto frame_start = std::chrono::steady_clock::now();
     if (trace_frames) {
@@ -160,10 +171,9 @@ Result<int> run(config::AppConfig config, fs::path config_path) {
     }
     FrameInput input;
     bool quit = false;
-    input.interaction = queued_interaction();
     std::vector<gui::InputEvent> events = window->poll_events();
     input.captures = take_window_captures(events);
-    read_keys(events, input, quit);
+    read_input(events, input, quit);
     if (quit) break;
     window->begin_frame();
     input.toolkit_time_s = ImGui::GetTime();
@@ -175,20 +185,28 @@ Result<int> run(config::AppConfig config, fs::path config_path) {
     if (const auto status = app.exit_status()) return *status;
     if (first) {
       first = false;
-      log::debug(kModule, "first frame drawn",
-                 {{"ms", std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
-                                                                                started)
-                             .count()}});
+      log::debug(kModule, "first frame drawn", {{"since_start_ms", ms_since(started)}});
+      if (tone) tone->open();
+    }
+    if (debug && frame_start - stats_mark >= kStatsEvery) {
+      // How much of the screen the frames changed: the benchmark reads these lines.
+      const gui::PresentStats& now = window->stats();
+      log::debug(kModule, "presentation", {{"frames", now.frames - stats_before.frames},
+                                           {"presented", now.presented - stats_before.presented},
+                                           {"painted_pixels", now.painted_pixels - stats_before.painted_pixels},
+                                           {"full_redraw", window->full_redraw()}});
+      stats_before = now;
+      stats_mark = frame_start;
     }
     // Sleep until the next frame is due (sooner while the live video asks), waking early for input.
     const auto spent = std::chrono::steady_clock::now() - frame_start;
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(app.next_frame_within() - spent);
-    if (left.count() > 0) SDL_WaitEventTimeout(nullptr, static_cast<int>(left.count()));
+    window->wait_for_input(std::chrono::duration_cast<std::chrono::milliseconds>(app.next_frame_within() - spent));
   }
   return 0;
 }
 
 int run_main() {
+  const auto started = std::chrono::steady_clock::now();
   log::install();
   route_platform_logs();
 
@@ -211,7 +229,7 @@ int run_main() {
     std::cerr << "Error: " << config.error() << std::endl;
     return 1;
   }
-  auto result = run(std::move(config).value(), config_path);
+  auto result = run(std::move(config).value(), config_path, started);
   if (!result) {
     std::cerr << "Error: " << result.error() << std::endl;
     return 1;

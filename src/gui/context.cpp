@@ -52,7 +52,8 @@ std::vector<const PaintItem*> FrameRecord::find_text(std::string_view text) cons
 
 Context::Context(Vec2 display_size) {
   IMGUI_CHECKVERSION();
-  imgui_ = ImGui::CreateContext();
+  // The atlas belongs to fonts_, which replaces it on every rebuild.
+  imgui_ = ImGui::CreateContext(fonts_.atlas());
   ImGui::SetCurrentContext(imgui_);
   ImGuiIO& io = ImGui::GetIO();
   io.IniFilename = nullptr;  // nothing of the toolkit's own is ever written to disk
@@ -75,16 +76,28 @@ Context* Context::current() {
   return static_cast<Context*>(ImGui::GetIO().UserData);
 }
 
-void Context::set_font_definitions(FontDefinitions defs) { pending_fonts_ = std::move(defs); }
+void Context::set_font_definitions(FontDefinitions defs) {
+  // A runtime rebuild installs the fonts again; baking the same atlas anew would only stall.
+  const bool same = pending_fonts_ ? same_fonts(*pending_fonts_, defs) : fonts_.built() && same_fonts(fonts_.definitions(), defs);
+  if (!same) pending_fonts_ = std::move(defs);
+}
 
 bool Context::apply_pending_fonts() {
   if (!pending_fonts_ || in_frame_) return false;
-  make_current();
-  ImGuiIO& io = ImGui::GetIO();
-  fonts_.build(*io.Fonts, *pending_fonts_);
+  FontLibrary built = FontLibrary::build(*pending_fonts_);
   pending_fonts_.reset();
-  io.FontDefault = fonts_.default_font();
+  adopt_fonts(std::move(built));
   return true;
+}
+
+void Context::adopt_fonts(FontLibrary fonts) {
+  if (in_frame_) return;
+  make_current();
+  pending_fonts_.reset();
+  fonts_ = std::move(fonts);
+  ImGuiIO& io = ImGui::GetIO();
+  io.Fonts = fonts_.atlas();
+  io.FontDefault = fonts_.default_font();
 }
 
 void Context::set_display_size(Vec2 size) {
@@ -107,6 +120,7 @@ void Context::begin_headless_frame(const FrameInput& input) {
     int w = 0, h = 0;
     io.Fonts->GetTexDataAsAlpha8(&pixels, &w, &h);
     io.Fonts->SetTexID(reinterpret_cast<ImTextureID>(static_cast<std::intptr_t>(1)));
+    io.Fonts->ClearTexData();
   }
   io.DeltaTime = input.time_step > 0 ? input.time_step : 1e-6f;
   io.MousePos = input.mouse ? ImVec2(input.mouse->x, input.mouse->y) : ImVec2(-FLT_MAX, -FLT_MAX);

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "gui/damage.h"
 #include "gui/fonts.h"
 #include "gui/geometry.h"
 #include "gui/keys.h"
@@ -96,12 +97,20 @@ class Context {
   ImGuiContext* imgui() const { return imgui_; }
   void make_current() const;
 
-  // New font definitions; they take effect when the next frame begins.
+  // New font definitions; they take effect when the next frame begins. Definitions giving the
+  // atlas already built (or already pending) change nothing.
   void set_font_definitions(FontDefinitions defs);
   // Builds a pending atlas; call between frames only. Returns true when the atlas changed (a
   // renderer must then upload its texture again).
   bool apply_pending_fonts();
+  // Takes an atlas built elsewhere (before this context existed) in place of the pending one;
+  // between frames only. The renderer uploads it like a rebuilt one.
+  void adopt_fonts(FontLibrary fonts);
   const FontLibrary& fonts() const { return fonts_; }
+
+  // What the window's renderer cannot see in the draw data: a texture whose pixels changed
+  // under the same id, or an area to paint again. Taken by the renderer at the end of the frame.
+  DamageMarks& damage_marks() { return damage_marks_; }
 
   void set_display_size(Vec2 size);
   Vec2 display_size() const;
@@ -145,8 +154,8 @@ class Context {
   std::uint32_t reveal_target() const { return reveal_target_; }
 
  private:
+  FontLibrary fonts_;  // before imgui_: the toolkit context points at its atlas
   ImGuiContext* imgui_ = nullptr;
-  FontLibrary fonts_;
   std::optional<FontDefinitions> pending_fonts_;
   bool recording_ = false;
   bool in_frame_ = false;
@@ -155,6 +164,7 @@ class Context {
   ControlFont control_font_;
   float control_min_height_ = 0;
   std::uint32_t reveal_target_ = 0;
+  DamageMarks damage_marks_;
 };
 
 }  // namespace kavlon::gui

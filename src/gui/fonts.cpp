@@ -1,8 +1,10 @@
 #include "gui/fonts.h"
 
 #include <imgui.h>
+#include <imgui_freetype.h>
 #include <imgui_internal.h>
 
+#include <algorithm>
 #include <array>
 
 #include "base/log.h"
@@ -28,8 +30,14 @@ const ImWchar kGlyphRanges[] = {
 // About 1.45 apart, so text is never drawn at less than ~0.69 of its bake. The atlas stays
 // within 4096 × 4096, the largest texture small boards' GPUs take.
 constexpr std::array<float, 6> kBakes = {16, 22, 32, 46, 66, 96};
-// The monospace family only serves the settings windows' small text.
-constexpr std::array<float, 2> kMonoBakes = {16, 24};
+// Monospace and bold are baked only as large as the board draws them: at its largest scale it
+// draws times (monospace) and bold runs and labels at 35 px at most. Larger text of these
+// families would be drawn scaled up from their largest bake.
+constexpr std::array<float, 4> kSmallBakes = {16, 22, 32, 46};
+
+// Light hinting snaps outlines to the pixel grid vertically only: stems stay crisp at the bake
+// size while widths, and so spacing and measurement, keep the outline's proportions.
+constexpr unsigned kFreeTypeFlags = ImGuiFreeTypeBuilderFlags_LightHinting;
 
 }  // namespace
 
@@ -52,16 +60,44 @@ FontDefinitions FontDefinitions::toolkit_defaults() {
 
 std::span<const float> FontLibrary::bake_sizes() { return kBakes; }
 
-void FontLibrary::build(ImFontAtlas& atlas, const FontDefinitions& defs) {
-  defs_ = defs;
-  families_.clear();
-  atlas.Clear();
+FontLibrary::FontLibrary() : atlas_(std::make_unique<ImFontAtlas>()) {}
+FontLibrary::~FontLibrary() = default;
+FontLibrary::FontLibrary(FontLibrary&&) noexcept = default;
+FontLibrary& FontLibrary::operator=(FontLibrary&&) noexcept = default;
+
+FontLibrary FontLibrary::build(const FontDefinitions& defs, GlyphRasterizer rasterizer) {
+  FontLibrary lib;
+  lib.defs_ = defs;
+  if (lib.bake(rasterizer)) return lib;
+  // A font read from a file that the atlas builder rejects would leave no font at all, and
+  // the next frame would abort: build again from the fonts compiled into the program.
+  FontDefinitions compiled_in;
+  for (const auto& [name, data] : defs.fonts) {
+    if (!data.owned) compiled_in.fonts.emplace(name, data);
+  }
+  if (compiled_in.fonts.size() == defs.fonts.size()) return lib;
+  for (const auto& [family, names] : defs.families) {
+    auto& kept = compiled_in.families[family];
+    for (const std::string& name : names) {
+      if (compiled_in.fonts.count(name) != 0) kept.push_back(name);
+    }
+  }
+  log::warn("kavlon::gui", "font atlas could not be built; using the built-in fonts only");
+  return build(compiled_in, rasterizer);
+}
+
+bool FontLibrary::bake(GlyphRasterizer rasterizer) {
+  ImFontAtlas& atlas = *atlas_;
   // Only the rows in use: a power-of-two height would double the texture for nothing.
   atlas.Flags |= ImFontAtlasFlags_NoPowerOfTwoHeight;
   atlas.TexDesiredWidth = 4096;
+  if (rasterizer == GlyphRasterizer::freetype) {
+    atlas.FontBuilderIO = ImGuiFreeType::GetBuilderForFreeType();
+    atlas.FontBuilderFlags = kFreeTypeFlags;
+  }
   for (const auto& [family, names] : defs_.families) {
-    const bool mono = family == kMonospace;
-    const std::span<const float> bakes = mono ? std::span<const float>(kMonoBakes) : std::span<const float>(kBakes);
+    std::span<const float> bakes = kBakes;
+    if (family == kMonospace || family == kBold) bakes = kSmallBakes;
     std::vector<Bake> baked;
     for (float size : bakes) {
       ImFont* merged = nullptr;
@@ -72,6 +108,10 @@ void FontLibrary::build(ImFontAtlas& atlas, const FontDefinitions& defs) {
         cfg.FontDataOwnedByAtlas = false;  // the definitions keep the bytes alive
         cfg.MergeMode = merged != nullptr;
         cfg.PixelSnapH = true;
+        // Snapped glyphs gain nothing from horizontal oversampling, which triples their width
+        // in the atlas (stb_truetype only; FreeType never oversamples).
+        cfg.OversampleH = 1;
+        cfg.OversampleV = 1;
         std::snprintf(cfg.Name, sizeof cfg.Name, "%s/%s %.0f", family.c_str(), name.c_str(), size);
         // ImGui takes a non-const pointer but never writes when it does not own the data.
         void* data = const_cast<unsigned char*>(it->second.bytes.data());
@@ -82,22 +122,28 @@ void FontLibrary::build(ImFontAtlas& atlas, const FontDefinitions& defs) {
     }
     if (!baked.empty()) families_.emplace(family, std::move(baked));
   }
-  if (atlas.Build()) return;
-  // A font read from a file that the atlas builder rejects would leave no font at all, and
-  // the next frame would abort: build again from the fonts compiled into the program.
-  FontDefinitions compiled_in;
-  for (const auto& [name, data] : defs_.fonts) {
-    if (!data.owned) compiled_in.fonts.emplace(name, data);
+  if (atlas.Build()) {
+    // The atlas keeps a copy of every font file for every size (ImGui copies the bytes even
+    // when the caller keeps them): megabytes that only a rebuild of this atlas would read, and
+    // none happens (new fonts make a new library).
+    atlas.ClearInputData();
+    return true;
   }
-  if (compiled_in.fonts.size() == defs_.fonts.size()) return;
-  for (const auto& [family, names] : defs_.families) {
-    auto& kept = compiled_in.families[family];
-    for (const std::string& name : names) {
-      if (compiled_in.fonts.count(name) != 0) kept.push_back(name);
-    }
+  families_.clear();
+  atlas.Clear();
+  return false;
+}
+
+bool same_fonts(const FontDefinitions& a, const FontDefinitions& b) {
+  if (a.families != b.families || a.fonts.size() != b.fonts.size()) return false;
+  for (auto ia = a.fonts.begin(), ib = b.fonts.begin(); ia != a.fonts.end(); ++ia, ++ib) {
+    if (ia->first != ib->first) return false;
+    const auto& x = ia->second.bytes;
+    const auto& y = ib->second.bytes;
+    if (x.size() != y.size()) return false;
+    if (x.data() != y.data() && !std::equal(x.begin(), x.end(), y.begin())) return false;
   }
-  log::warn("kavlon::gui", "font atlas could not be built; using the built-in fonts only");
-  build(atlas, compiled_in);
+  return true;
 }
 
 FontRef FontLibrary::font(std::string_view family, float size) const {

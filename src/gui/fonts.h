@@ -58,15 +58,33 @@ struct FontRef {
   float size = kDefaultTextSize;
 };
 
-// The atlas built from one set of definitions. Owned by Context.
+// How glyph outlines become atlas pixels. Both come with the toolkit; the board uses the
+// first, the other is kept for the benchmark that chose between them (bench_fonts).
+enum class GlyphRasterizer { freetype, stb_truetype };
+
+// The atlas built from one set of definitions, with the families that index into it. A value:
+// Context keeps one and replaces its contents when new definitions are built, so references
+// to it (measuring functions) stay valid across rebuilds.
 class FontLibrary {
  public:
+  FontLibrary();  // nothing baked: every family measures as empty
+  ~FontLibrary();
+  FontLibrary(FontLibrary&&) noexcept;
+  FontLibrary& operator=(FontLibrary&&) noexcept;
+
   // Bake sizes in pixels; text between two is drawn from the larger one.
   static std::span<const float> bake_sizes();
 
-  // Clears the atlas and bakes every family. Must be called outside a frame.
-  void build(ImFontAtlas& atlas, const FontDefinitions& defs);
+  // Bakes every family into an atlas of its own, with one-channel pixels that the renderer
+  // uploads and then frees (glyph metrics, and so measuring, stay). A font the builder refuses
+  // makes it build again from the fonts compiled into the program, with a warning.
+  // Any thread, but only while no toolkit context exists in the process: the toolkit counts
+  // every allocation in its current context, without a lock.
+  static FontLibrary build(const FontDefinitions& defs, GlyphRasterizer rasterizer = GlyphRasterizer::freetype);
   bool built() const { return !families_.empty(); }
+
+  // The atlas the toolkit draws from (never null).
+  ImFontAtlas* atlas() const { return atlas_.get(); }
 
   // The family's font for text of `size` points; unknown families fall back to proportional.
   FontRef font(std::string_view family, float size) const;
@@ -86,8 +104,14 @@ class FontLibrary {
     float size;
     ImFont* font;
   };
+  bool bake(GlyphRasterizer rasterizer);
   FontDefinitions defs_;
+  std::unique_ptr<ImFontAtlas> atlas_;
   std::map<std::string, std::vector<Bake>, std::less<>> families_;
 };
+
+// True when both definitions give the same atlas: the same families and, under each name, the
+// same bytes.
+bool same_fonts(const FontDefinitions& a, const FontDefinitions& b);
 
 }  // namespace kavlon::gui

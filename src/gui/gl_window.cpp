@@ -2,66 +2,175 @@
 
 #include <SDL.h>
 #include <imgui.h>
-#include <imgui_impl_opengl3.h>
 #include <imgui_impl_sdl.h>
 
-#include <GL/gl.h>
+#include <GLES3/gl3.h>
 
-#include <cerrno>
-#include <cstdio>
+#include <malloc.h>
+
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <utility>
 
+#include "base/log.h"
+#include "base/worker.h"
+#include "gui/presenter.h"
+#include "gui/sub_buffer_copy.h"
 #include "gui/texture.h"
-#include "image/png_encode.h"
 
 namespace kavlon::gui {
 
-Pixels::Rgba Pixels::at(int x, int y) const {
-  const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4;
-  return {rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]};
+namespace {
+
+constexpr std::string_view kModule = "kavlon::gui";
+// A whole-frame paint this often repairs anything the damage comparison could have missed.
+constexpr std::chrono::seconds kFullPaintEvery{5};
+
+bool env_on(const char* name) {
+  const char* v = std::getenv(name);
+  return v != nullptr && *v != '\0' && std::strcmp(v, "0") != 0;
+}
+
+long long ms_since(std::chrono::steady_clock::time_point t) {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t).count();
+}
+
+Key key_of(SDL_Scancode sc) {
+  switch (sc) {
+    case SDL_SCANCODE_TAB: return Key::tab;
+    case SDL_SCANCODE_LEFT: return Key::left;
+    case SDL_SCANCODE_RIGHT: return Key::right;
+    case SDL_SCANCODE_UP: return Key::up;
+    case SDL_SCANCODE_DOWN: return Key::down;
+    case SDL_SCANCODE_PAGEUP: return Key::page_up;
+    case SDL_SCANCODE_PAGEDOWN: return Key::page_down;
+    case SDL_SCANCODE_HOME: return Key::home;
+    case SDL_SCANCODE_END: return Key::end;
+    case SDL_SCANCODE_INSERT: return Key::insert;
+    case SDL_SCANCODE_DELETE: return Key::del;
+    case SDL_SCANCODE_BACKSPACE: return Key::backspace;
+    case SDL_SCANCODE_SPACE: return Key::space;
+    case SDL_SCANCODE_RETURN: return Key::enter;
+    case SDL_SCANCODE_KP_ENTER: return Key::keypad_enter;
+    case SDL_SCANCODE_ESCAPE: return Key::escape;
+    case SDL_SCANCODE_A: return Key::a;
+    case SDL_SCANCODE_C: return Key::c;
+    case SDL_SCANCODE_V: return Key::v;
+    case SDL_SCANCODE_X: return Key::x;
+    case SDL_SCANCODE_Y: return Key::y;
+    case SDL_SCANCODE_Z: return Key::z;
+    case SDL_SCANCODE_F1: return Key::f1;
+    case SDL_SCANCODE_COMMA: return Key::comma;
+    default: return Key::unknown;
+  }
+}
+
+struct ContextAttempt {
+  GlFlavour flavour;
+  int major, minor, profile;
+  const char* glsl;
+};
+
+// A 3.2 core context where the driver has one; small boards' drivers (V3D, for one) stop at
+// OpenGL 3.1, where a 3.0 context with GLSL 1.30 still serves the renderer; devices without
+// desktop OpenGL get OpenGL ES 3.0.
+constexpr ContextAttempt kAttempts[] = {
+    {GlFlavour::desktop, 3, 2, SDL_GL_CONTEXT_PROFILE_CORE, "#version 150"},
+    {GlFlavour::desktop, 3, 0, 0, "#version 130"},
+    {GlFlavour::es, 3, 0, SDL_GL_CONTEXT_PROFILE_ES, "#version 300 es"},
+};
+
+std::string gl_text(GLenum name) {
+  const auto* text = reinterpret_cast<const char*>(glGetString(name));
+  return text ? text : "";
+}
+
+struct BakedFonts {
+  FontLibrary fonts;
+  long long ms = 0;
+};
+
+}  // namespace
+
+std::optional<std::pair<int, int>> GlWindow::desktop_size() {
+  // The video subsystem stays up: the window opens on it next, and SDL_Quit ends it.
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return std::nullopt;
+  SDL_DisplayMode mode{};
+  if (SDL_GetDesktopDisplayMode(0, &mode) != 0 || mode.w <= 0 || mode.h <= 0) return std::nullopt;
+  return std::pair{mode.w, mode.h};
 }
 
 Result<std::unique_ptr<GlWindow>> GlWindow::open(const WindowOptions& options) {
-  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) return make_error(std::string("SDL_Init failed: ") + SDL_GetError());
-  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
-  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
-  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
-  if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                        options.width, options.height, flags);
-  if (!window) {
-    std::string err = std::string("SDL_CreateWindow failed: ") + SDL_GetError();
-    SDL_Quit();
-    return make_error(err);
+  const auto started = std::chrono::steady_clock::now();
+  // The atlas is baked while SDL and the GL driver start. The toolkit counts allocations in its
+  // current context without a lock, so this runs only while no toolkit context exists, and the
+  // window's own context is made after the atlas is in.
+  std::optional<Receiver<Result<BakedFonts>>> baking;
+  if (options.fonts && ImGui::GetCurrentContext() == nullptr) {
+    baking = start_job("font atlas", [defs = *options.fonts] {
+      const auto t = std::chrono::steady_clock::now();
+      BakedFonts baked{FontLibrary::build(defs)};
+      baked.ms = ms_since(t);
+      return baked;
+    });
   }
-  // A 3.2 core context where the driver has one; small boards' drivers (V3D, for one) stop at
-  // OpenGL 3.1, where a 3.0 context with GLSL 1.30 still serves the back end.
-  struct Attempt {
-    int major, minor, profile;
-    const char* glsl;
+  auto take_fonts = [&]() -> std::optional<BakedFonts> {
+    if (!baking) return std::nullopt;
+    auto got = baking->recv();
+    baking.reset();
+    if (!got || !got->ok()) return std::nullopt;
+    return std::move(*got).value();
   };
-  const Attempt attempts[] = {{3, 2, SDL_GL_CONTEXT_PROFILE_CORE, "#version 150"}, {3, 0, 0, "#version 130"}};
+  auto fail = [&](std::string error) -> Result<std::unique_ptr<GlWindow>> {
+    take_fonts();  // the worker must not outlive the caller's error path
+    return make_error(std::move(error));
+  };
+
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) return fail(std::string("SDL_Init failed: ") + SDL_GetError());
+  const bool es_only = env_on("KAVLON_GLES");
+  SDL_Window* window = nullptr;
   SDL_GLContext gl = nullptr;
-  const char* glsl = nullptr;
+  const ContextAttempt* chosen = nullptr;
+  std::optional<GlFlavour> window_flavour;
   std::string last_error;
-  for (const Attempt& a : attempts) {
+  for (const ContextAttempt& a : kAttempts) {
+    if (es_only && a.flavour != GlFlavour::es) continue;
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, 0);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, a.profile);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, a.major);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, a.minor);
+    // SDL picks its GL library (GLX or EGL) when the window is made, by the profile asked for.
+    if (window != nullptr && window_flavour != a.flavour) {
+      SDL_DestroyWindow(window);
+      window = nullptr;
+    }
+    if (window == nullptr) {
+      Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+      if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+      window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                                options.height, flags);
+      window_flavour = a.flavour;
+      if (window == nullptr) {
+        last_error = std::string("SDL_CreateWindow failed: ") + SDL_GetError();
+        continue;
+      }
+    }
     gl = SDL_GL_CreateContext(window);
-    if (gl) {
-      glsl = a.glsl;
+    if (gl != nullptr) {
+      chosen = &a;
       break;
     }
-    last_error = SDL_GetError();
+    last_error = std::string("SDL_GL_CreateContext failed: ") + SDL_GetError();
   }
-  if (!gl) {
-    SDL_DestroyWindow(window);
+  if (gl == nullptr) {
+    if (window != nullptr) SDL_DestroyWindow(window);
     SDL_Quit();
-    return make_error("SDL_GL_CreateContext failed: " + last_error);
+    return fail(last_error);
   }
   SDL_GL_MakeCurrent(window, gl);
   SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
@@ -69,20 +178,47 @@ Result<std::unique_ptr<GlWindow>> GlWindow::open(const WindowOptions& options) {
   std::unique_ptr<GlWindow> w(new GlWindow());
   w->window_ = window;
   w->gl_ = gl;
+  w->full_redraw_ = options.full_redraw || env_on("KAVLON_FULL_REDRAW");
+  GLint side = 0;
+  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &side);
+  w->gpu_ = GpuInfo{gl_text(GL_RENDERER), gl_text(GL_VERSION), chosen->flavour == GlFlavour::es,
+                    side > 0 ? static_cast<std::uint32_t>(side) : 2048u};
+  log::debug(kModule, "gl context ready", {{"ms", ms_since(started)}, {"gl_version", w->gpu_.version}});
+
+  const auto waiting = std::chrono::steady_clock::now();
+  std::optional<BakedFonts> baked = take_fonts();
   w->ctx_ = std::make_unique<Context>(Vec2{static_cast<float>(options.width), static_cast<float>(options.height)});
+  if (baked) {
+    log::debug(kModule, "font atlas ready", {{"build_ms", baked->ms}, {"waited_ms", ms_since(waiting)}});
+    w->ctx_->adopt_fonts(std::move(baked->fonts));
+  } else if (options.fonts) {
+    w->ctx_->set_font_definitions(*options.fonts);
+  }
   w->ctx_->make_current();
+  // The SDL back end maps the toolkit's keys to SDL scancodes; keys reach the toolkit as our
+  // own codes (poll_events), so the context's map of them is put back.
+  ImGuiIO& io = ImGui::GetIO();
+  int key_map[ImGuiKey_COUNT];
+  std::copy(std::begin(io.KeyMap), std::end(io.KeyMap), key_map);
   w->sdl_backend_ = ImGui_ImplSDL2_InitForOpenGL(window, gl);
-  w->gl_backend_ = w->sdl_backend_ && ImGui_ImplOpenGL3_Init(glsl);
-  if (!w->gl_backend_) return make_error("ImGui back end initialisation failed");
+  std::copy(std::begin(key_map), std::end(key_map), io.KeyMap);
+  if (!w->sdl_backend_) return make_error("the toolkit's SDL back end could not start");
+  if (auto copy = SubBufferCopy::find()) w->sub_copy_ = std::make_unique<SubBufferCopy>(*copy);
+  auto presenter = Presenter::create(chosen->flavour, chosen->glsl, w->sub_copy_ ? Picture::back_buffer : Picture::own);
+  if (!presenter) return make_error(presenter.error());
+  w->presenter_ = std::move(presenter).value();
+  log::debug(kModule, "presenter ready",
+             {{"partial_copies", w->sub_copy_ != nullptr}, {"one_channel_fonts", w->presenter_->one_channel_fonts()}});
   return w;
 }
 
 GlWindow::~GlWindow() {
   if (ctx_) {
+    make_current();
     ctx_->make_current();
     delete_dropped_textures();
+    presenter_.reset();  // the renderer keeps its state in the toolkit context
     // Shutting down a back end that never started trips ImGui's asserts.
-    if (gl_backend_) ImGui_ImplOpenGL3_Shutdown();
     if (sdl_backend_) ImGui_ImplSDL2_Shutdown();
     ctx_.reset();
   }
@@ -91,69 +227,132 @@ GlWindow::~GlWindow() {
   SDL_Quit();
 }
 
+void GlWindow::make_current() const { SDL_GL_MakeCurrent(static_cast<SDL_Window*>(window_), static_cast<SDL_GLContext>(gl_)); }
+
 std::vector<InputEvent> GlWindow::poll_events() {
   ctx_->make_current();
+  ImGuiIO& io = ImGui::GetIO();
   std::vector<InputEvent> events = std::exchange(captures_, {});
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
-    ImGui_ImplSDL2_ProcessEvent(&e);
     InputEvent ev;
     switch (e.type) {
       case SDL_QUIT: ev.kind = InputEvent::Kind::quit; break;
       case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_CLOSE) ev.kind = InputEvent::Kind::quit;
+        switch (e.window.event) {
+          case SDL_WINDOWEVENT_CLOSE: ev.kind = InputEvent::Kind::quit; break;
+          case SDL_WINDOWEVENT_EXPOSED:
+          case SDL_WINDOWEVENT_SHOWN:
+          case SDL_WINDOWEVENT_RESTORED:
+          case SDL_WINDOWEVENT_SIZE_CHANGED: exposed_ = true; break;
+          default: break;
+        }
         break;
       case SDL_KEYDOWN:
-      case SDL_KEYUP:
-        ev.kind = e.type == SDL_KEYDOWN ? InputEvent::Kind::key_down : InputEvent::Kind::key_up;
-        ev.scancode = e.key.keysym.scancode;
+      case SDL_KEYUP: {
+        // Keys reach the toolkit as the program's own codes, not through the SDL back end.
+        const bool down = e.type == SDL_KEYDOWN;
+        ev.kind = down ? InputEvent::Kind::key_down : InputEvent::Kind::key_up;
+        ev.key = key_of(e.key.keysym.scancode);
         ev.ctrl = (e.key.keysym.mod & KMOD_CTRL) != 0;
         ev.repeat = e.key.repeat != 0;
-        break;
+        if (ev.key != Key::unknown) io.KeysDown[static_cast<int>(ev.key)] = down;
+        const SDL_Keymod mod = SDL_GetModState();
+        io.KeyShift = (mod & KMOD_SHIFT) != 0;
+        io.KeyCtrl = (mod & KMOD_CTRL) != 0;
+        io.KeyAlt = (mod & KMOD_ALT) != 0;
+        io.KeySuper = (mod & KMOD_GUI) != 0;
+        events.push_back(ev);
+        continue;
+      }
       case SDL_TEXTINPUT: ev.kind = InputEvent::Kind::text; break;
-      case SDL_MOUSEMOTION:
+      case SDL_MOUSEMOTION: ev.kind = InputEvent::Kind::pointer_move; break;
       case SDL_MOUSEBUTTONDOWN:
-      case SDL_MOUSEBUTTONUP:
-      case SDL_MOUSEWHEEL: ev.kind = InputEvent::Kind::mouse; break;
+      case SDL_MOUSEBUTTONUP: ev.kind = InputEvent::Kind::pointer_button; break;
+      case SDL_MOUSEWHEEL: ev.kind = InputEvent::Kind::wheel; break;
+      case SDL_FINGERDOWN:
+      case SDL_FINGERUP:
+      case SDL_FINGERMOTION:
+      case SDL_DOLLARGESTURE:
+      case SDL_DOLLARRECORD:
+      case SDL_MULTIGESTURE: ev.kind = InputEvent::Kind::touch; break;
       default: break;
     }
+    ImGui_ImplSDL2_ProcessEvent(&e);
     events.push_back(ev);
   }
   return events;
 }
 
-void GlWindow::begin_frame() {
+void GlWindow::wait_for_input(std::chrono::milliseconds timeout) {
+  if (timeout.count() > 0) SDL_WaitEventTimeout(nullptr, static_cast<int>(timeout.count()));
+}
+
+void GlWindow::begin_frame(std::optional<float> time_step_s) {
+  make_current();
   ctx_->make_current();
-  if (ctx_->apply_pending_fonts()) {
-    // The old texture describes the old atlas; the back end uploads the new one lazily.
-    ImGui_ImplOpenGL3_DestroyFontsTexture();
-    ImGui_ImplOpenGL3_CreateFontsTexture();
+  if (ctx_->apply_pending_fonts() || !fonts_uploaded_) {
+    presenter_->upload_fonts(*ImGui::GetIO().Fonts);
+    fonts_uploaded_ = true;
+    // The allocator keeps what the atlas build freed (megabytes of scratch and pixels, partly
+    // in the arena of the thread that baked it) for a reuse that does not come: give it back.
+    malloc_trim(0);
   }
-  ImGui_ImplOpenGL3_NewFrame();
   ImGui_ImplSDL2_NewFrame();
+  if (time_step_s && *time_step_s > 0) ImGui::GetIO().DeltaTime = *time_step_s;
   ctx_->record().clear();
   ImGui::NewFrame();
   ctx_->mark_frame_started();
 }
 
 void GlWindow::end_frame(bool present) {
+  make_current();
   ctx_->end_frame();
-  const ImVec2 fb = ImGui::GetIO().DisplaySize;
-  const ImVec2 scale = ImGui::GetIO().DisplayFramebufferScale;
-  glViewport(0, 0, static_cast<int>(fb.x * scale.x), static_cast<int>(fb.y * scale.y));
-  glClearColor(0, 0, 0, 1);
-  glClear(GL_COLOR_BUFFER_BIT);
-  ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+  ImDrawData* frame = ImGui::GetDrawData();
+  const auto now = std::chrono::steady_clock::now();
+  const bool full = full_redraw_ || now - last_full_ >= kFullPaintEvery;
+  Damage damage;
+  if (frame != nullptr) {
+    const int fb_w = static_cast<int>(frame->DisplaySize.x * frame->FramebufferScale.x);
+    const int fb_h = static_cast<int>(frame->DisplaySize.y * frame->FramebufferScale.y);
+    damage = presenter_->draw(*frame, fb_w, fb_h, ctx_->damage_marks(), full);
+  }
+  ctx_->damage_marks().clear();
+  if (damage.full) last_full_ = now;
+  ++stats_.frames;
+  stats_.painted_pixels += static_cast<std::uint64_t>(damage.area());
   capture_rendered_frame();
-  if (present) SDL_GL_SwapWindow(static_cast<SDL_Window*>(window_));
+  show(present, damage);
   delete_dropped_textures();
+}
+
+void GlWindow::show(bool present, const Damage& damage) {
+  if (!present) {
+    unshown_ = unshown_ || !damage.rects.empty();
+    return;
+  }
+  if (damage.rects.empty() && !exposed_ && !unshown_ && !full_redraw_) return;
+  if (sub_copy_) {
+    const int h = presenter_->height();
+    if (damage.full || unshown_ || exposed_) {
+      sub_copy_->copy(0, 0, presenter_->width(), h);
+    } else {
+      for (const PixelRect& r : damage.rects) sub_copy_->copy(r.x0, h - r.y1, r.x1 - r.x0, r.y1 - r.y0);
+    }
+  } else {
+    presenter_->show();
+    SDL_GL_SwapWindow(static_cast<SDL_Window*>(window_));
+  }
+  ++stats_.presented;
+  exposed_ = false;
+  unshown_ = false;
 }
 
 void GlWindow::request_capture(std::string tag) { capture_requests_.push_back(std::move(tag)); }
 
 void GlWindow::capture_rendered_frame() {
   if (capture_requests_.empty()) return;
-  auto picture = std::make_shared<Pixels>(read_pixels());
+  auto picture = std::make_shared<Pixels>(presenter_->read_pixels());
   // The screen shows the frame opaque, whatever alpha the blending left in a buffer that has
   // an alpha channel.
   for (std::size_t i = 3; i < picture->rgba.size(); i += 4) picture->rgba[i] = 255;
@@ -168,36 +367,8 @@ void GlWindow::capture_rendered_frame() {
 }
 
 Pixels GlWindow::read_pixels() const {
-  int w = 0, h = 0;
-  SDL_GL_GetDrawableSize(static_cast<SDL_Window*>(window_), &w, &h);
-  Pixels p;
-  p.width = w;
-  p.height = h;
-  p.rgba.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
-  std::vector<std::uint8_t> flipped(p.rgba.size());
-  glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadBuffer(GL_BACK);
-  glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
-  const std::size_t row = static_cast<std::size_t>(w) * 4;
-  for (int y = 0; y < h; ++y) {
-    std::copy_n(flipped.data() + static_cast<std::size_t>(h - 1 - y) * row, row, p.rgba.data() + static_cast<std::size_t>(y) * row);
-  }
-  return p;
-}
-
-Result<void> save_png(const std::string& path, const Pixels& pixels) {
-  if (pixels.width < 0 || pixels.height < 0) return make_error("writing " + path + " failed: negative size");
-  auto png = image::encode_png({static_cast<std::uint32_t>(pixels.width), static_cast<std::uint32_t>(pixels.height),
-                                pixels.rgba});
-  if (!png) return make_error("writing " + path + " failed: " + png.error());
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (!file) return make_error("writing " + path + " failed: " + std::strerror(errno));
-  const bool written = std::fwrite(png->bytes.data(), 1, png->bytes.size(), file) == png->bytes.size();
-  const int saved_errno = errno;
-  if (std::fclose(file) != 0 || !written) {
-    return make_error("writing " + path + " failed: " + std::strerror(written ? errno : saved_errno));
-  }
-  return ok_result();
+  make_current();
+  return presenter_->read_pixels();
 }
 
 }  // namespace kavlon::gui

@@ -1,29 +1,50 @@
 #pragma once
-// The real window: SDL2 with an OpenGL 3 context, driven through ImGui's SDL2 and OpenGL3
-// backends. It owns a gui::Context; a frame is begin_frame(), drawing through the context,
-// end_frame(). Keys reach the program as SDL events (ImGui 1.86's ImGuiKey_* values are not
-// SDL scancodes): read them from poll_events' result, not from ImGui.
+// The real window: SDL2 with an OpenGL context (desktop 3.2 core, else desktop 3.0, else
+// OpenGL ES 3.0), drawn by the toolkit's OpenGL 3 renderer through a Presenter. It owns a
+// gui::Context; a frame is begin_frame(), drawing through the context, end_frame().
+//
+// Nothing of SDL or GL leaks out: input arrives as InputEvents carrying the program's own
+// keys, and the window answers for the desktop size, the GPU and the wait for input.
+//
+// Environment switches, read when a window opens:
+//   KAVLON_GLES=1         only an OpenGL ES 3.0 context (devices without desktop OpenGL, tests)
+//   KAVLON_FULL_REDRAW=1  paint and show the whole frame every frame (comparison, debugging)
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "base/result.h"
 #include "gui/context.h"
+#include "gui/keys.h"
+#include "gui/pixels.h"
 
 namespace kavlon::gui {
 
-struct Pixels;
+class Presenter;
+class SubBufferCopy;
 
-// One input event, reduced to what the program acts on. Keys carry SDL scancodes
-// (SDL_SCANCODE_*), which are stable across keyboard layouts.
+// One input event, reduced to what the program acts on.
 struct InputEvent {
-  enum class Kind { key_down, key_up, text, mouse, quit, capture, other };
+  enum class Kind {
+    key_down,
+    key_up,
+    text,            // typed text (the toolkit has it too)
+    pointer_move,    // movement alone: not an interaction
+    pointer_button,  // a button pressed or released
+    wheel,
+    touch,           // a finger or a gesture (pinch, rotation)
+    quit,            // the window was closed
+    capture,         // a picture asked for with request_capture
+    other
+  };
   Kind kind = Kind::other;
-  int scancode = 0;   // key events
-  bool ctrl = false;  // key events: a Ctrl key was held
-  bool repeat = false;
+  Key key = Key::unknown;  // key events; unknown for keys the program does not name
+  bool ctrl = false;       // key events: a Ctrl key was held
+  bool repeat = false;     // key events: held down and repeating
   // capture: the tag it was asked for with, and the window as rendered. The requests of one
   // frame share one picture; whoever reads the events may take its bytes.
   std::string tag;
@@ -36,16 +57,26 @@ struct WindowOptions {
   int height = 720;
   bool fullscreen = false;
   bool vsync = true;
+  // Paint and show every frame whole (also forced by KAVLON_FULL_REDRAW=1).
+  bool full_redraw = false;
+  // Fonts to bake on a worker while the window and its GL context are set up, so that the
+  // first frame does not wait for both in turn. When another toolkit context already exists
+  // in the process they are baked in place instead (see FontLibrary::build).
+  std::optional<FontDefinitions> fonts = std::nullopt;
 };
 
-struct Pixels {
-  int width = 0;
-  int height = 0;
-  std::vector<std::uint8_t> rgba;  // top row first
-  struct Rgba {
-    std::uint8_t r, g, b, a;
-  };
-  Rgba at(int x, int y) const;
+struct GpuInfo {
+  std::string renderer;            // "llvmpipe (LLVM 15.0.6, 256 bits)"
+  std::string version;             // "4.5 (Core Profile) Mesa 22.3.6", "OpenGL ES 3.2 Mesa ..."
+  bool es = false;                 // an OpenGL ES context
+  std::uint32_t max_texture_side;  // pixels
+};
+
+// What the window has done since it opened, for the frame loop's statistics.
+struct PresentStats {
+  std::uint64_t frames = 0;          // end_frame calls
+  std::uint64_t presented = 0;       // frames shown on the screen
+  std::uint64_t painted_pixels = 0;  // pixels painted again, summed over all frames
 };
 
 class GlWindow {
@@ -56,38 +87,60 @@ class GlWindow {
   GlWindow(const GlWindow&) = delete;
   GlWindow& operator=(const GlWindow&) = delete;
 
+  // Width and height in pixels of the first display's desktop; none when it cannot be had.
+  // Callable before any window exists.
+  static std::optional<std::pair<int, int>> desktop_size();
+
   Context& context() { return *ctx_; }
+  const GpuInfo& gpu() const { return gpu_; }
+  bool full_redraw() const { return full_redraw_; }
 
-  // Handles pending SDL events (feeding them to ImGui) and returns them for the caller's own
-  // key handling; a closed window gives a quit event.
+  // Handles pending input (feeding it to the toolkit) and returns it for the caller's own
+  // handling; a closed window gives a quit event.
   std::vector<InputEvent> poll_events();
-  // Rebuilds fonts when new ones are pending, then starts an ImGui frame.
-  void begin_frame();
-  // Renders the frame into the back buffer; `present` swaps it to the screen.
+  // Sleeps until input arrives or `timeout` has passed.
+  void wait_for_input(std::chrono::milliseconds timeout);
+  // Rebuilds fonts when new ones are pending, then starts a toolkit frame. The toolkit's clock
+  // advances by the time since the last frame, or by `time_step_s` when given (tests).
+  void begin_frame(std::optional<float> time_step_s = std::nullopt);
+  // Renders the frame into the window's picture: only what changed since the last frame (what
+  // context().damage_marks() adds included), the whole frame every few seconds. `present`
+  // shows it on the screen, unless nothing changed.
   void end_frame(bool present = true);
-  // Reads the back buffer as rendered by the last end_frame (call before the next one).
+  // The window's picture as the last end_frame left it, whatever was shown.
   Pixels read_pixels() const;
+  const PresentStats& stats() const { return stats_; }
 
-  // Asks for a picture of the window as the next end_frame renders it, before it is shown. It
-  // arrives as a `capture` event carrying `tag` among the events of a later poll_events:
-  // opaque, at the drawable's size in pixels.
+  // Asks for a picture of the window as the next end_frame renders it. It arrives as a
+  // `capture` event carrying `tag` among the events of a later poll_events: opaque, at the
+  // drawable's size in pixels.
   void request_capture(std::string tag);
 
  private:
   GlWindow() = default;
-  // Serves the capture requests from the frame just rendered, before it is swapped away.
+  void make_current() const;
+  // Serves the capture requests from the picture just rendered.
   void capture_rendered_frame();
+  // Shows what the frame changed on the screen (copies of its parts, or a swap).
+  void show(bool present, const Damage& damage);
 
   std::vector<std::string> capture_requests_;
   std::vector<InputEvent> captures_;  // delivered by the next poll_events
   void* window_ = nullptr;  // SDL_Window*
   void* gl_ = nullptr;      // SDL_GLContext
   bool sdl_backend_ = false;
-  bool gl_backend_ = false;
+  bool full_redraw_ = false;
+  bool exposed_ = false;    // the screen lost the window's contents: show it again
+  bool unshown_ = false;    // frames were painted but not shown: the back buffer is behind
+  bool fonts_uploaded_ = false;
+  std::chrono::steady_clock::time_point last_full_;
+  GpuInfo gpu_{};
+  PresentStats stats_;
   std::unique_ptr<Context> ctx_;
+  std::unique_ptr<Presenter> presenter_;
+  // Where the window system can show parts of the back buffer, nothing is swapped: the back
+  // buffer keeps the picture and each frame copies only what changed (see SubBufferCopy).
+  std::unique_ptr<SubBufferCopy> sub_copy_;
 };
-
-// Writes RGBA pixels as a PNG file.
-Result<void> save_png(const std::string& path, const Pixels& pixels);
 
 }  // namespace kavlon::gui

@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "gui/context.h"
+
 namespace kavlon::gui {
 namespace {
 
@@ -18,7 +20,9 @@ std::vector<GLuint>& dropped_names() {
 // texture's name out again), pixels replaced in place, a texture deleted. A picture that
 // changes under an unchanged id is invisible in the toolkit's draw data, so a presentation
 // that repaints only what changed must hear of it here.
-void note_texture_changed(TextureId) {}
+void note_texture_changed(TextureId id) {
+  if (Context* ctx = Context::current()) ctx->damage_marks().texture_changed(id);
+}
 
 TextureId as_id(GLuint name) { return reinterpret_cast<TextureId>(static_cast<std::uintptr_t>(name)); }
 

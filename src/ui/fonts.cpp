@@ -32,8 +32,9 @@ Result<void> check_font_bytes(const std::vector<unsigned char>& bytes) {
   if (face) FT_Done_Face(face);
   FT_Done_FreeType(lib);
   if (!result) return result;
-  // The toolkit's atlas is built with stb_truetype, which reads only TrueType and OpenType
-  // and aborts on anything else (FreeType also opens bitmap and Type 1 fonts).
+  // The atlas bakes scalable TrueType and OpenType outlines only; FreeType also opens bitmap
+  // and Type 1 fonts, which would leave it without glyphs. stb_truetype reads exactly the
+  // former.
   const int offset = stbtt_GetFontOffsetForIndex(bytes.data(), 0);
   stbtt_fontinfo info;
   if (offset < 0 || stbtt_InitFont(&info, bytes.data(), offset) == 0) {

@@ -1,19 +1,29 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
 
 #include "gui/area.h"
 #include "gui/gl_window.h"
+// After our headers: Xlib defines macros (None, Status) that would clash with their names.
+#include "support/x11_client.h"
 
 namespace kavlon::gui {
 namespace {
 
-// Opens the real SDL2 + OpenGL 3 window; CTest runs this under xvfb-run.
+bool env_on(const char* name) {
+  const char* v = std::getenv(name);
+  return v != nullptr && *v != '\0' && std::string(v) != "0";
+}
+
+// Opens the real SDL2 window with its GL context; CTest runs this under xvfb-run, once with a
+// desktop context and once with KAVLON_GLES=1.
 TEST(GlWindow, RendersFramesAndReadsPixelsBack) {
   if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no DISPLAY";
-  auto opened = GlWindow::open({"kavlon gui smoke", 320, 200, false, false});
+  auto opened = GlWindow::open({.title = "kavlon gui smoke", .width = 320, .height = 200, .vsync = false});
   ASSERT_TRUE(opened.ok()) << opened.error();
   GlWindow& w = **opened;
+  EXPECT_EQ(w.gpu().es, env_on("KAVLON_GLES")) << w.gpu().version;
   Pixels px;
   for (int f = 0; f < 3; ++f) {
     w.poll_events();
@@ -36,7 +46,13 @@ TEST(GlWindow, RendersFramesAndReadsPixelsBack) {
   const auto flash = px.at(300, 150);
   EXPECT_NEAR(flash.r, 47, 1);
   EXPECT_EQ(flash.g, 0);
-  const std::string out = std::string(KAVLON_BINARY_DIR) + "/gui_smoke.png";
+  // The glyphs come from the font texture: white text over the blue.
+  int white = 0;
+  for (int y = 10; y < 34; ++y) {
+    for (int x = 10; x < 150; ++x) white += px.at(x, y).r > 200 && px.at(x, y).b > 200;
+  }
+  EXPECT_GT(white, 30);
+  const std::string out = std::string(KAVLON_BINARY_DIR) + "/gui_smoke" + (w.gpu().es ? "_es" : "") + ".png";
   EXPECT_TRUE(save_png(out, px).ok());
 }
 
@@ -44,7 +60,7 @@ TEST(GlWindow, RendersFramesAndReadsPixelsBack) {
 // edge of a frame stroked around the cell both reach the screen.
 TEST(GlWindow, CellsWithFractionalEdgesKeepTheirLastPixelColumn) {
   if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no DISPLAY";
-  auto opened = GlWindow::open({"kavlon clip", 200, 100, false, false});
+  auto opened = GlWindow::open({.title = "kavlon clip", .width = 200, .height = 100, .vsync = false});
   ASSERT_TRUE(opened.ok()) << opened.error();
   GlWindow& w = **opened;
   // Each right edge lies just past a pixel boundary, where a truncated scissor width ends one
@@ -68,6 +84,61 @@ TEST(GlWindow, CellsWithFractionalEdgesKeepTheirLastPixelColumn) {
   EXPECT_EQ(px.at(59, 50).r, 255) << "rule in the cell's last pixel column";
   EXPECT_GT(px.at(149, 50).r, 100) << "frame's right edge";
   EXPECT_GT(px.at(101, 50).r, 100) << "frame's left edge";
+}
+
+// Frames that change only in places are painted and shown only there, and what the screen
+// shows is the whole picture: after each frame the window on the X server equals read_pixels.
+// An unchanged frame shows nothing.
+TEST(GlWindow, ShowsWhatChangedAndTheScreenMatchesThePicture) {
+  if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no DISPLAY";
+  const std::string title = "kavlon damage " + std::to_string(::getpid());
+  auto opened = GlWindow::open({.title = title, .width = 400, .height = 240, .vsync = false});
+  ASSERT_TRUE(opened.ok()) << opened.error();
+  GlWindow& w = **opened;
+  test::X11Client x;
+  ASSERT_TRUE(x.ok());
+  const auto window = x.find_window(title, std::chrono::seconds(10));
+  ASSERT_TRUE(window);
+  auto draw = [&](int f) {
+    w.poll_events();
+    w.begin_frame(0.05f);
+    {
+      Area area(w.context(), "##damage", rect_xywh(0, 0, 400, 240));
+      const Ui& ui = area.ui();
+      ui.fill(ui.rect(), rgb(0x231911));
+      ui.fill(rect_xywh(20, 20, 160, 60), rgb(0x2050A0));
+      ui.child(rect_xywh(20, 100, 360, 40)).text({20.0f + f * 7, 105}, "ticker " + std::to_string(f), {kProportional, 24, rgb(0xFFFFFF)});
+      ui.child(rect_xywh(200, 20, 100, 60)).text({210, 30}, std::to_string(f / 3), {kProportional, 32, rgb(0xE2B769)});
+    }
+    w.end_frame(true);
+  };
+  draw(0);
+  const PresentStats first = w.stats();
+  EXPECT_EQ(first.presented, 1u);
+  for (int f = 1; f < 8; ++f) {
+    SCOPED_TRACE(f);
+    draw(f);
+    const Pixels px = w.read_pixels();
+    int sw = 0, sh = 0;
+    const auto screen = x.capture_rgb(*window, sw, sh);
+    ASSERT_EQ(sw, px.width);
+    ASSERT_EQ(sh, px.height);
+    std::size_t differ = 0;
+    for (std::size_t i = 0, n = static_cast<std::size_t>(sw) * sh; i < n; ++i) {
+      differ += screen[i * 3] != px.rgba[i * 4] || screen[i * 3 + 1] != px.rgba[i * 4 + 1] ||
+                screen[i * 3 + 2] != px.rgba[i * 4 + 2];
+    }
+    EXPECT_EQ(differ, 0u);
+  }
+  // Only the ticker line and the counter changed: well under the whole window each frame.
+  const PresentStats moved = w.stats();
+  EXPECT_LT(moved.painted_pixels - first.painted_pixels, 7u * 400 * 240 / 4);
+  EXPECT_EQ(moved.presented, 8u);
+
+  // The same frame again: nothing painted, nothing shown.
+  draw(7);
+  EXPECT_EQ(w.stats().presented, moved.presented);
+  EXPECT_EQ(w.stats().painted_pixels, moved.painted_pixels);
 }
 
 }  // namespace

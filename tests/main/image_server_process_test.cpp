@@ -8,7 +8,7 @@
 #include "process.h"
 #include "support/loopback_server.h"
 #include "support/temp_folder.h"
-#include "x11_client.h"
+#include "support/x11_client.h"
 
 namespace kavlon::test {
 namespace {

@@ -9,7 +9,7 @@
 #include "config/app_config.h"
 #include "process.h"
 #include "support/temp_folder.h"
-#include "x11_client.h"
+#include "support/x11_client.h"
 
 namespace kavlon::test {
 namespace {

@@ -36,7 +36,7 @@ const gui::PaintItem* countdown_frame(const gui::FrameRecord& rec) {
 TEST(BoardWindow, EveryThemeRendersWithItsColours) {
   if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no DISPLAY";
   const gui::Vec2 size{1920, 1080};
-  auto opened = gui::GlWindow::open({"kavlon board", 1920, 1080, false, false});
+  auto opened = gui::GlWindow::open({.title = "kavlon board", .width = 1920, .height = 1080, .vsync = false});
   ASSERT_TRUE(opened.ok()) << opened.error();
   gui::GlWindow& w = **opened;
   install_fonts(w.context(), config::FontConfig{});
@@ -80,7 +80,7 @@ TEST(BoardWindow, EveryThemeRendersWithItsColours) {
 // keep their fills over the board, and the row's two cards show. Kept as board_overlays.png.
 TEST(BoardWindow, OverlaysAndOptionalRow) {
   if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no DISPLAY";
-  auto opened = gui::GlWindow::open({"kavlon board", 1920, 1080, false, false});
+  auto opened = gui::GlWindow::open({.title = "kavlon board", .width = 1920, .height = 1080, .vsync = false});
   ASSERT_TRUE(opened.ok()) << opened.error();
   gui::GlWindow& w = **opened;
   install_fonts(w.context(), config::FontConfig{});

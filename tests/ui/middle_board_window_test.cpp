@@ -50,7 +50,7 @@ TEST(BoardWindow, FullBoardInEveryThemeLanguageAndSize) {
   for (gui::Vec2 size : {gui::Vec2{1280, 720}, gui::Vec2{1920, 1080}}) {
     const int w = static_cast<int>(size.x);
     const int h = static_cast<int>(size.y);
-    auto opened = gui::GlWindow::open({"kavlon board rows", w, h, false, false});
+    auto opened = gui::GlWindow::open({.title = "kavlon board rows", .width = w, .height = h, .vsync = false});
     ASSERT_TRUE(opened.ok()) << opened.error();
     gui::GlWindow& win = **opened;
     install_fonts(win.context(), config::FontConfig{});

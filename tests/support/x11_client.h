@@ -1,6 +1,6 @@
 #pragma once
-// Just enough X11 to drive the board's window from a test: find it by title, press a key,
-// ask it to close as a window manager would.
+// Just enough X11 to drive a window from a test: find it by title, press a key, read what it
+// shows, ask it to close as a window manager would.
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -12,6 +12,7 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace kavlon::test {
 
@@ -61,6 +62,29 @@ class X11Client {
     }
     XDestroyImage(img);
     return colours.size();
+  }
+
+  // What the window shows on the screen, as RGB bytes row by row (top row first); empty when
+  // it cannot be read.
+  std::vector<unsigned char> capture_rgb(Window w, int& width, int& height) {
+    std::vector<unsigned char> rgb;
+    XWindowAttributes a{};
+    if (!XGetWindowAttributes(display_, w, &a)) return rgb;
+    XImage* img = XGetImage(display_, w, 0, 0, a.width, a.height, AllPlanes, ZPixmap);
+    if (!img) return rgb;
+    width = a.width;
+    height = a.height;
+    rgb.reserve(static_cast<std::size_t>(a.width) * a.height * 3);
+    for (int y = 0; y < a.height; ++y) {
+      for (int x = 0; x < a.width; ++x) {
+        const unsigned long p = XGetPixel(img, x, y);
+        rgb.push_back(static_cast<unsigned char>((p & img->red_mask) >> __builtin_ctzl(img->red_mask)));
+        rgb.push_back(static_cast<unsigned char>((p & img->green_mask) >> __builtin_ctzl(img->green_mask)));
+        rgb.push_back(static_cast<unsigned char>((p & img->blue_mask) >> __builtin_ctzl(img->blue_mask)));
+      }
+    }
+    XDestroyImage(img);
+    return rgb;
   }
 
   void request_close(Window w) {

@@ -1,0 +1,299 @@
+#include "gui/damage.h"
+
+#include <imgui.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace kavlon::gui {
+
+namespace {
+
+// Two boxes become their bounding box when that paints at most this much more than both.
+constexpr double kMergeSlack = 1.25;
+
+// A fast 64-bit streaming hash. It only tells frames apart, is never stored, and a rare
+// collision costs at most one stale area until the next full repaint.
+constexpr std::uint64_t kMul = 0x9E3779B97F4A7C15ull;
+
+std::uint64_t mix(std::uint64_t h, std::uint64_t v) {
+  h ^= v;
+  h *= kMul;
+  return h ^ (h >> 29);
+}
+
+std::uint64_t mix_bytes(std::uint64_t h, const void* data, std::size_t n) {
+  const auto* p = static_cast<const unsigned char*>(data);
+  for (; n >= 8; n -= 8, p += 8) {
+    std::uint64_t v;
+    std::memcpy(&v, p, 8);
+    h = mix(h, v);
+  }
+  if (n > 0) {
+    std::uint64_t v = 0;
+    std::memcpy(&v, p, n);
+    h = mix(h, v ^ (std::uint64_t{n} << 56));
+  }
+  return h;
+}
+
+std::uint64_t mix_float(std::uint64_t h, float f) {
+  std::uint32_t bits;
+  std::memcpy(&bits, &f, 4);
+  return mix(h, bits);
+}
+
+// Points to framebuffer pixels, grown to whole pixels (a triangle covers only the pixels whose
+// centres lie inside it) and kept inside the framebuffer.
+PixelRect to_pixels(float x0, float y0, float x1, float y1, const ImDrawData& d, int w, int h) {
+  const float sx = d.FramebufferScale.x, sy = d.FramebufferScale.y;
+  const auto clamp = [](float v, int hi) { return static_cast<int>(std::clamp(v, 0.0f, static_cast<float>(hi))); };
+  PixelRect r{clamp(std::floor((x0 - d.DisplayPos.x) * sx), w), clamp(std::floor((y0 - d.DisplayPos.y) * sy), h),
+              clamp(std::ceil((x1 - d.DisplayPos.x) * sx), w), clamp(std::ceil((y1 - d.DisplayPos.y) * sy), h)};
+  if (r.empty()) return {};
+  return r;
+}
+
+bool contains_sorted(const std::vector<std::uint64_t>& sorted, std::uint64_t h) {
+  return std::binary_search(sorted.begin(), sorted.end(), h);
+}
+
+std::vector<std::uint64_t> sorted_hashes(const DamageTracker::Frame& f) {
+  std::vector<std::uint64_t> v;
+  v.reserve(f.shapes.size());
+  for (const auto& s : f.shapes) v.push_back(s.hash);
+  std::sort(v.begin(), v.end());
+  return v;
+}
+
+}  // namespace
+
+PixelRect PixelRect::intersected(const PixelRect& o) const {
+  PixelRect r{std::max(x0, o.x0), std::max(y0, o.y0), std::min(x1, o.x1), std::min(y1, o.y1)};
+  if (r.empty()) return {};
+  return r;
+}
+
+void DamageMarks::clear() {
+  textures_.clear();
+  areas_.clear();
+  all_ = false;
+}
+
+std::int64_t Damage::area() const {
+  std::int64_t a = 0;
+  for (const PixelRect& r : rects) a += r.area();
+  return a;
+}
+
+namespace {
+
+// Appends the shapes of one draw command: runs of triangles whose vertices all come after the
+// previous run's. Each run is hashed with its command's texture and clip rectangle, its
+// indices relative to its first vertex (the same shape drawn after more or fewer vertices than
+// last time hashes alike) and its vertices.
+void add_shapes(const ImDrawList& list, const ImDrawCmd& cmd, const ImDrawData& frame, int fb_width, int fb_height,
+                std::vector<DamageTracker::Shape>& out) {
+  std::uint64_t base = mix(2, reinterpret_cast<std::uintptr_t>(cmd.TextureId));
+  base = mix_float(mix_float(mix_float(mix_float(base, cmd.ClipRect.x), cmd.ClipRect.y), cmd.ClipRect.z), cmd.ClipRect.w);
+  const ImDrawIdx* idx = list.IdxBuffer.Data + cmd.IdxOffset;
+  const ImDrawVert* vtx = list.VtxBuffer.Data + cmd.VtxOffset;
+  auto emit = [&](unsigned from, unsigned to, unsigned lo, unsigned hi) {
+    float x0 = vtx[lo].pos.x, y0 = vtx[lo].pos.y, x1 = x0, y1 = y0;
+    for (unsigned v = lo; v <= hi; ++v) {
+      x0 = std::min(x0, vtx[v].pos.x);
+      y0 = std::min(y0, vtx[v].pos.y);
+      x1 = std::max(x1, vtx[v].pos.x);
+      y1 = std::max(y1, vtx[v].pos.y);
+    }
+    DamageTracker::Shape s;
+    s.bounds = to_pixels(std::max(x0, cmd.ClipRect.x), std::max(y0, cmd.ClipRect.y), std::min(x1, cmd.ClipRect.z),
+                         std::min(y1, cmd.ClipRect.w), frame, fb_width, fb_height);
+    if (s.bounds.empty()) return;  // paints nothing
+    std::uint64_t h = mix(base, to - from);
+    std::uint64_t packed = 0;
+    for (unsigned i = from; i < to; ++i) {
+      packed = (packed << 16) | static_cast<std::uint16_t>(idx[i] - lo);
+      if ((i - from) % 4 == 3) h = mix(h, packed);
+    }
+    h = mix(h, packed);
+    s.hash = mix_bytes(h, vtx + lo, static_cast<std::size_t>(hi - lo + 1) * sizeof(ImDrawVert));
+    s.texture = cmd.TextureId;
+    out.push_back(s);
+  };
+  const unsigned count = cmd.ElemCount - cmd.ElemCount % 3;
+  if (count == 0) return;
+  unsigned from = 0, lo = idx[0], hi = idx[0];
+  for (unsigned i = 0; i < count; i += 3) {
+    const unsigned a = idx[i], b = idx[i + 1], c = idx[i + 2];
+    const unsigned t_lo = std::min({a, b, c}), t_hi = std::max({a, b, c});
+    if (i > from && t_lo > hi) {
+      emit(from, i, lo, hi);
+      from = i;
+      lo = t_lo;
+      hi = t_hi;
+    } else {
+      lo = std::min(lo, t_lo);
+      hi = std::max(hi, t_hi);
+    }
+  }
+  emit(from, count, lo, hi);
+}
+
+}  // namespace
+
+DamageTracker::Frame compute_damage_frame(const ImDrawData& frame, int fb_width, int fb_height) {
+  DamageTracker::Frame f;
+  const PixelRect screen{0, 0, fb_width, fb_height};
+  for (int n = 0; n < frame.CmdListsCount; ++n) {
+    const ImDrawList* list = frame.CmdLists[n];
+    for (const ImDrawCmd& cmd : list->CmdBuffer) {
+      if (cmd.UserCallback != nullptr) {
+        // Whatever a callback does, it may do anywhere.
+        DamageTracker::Shape s;
+        s.hash = mix(mix(1, reinterpret_cast<std::uintptr_t>(cmd.UserCallback)),
+                     reinterpret_cast<std::uintptr_t>(cmd.UserCallbackData));
+        s.bounds = screen;
+        f.shapes.push_back(s);
+        continue;
+      }
+      add_shapes(*list, cmd, frame, fb_width, fb_height, f.shapes);
+    }
+  }
+
+  constexpr int T = DamageTracker::kTile;
+  f.tiles_x = (fb_width + T - 1) / T;
+  f.tiles_y = (fb_height + T - 1) / T;
+  const std::size_t tiles = static_cast<std::size_t>(std::max(f.tiles_x, 0)) * static_cast<std::size_t>(std::max(f.tiles_y, 0));
+  f.tile_start.assign(tiles + 1, 0);
+  f.tile_hash.assign(tiles, 0);
+  auto for_tiles = [&](const PixelRect& b, auto&& fn) {
+    for (int ty = b.y0 / T; ty <= (b.y1 - 1) / T; ++ty) {
+      for (int tx = b.x0 / T; tx <= (b.x1 - 1) / T; ++tx) fn(static_cast<std::size_t>(ty) * f.tiles_x + tx);
+    }
+  };
+  for (const auto& s : f.shapes) for_tiles(s.bounds, [&](std::size_t t) { ++f.tile_start[t + 1]; });
+  for (std::size_t t = 0; t < tiles; ++t) f.tile_start[t + 1] += f.tile_start[t];
+  f.tile_shapes.resize(f.tile_start[tiles]);
+  std::vector<std::uint32_t> fill(f.tile_start.begin(), f.tile_start.end() - 1);
+  for (std::uint32_t i = 0; i < f.shapes.size(); ++i) {
+    for_tiles(f.shapes[i].bounds, [&](std::size_t t) {
+      f.tile_shapes[fill[t]++] = i;
+      f.tile_hash[t] = mix(f.tile_hash[t] + 1, f.shapes[i].hash);
+    });
+  }
+  return f;
+}
+
+std::vector<PixelRect> compute_merged_boxes(std::vector<PixelRect> rects) {
+  std::erase_if(rects, [](const PixelRect& r) { return r.empty(); });
+  const auto box_of = [](const PixelRect& a, const PixelRect& b) {
+    return PixelRect{std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
+  };
+  for (bool merged = true; merged;) {
+    merged = false;
+    for (std::size_t i = 0; i < rects.size() && !merged; ++i) {
+      for (std::size_t j = i + 1; j < rects.size(); ++j) {
+        const PixelRect both = box_of(rects[i], rects[j]);
+        const bool overlap = !rects[i].intersected(rects[j]).empty();
+        const bool cheap = static_cast<double>(both.area()) <= kMergeSlack * static_cast<double>(rects[i].area() + rects[j].area());
+        if (!overlap && !cheap) continue;
+        rects[i] = both;
+        rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(j));
+        merged = true;
+        break;
+      }
+    }
+  }
+  return rects;
+}
+
+Damage DamageTracker::compare(const ImDrawData& frame, int fb_width, int fb_height, const DamageMarks& marks) {
+  Frame next = compute_damage_frame(frame, fb_width, fb_height);
+  Damage d;
+  bool full = !valid_ || fb_width != width_ || fb_height != height_ || marks.all();
+  if (!full) {
+    const std::vector<std::uint64_t> in_old = sorted_hashes(previous_);
+    const std::vector<std::uint64_t> in_new = sorted_hashes(next);
+    // What changed in each tile, as one box.
+    std::vector<PixelRect> box(next.tile_hash.size());
+    std::vector<std::uint64_t> kept_new, kept_old;
+    for (std::size_t t = 0; t < next.tile_hash.size(); ++t) {
+      if (next.tile_hash[t] == previous_.tile_hash[t]) continue;
+      const int tx = static_cast<int>(t) % next.tiles_x, ty = static_cast<int>(t) / next.tiles_x;
+      const PixelRect tile = PixelRect{tx * kTile, ty * kTile, (tx + 1) * kTile, (ty + 1) * kTile}.intersected(
+          {0, 0, fb_width, fb_height});
+      // Shapes found in both frames keep their pixels where only they paint, provided they
+      // come in the same order: then only the shapes one frame lacks need repainting.
+      kept_new.clear();
+      kept_old.clear();
+      for (auto i = next.tile_start[t]; i < next.tile_start[t + 1]; ++i) {
+        const auto h = next.shapes[next.tile_shapes[i]].hash;
+        if (contains_sorted(in_old, h)) kept_new.push_back(h);
+      }
+      for (auto i = previous_.tile_start[t]; i < previous_.tile_start[t + 1]; ++i) {
+        const auto h = previous_.shapes[previous_.tile_shapes[i]].hash;
+        if (contains_sorted(in_new, h)) kept_old.push_back(h);
+      }
+      if (kept_new != kept_old) {
+        box[t] = tile;
+        continue;
+      }
+      auto grow = [&](const PixelRect& r) {
+        const PixelRect c = r.intersected(tile);
+        if (c.empty()) return;
+        box[t] = box[t].empty() ? c : PixelRect{std::min(box[t].x0, c.x0), std::min(box[t].y0, c.y0),
+                                                std::max(box[t].x1, c.x1), std::max(box[t].y1, c.y1)};
+      };
+      for (auto i = next.tile_start[t]; i < next.tile_start[t + 1]; ++i) {
+        const Shape& s = next.shapes[next.tile_shapes[i]];
+        if (!contains_sorted(in_old, s.hash)) grow(s.bounds);
+      }
+      for (auto i = previous_.tile_start[t]; i < previous_.tile_start[t + 1]; ++i) {
+        const Shape& s = previous_.shapes[previous_.tile_shapes[i]];
+        if (!contains_sorted(in_new, s.hash)) grow(s.bounds);
+      }
+    }
+    // The boxes of neighbouring tiles in a row become one; compute_merged_boxes joins rows.
+    std::vector<PixelRect> rects;
+    for (int ty = 0; ty < next.tiles_y; ++ty) {
+      PixelRect run;
+      for (int tx = 0; tx < next.tiles_x; ++tx) {
+        const PixelRect& b = box[static_cast<std::size_t>(ty) * next.tiles_x + tx];
+        if (b.empty()) {
+          if (!run.empty()) rects.push_back(run);
+          run = {};
+          continue;
+        }
+        run = run.empty() ? b : PixelRect{std::min(run.x0, b.x0), std::min(run.y0, b.y0), std::max(run.x1, b.x1), std::max(run.y1, b.y1)};
+      }
+      if (!run.empty()) rects.push_back(run);
+    }
+    for (TextureId id : marks.textures()) {
+      PixelRect drawn;  // everything drawn with the texture, as one box
+      for (const Shape& s : next.shapes) {
+        if (s.texture != id) continue;
+        drawn = drawn.empty() ? s.bounds : PixelRect{std::min(drawn.x0, s.bounds.x0), std::min(drawn.y0, s.bounds.y0),
+                                                     std::max(drawn.x1, s.bounds.x1), std::max(drawn.y1, s.bounds.y1)};
+      }
+      rects.push_back(drawn);
+    }
+    for (const Rect& a : marks.areas()) rects.push_back(to_pixels(a.min.x, a.min.y, a.max.x, a.max.y, frame, fb_width, fb_height));
+    d.rects = compute_merged_boxes(std::move(rects));
+    const double share = static_cast<double>(d.area()) / (static_cast<double>(fb_width) * fb_height);
+    full = share > kFullShare || d.rects.size() > kMaxRects;
+  }
+  if (full) {
+    d.rects.assign(1, PixelRect{0, 0, fb_width, fb_height});
+    if (d.rects[0].empty()) d.rects.clear();
+    d.full = true;
+  }
+  previous_ = std::move(next);
+  width_ = fb_width;
+  height_ = fb_height;
+  valid_ = true;
+  return d;
+}
+
+}  // namespace kavlon::gui

@@ -1,0 +1,106 @@
+#pragma once
+// Damage: which pixels of the window may look different from the last presented frame.
+//
+// The toolkit rebuilds the whole frame every time, but most of it is the same from one frame
+// to the next. DamageTracker compares each frame's draw data with the previous frame's, shape
+// by shape (a glyph, a filled rectangle: the triangles one drawing call made), and answers with
+// the rectangles that must be painted again. Everything a shape shows is in its hash (its
+// vertices and indices, its command's clip rectangle and texture id), except the pixels of
+// its texture: a texture that changes under the same id is announced through DamageMarks, as
+// is any other change the draw data cannot show.
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "gui/geometry.h"
+
+struct ImDrawData;
+
+namespace kavlon::gui {
+
+using TextureId = void*;  // the toolkit's texture identifier
+
+// Pixel rectangle in the framebuffer, top-left origin; min inclusive, max exclusive.
+struct PixelRect {
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  bool empty() const { return x1 <= x0 || y1 <= y0; }
+  std::int64_t area() const { return empty() ? 0 : std::int64_t(x1 - x0) * (y1 - y0); }
+  PixelRect intersected(const PixelRect& o) const;
+  bool operator==(const PixelRect&) const = default;
+};
+
+// Changes announced by the program for the next comparison. Frame-loop thread only.
+class DamageMarks {
+ public:
+  // The pixels of this texture changed (a picture or a video frame replaced in place).
+  void texture_changed(TextureId id) { textures_.push_back(id); }
+  // This area of the window, in points, must be painted again.
+  void area_changed(Rect area) { areas_.push_back(area); }
+  // The whole window must be painted again (new font atlas, lost window contents).
+  void everything_changed() { all_ = true; }
+
+  std::span<const TextureId> textures() const { return textures_; }
+  std::span<const Rect> areas() const { return areas_; }
+  bool all() const { return all_; }
+  void clear();
+
+ private:
+  std::vector<TextureId> textures_;
+  std::vector<Rect> areas_;
+  bool all_ = false;
+};
+
+struct Damage {
+  std::vector<PixelRect> rects;  // disjoint, few; empty when nothing changed
+  bool full = false;             // rects is the whole framebuffer
+  std::int64_t area() const;
+};
+
+class DamageTracker {
+ public:
+  // Above this share of the framebuffer, or this many rectangles, the whole frame is painted:
+  // one pass is then cheaper than many scissored ones.
+  static constexpr double kFullShare = 0.6;
+  static constexpr std::size_t kMaxRects = 64;
+  // Pixels. Shapes are compared tile by tile, and what changed in each tile becomes one box:
+  // a scrolling text repaints its box, not each of its glyphs.
+  static constexpr int kTile = 32;
+
+  // Compares `frame` (rendered into a framebuffer of `fb_width` x `fb_height` pixels) with the
+  // frame of the previous call and remembers it for the next. The first frame, a new
+  // framebuffer size and marks.all() give the whole framebuffer.
+  Damage compare(const ImDrawData& frame, int fb_width, int fb_height, const DamageMarks& marks);
+  // The next comparison gives the whole framebuffer.
+  void reset() { valid_ = false; }
+
+  // One shape: the triangles of one drawing call, found as the runs of triangles that use
+  // vertices of their own (the toolkit gives each call fresh vertices).
+  struct Shape {
+    std::uint64_t hash = 0;
+    PixelRect bounds;  // what it may paint: its geometry within its clip rectangle, in pixels
+    TextureId texture = nullptr;
+  };
+  struct Frame {
+    std::vector<Shape> shapes;
+    int tiles_x = 0, tiles_y = 0;
+    std::vector<std::uint32_t> tile_start;   // tiles_x * tiles_y + 1 offsets into tile_shapes
+    std::vector<std::uint32_t> tile_shapes;  // indices into shapes, in drawing order
+    std::vector<std::uint64_t> tile_hash;    // the ordered shapes of each tile, hashed
+  };
+
+ private:
+  Frame previous_;
+  int width_ = 0, height_ = 0;
+  bool valid_ = false;
+};
+
+// The shapes of `frame` as the tracker sees them, for a framebuffer of the given size.
+DamageTracker::Frame compute_damage_frame(const ImDrawData& frame, int fb_width, int fb_height);
+
+// Disjoint rectangles covering `rects`: any two that overlap, or whose bounding box is hardly
+// larger than both together (a quarter more), are replaced by their bounding box, until no
+// more can be. Few rectangles, at the price of a little area painted for nothing.
+std::vector<PixelRect> compute_merged_boxes(std::vector<PixelRect> rects);
+
+}  // namespace kavlon::gui

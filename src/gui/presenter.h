@@ -1,0 +1,78 @@
+#pragma once
+// Presenter: turns the toolkit's draw data into the window's picture through the toolkit's
+// OpenGL 3 renderer (its desktop build, or its OpenGL ES 3.0 build).
+//
+// The picture is an off-screen framebuffer that persists from frame to frame: the window's
+// back buffer when the window is never swapped (its parts are copied to the screen instead,
+// see SubBufferCopy), else a framebuffer of our own that show() copies to the back buffer
+// before each swap. Each frame only the rectangles that DamageTracker reports are cleared and
+// painted again, with scissoring. read_pixels reads the picture, so it is exactly what was
+// rendered, whatever damage did.
+//
+// Frame-loop thread only, with the window's GL context current and its toolkit context
+// current (the renderer keeps its state in the toolkit context).
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "base/result.h"
+#include "gui/damage.h"
+#include "gui/pixels.h"
+
+struct ImDrawData;
+struct ImFontAtlas;
+
+namespace kavlon::gui {
+
+enum class GlFlavour { desktop, es };
+
+enum class Picture {
+  back_buffer,  // the window's back buffer, which is never swapped
+  own,          // a framebuffer of the presenter's own
+};
+
+class Presenter {
+ public:
+  // Starts the renderer for `flavour`; `glsl` is its shader version line ("#version 150",
+  // "#version 300 es"). The error names the failed step.
+  static Result<std::unique_ptr<Presenter>> create(GlFlavour flavour, const char* glsl, Picture picture);
+  ~Presenter();
+  Presenter(const Presenter&) = delete;
+  Presenter& operator=(const Presenter&) = delete;
+
+  // Uploads the atlas pixels as the font texture (one channel where the GL has texture
+  // swizzles, else RGBA), sets the atlas's texture id, then frees the atlas's CPU copies.
+  // The next draw paints everything.
+  void upload_fonts(ImFontAtlas& atlas);
+
+  // Paints `frame` into the picture, sized `fb_width` x `fb_height` pixels: everything when
+  // `full` (or on the first frame or a new size), else only what changed since the last call
+  // (with `marks`). Returns what was painted.
+  Damage draw(ImDrawData& frame, int fb_width, int fb_height, const DamageMarks& marks, bool full);
+  // Copies the picture to the window's back buffer (the caller then swaps); nothing to do
+  // when the picture is the back buffer.
+  void show();
+  Pixels read_pixels() const;
+  bool one_channel_fonts() const { return swizzle_; }
+  int width() const { return width_; }
+  int height() const { return height_; }
+
+ private:
+  Presenter() = default;
+  void resize(int width, int height);
+  void render(ImDrawData& frame) const;
+
+  GlFlavour flavour_ = GlFlavour::desktop;
+  Picture picture_ = Picture::own;
+  bool renderer_started_ = false;
+  bool swizzle_ = false;
+  unsigned font_texture_ = 0;
+  unsigned framebuffer_ = 0;
+  unsigned colour_buffer_ = 0;
+  int width_ = 0;
+  int height_ = 0;
+  DamageTracker tracker_;
+};
+
+}  // namespace kavlon::gui
