@@ -116,10 +116,4 @@ void delete_dropped_textures() {
   names.clear();
 }
 
-std::uint32_t query_max_texture_side() {
-  GLint side = 0;
-  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &side);
-  return side > 0 ? static_cast<std::uint32_t>(side) : 2048u;
-}
-
 }  // namespace kavlon::gui

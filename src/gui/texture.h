@@ -47,7 +47,4 @@ class Texture {
 // after it has drawn a frame and before it closes.
 void delete_dropped_textures();
 
-// The GL implementation's largest texture side (GL_MAX_TEXTURE_SIZE); needs a current context.
-std::uint32_t query_max_texture_side();
-
 }  // namespace kavlon::gui

@@ -135,10 +135,27 @@ TEST(GlWindow, ShowsWhatChangedAndTheScreenMatchesThePicture) {
   EXPECT_LT(moved.painted_pixels - first.painted_pixels, 7u * 400 * 240 / 4);
   EXPECT_EQ(moved.presented, 8u);
 
-  // The same frame again: nothing painted, nothing shown.
+  // The same frame again: nothing painted, nothing shown; a picture asked for in that frame
+  // is still the whole window as the screen shows it.
+  w.request_capture("unchanged");
   draw(7);
   EXPECT_EQ(w.stats().presented, moved.presented);
   EXPECT_EQ(w.stats().painted_pixels, moved.painted_pixels);
+  std::shared_ptr<Pixels> captured;
+  for (const InputEvent& e : w.poll_events()) {
+    if (e.kind == InputEvent::Kind::capture && e.tag == "unchanged") captured = e.picture;
+  }
+  ASSERT_TRUE(captured);
+  int sw = 0, sh = 0;
+  const auto screen = x.capture_rgb(*window, sw, sh);
+  ASSERT_EQ(sw, captured->width);
+  ASSERT_EQ(sh, captured->height);
+  std::size_t differ = 0;
+  for (std::size_t i = 0, n = static_cast<std::size_t>(sw) * sh; i < n; ++i) {
+    differ += screen[i * 3] != captured->rgba[i * 4] || screen[i * 3 + 1] != captured->rgba[i * 4 + 1] ||
+              screen[i * 3 + 2] != captured->rgba[i * 4 + 2] || captured->rgba[i * 4 + 3] != 255;
+  }
+  EXPECT_EQ(differ, 0u);
 }
 
 }  // namespace

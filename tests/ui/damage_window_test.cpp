@@ -3,14 +3,15 @@
 // (the default), one repainting everything (full_redraw), while the clock ticks, the ticker and
 // the long texts scroll, the alert flash and its countdown come and go, and the background
 // picture changes its pixels under the same texture id. Every frame, every theme, both sizes.
-#include <GLES3/gl3.h>
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cstdlib>
+#include <optional>
 #include <vector>
 
 #include "gui/gl_window.h"
+#include "gui/texture.h"
 #include "middle_board_fixture.h"
 
 namespace kavlon::ui {
@@ -20,22 +21,22 @@ using config::ThemePreset;
 
 constexpr int kTexSide = 16;
 
-std::vector<std::uint8_t> checker(std::uint8_t a, std::uint8_t b) {
-  std::vector<std::uint8_t> px;
+image::RgbaImage checker(std::uint8_t a, std::uint8_t b) {
+  image::RgbaImage img{kTexSide, kTexSide, {}};
   for (int y = 0; y < kTexSide; ++y) {
     for (int x = 0; x < kTexSide; ++x) {
       const std::uint8_t v = ((x / 4 + y / 4) % 2) ? a : b;
-      px.insert(px.end(), {v, static_cast<std::uint8_t>(255 - v), 128, 255});
+      img.pixels.insert(img.pixels.end(), {v, static_cast<std::uint8_t>(255 - v), 128, 255});
     }
   }
-  return px;
+  return img;
 }
 
 // One window and everything its board keeps between frames.
 struct Side {
   std::unique_ptr<gui::GlWindow> window;
   testing::RowsBoard board;
-  unsigned texture = 0;
+  std::optional<gui::Texture> texture;  // after the window: dropped while its GL context exists
 };
 
 std::size_t differing_pixels(const gui::Pixels& a, const gui::Pixels& b) {
@@ -66,7 +67,7 @@ TEST(BoardWindow, DamageTrackedFramesMatchWholeFrames) {
   // their 4 s pause by frame 6.
   constexpr float kStep = 0.75f;
   constexpr int kFrames = 8;
-  for (const auto [w, h] : {std::pair{1920, 1080}, std::pair{1280, 720}}) {
+  for (const auto& [w, h] : {std::pair{1920, 1080}, std::pair{1280, 720}}) {
     std::array<Side, 2> sides;
     for (int i = 0; i < 2; ++i) {
       auto opened = gui::GlWindow::open(
@@ -92,22 +93,14 @@ TEST(BoardWindow, DamageTrackedFramesMatchWholeFrames) {
         for (Side& s : sides) {
           s.window->poll_events();
           s.window->begin_frame(kStep);  // the window's GL context is current from here
-          if (s.texture == 0) {
-            glGenTextures(1, &s.texture);
-            glBindTexture(GL_TEXTURE_2D, s.texture);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, kTexSide, kTexSide, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                         checker(40, 200).data());
-            s.board.textures.background =
-                Texture{reinterpret_cast<void*>(static_cast<std::uintptr_t>(s.texture)), kTexSide, kTexSide};
+          if (!s.texture) {
+            s.texture = gui::Texture::upload(checker(40, 200), gui::TextureFilter::nearest);
+            ASSERT_TRUE(s.texture);
+            s.board.textures.background = Texture{s.texture->id(), kTexSide, kTexSide};
           }
+          // New pixels under the same id: only the texture's own report tells the window.
           if (f == 6) {
-            // New pixels under the same id: only the mark tells the window.
-            glBindTexture(GL_TEXTURE_2D, s.texture);
-            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, kTexSide, kTexSide, GL_RGBA, GL_UNSIGNED_BYTE,
-                            checker(220, 10).data());
-            s.window->context().damage_marks().texture_changed(s.board.textures.background->id);
+            ASSERT_TRUE(s.texture->replace(checker(220, 10)));
           }
           draw_board(s.window->context(), d, s.board.state, s.board.textures, s.board.settings(), kStep);
           s.window->end_frame(true);
