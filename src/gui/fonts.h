@@ -59,7 +59,9 @@ struct FontRef {
 };
 
 // How glyph outlines become atlas pixels. Both come with the toolkit; the board uses the
-// first, the other is kept for the benchmark that chose between them (bench_fonts).
+// first, the other is kept for the benchmark that chose between them (bench_fonts). FreeType's
+// hinted glyphs keep small text crisp where stb_truetype's blur; its longer bake (about half
+// as long again) is hidden behind the GL driver's start-up, as the atlas bakes meanwhile.
 enum class GlyphRasterizer { freetype, stb_truetype };
 
 // The atlas built from one set of definitions, with the families that index into it. A value:

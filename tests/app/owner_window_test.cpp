@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <chrono>
 #include <cstdlib>
+#include <memory>
 
 #include "app/board_glue.h"
 #include "app/kavlon_app.h"
@@ -68,6 +72,64 @@ TEST(AppWindow, F1OpensTheOwnerCenterOverTheLiveBoard) {
                             std::to_string(height) + ".png";
     EXPECT_TRUE(gui::save_png(out, px).ok()) << out;
   }
+}
+
+// The Owner Center opening over the board, scrolling and closing again is repainted only where
+// it changed, yet looks exactly like frames painted whole: two windows run twin applications
+// on the same input and clock, one painting only the damaged parts, one everything.
+TEST(AppWindow, TheOwnerCenterPaintedInPartsMatchesItPaintedWhole) {
+  if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no DISPLAY";
+  test::TempFolder dir;
+  struct Twin {
+    std::unique_ptr<gui::GlWindow> window;
+    std::unique_ptr<KavlonApp> app;
+  };
+  config::AppConfig c;
+  c.onboarding_completed = true;
+  c.sample_mode = true;
+  c.timezone = "America/New_York";
+  std::array<Twin, 2> twins;
+  for (int i = 0; i < 2; ++i) {
+    auto opened = gui::GlWindow::open(
+        {.title = "kavlon owner damage", .width = 1280, .height = 720, .vsync = false, .full_redraw = i == 1});
+    ASSERT_TRUE(opened.ok()) << opened.error();
+    twins[i].window = std::move(opened).value();
+    AppHooks hooks;
+    attach_board(hooks, twins[i].window->context());
+    twins[i].app = std::make_unique<KavlonApp>(c, dir / ("board" + std::to_string(i)) / "config.toml", std::move(hooks));
+  }
+  const auto steady = std::chrono::steady_clock::now();
+  const auto utc = std::chrono::time_point_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now());
+  for (int f = 0; f < 14; ++f) {
+    SCOPED_TRACE(f);
+    FrameInput in;
+    in.owner_center_toggle = f == 3;
+    in.page_down = f == 6 ? 1 : 0;
+    in.escape = f == 10;
+    in.interaction = in.owner_center_toggle || in.page_down > 0 || in.escape;
+    in.time_step_s = 0.25f;
+    in.now_steady = steady + std::chrono::milliseconds(250 * f);
+    in.now_utc = utc + std::chrono::milliseconds(250 * f);
+    std::array<gui::Pixels, 2> px;
+    for (std::size_t i = 0; i < twins.size(); ++i) {
+      Twin& t = twins[i];
+      t.window->poll_events();
+      t.window->begin_frame(in.time_step_s);
+      in.toolkit_time_s = 0.25 * f;
+      t.app->update(in);
+      t.window->end_frame(true);
+      t.app->end_frame();
+      px[i] = t.window->read_pixels();
+    }
+    EXPECT_EQ(twins[0].app->owner_center_open(), f >= 3 && f < 10);
+    std::size_t differ = 0;
+    for (std::size_t p = 0; p < px[0].rgba.size(); p += 4) {
+      differ += !std::equal(&px[0].rgba[p], &px[0].rgba[p] + 3, &px[1].rgba[p]);
+    }
+    ASSERT_EQ(px[0].rgba.size(), px[1].rgba.size());
+    ASSERT_EQ(differ, 0u);
+  }
+  EXPECT_LT(twins[0].window->stats().painted_pixels, twins[1].window->stats().painted_pixels);
 }
 
 }  // namespace
