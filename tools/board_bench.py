@@ -198,10 +198,13 @@ def main():
         ("load average before", "load", "s"),
     ]
     names = list(results)
+    # Wide enough for the widest cell (the load averages), so that columns never run together.
+    width = 2 + max(len(cell(results[n][key], fmt)) for n in names for _, key, fmt in rows)
+    width = max(width, 2 + max(len(n) for n in names))
     print(f"# {args.kavlon}, {args.size}, sample content, llvmpipe; {args.window:g} s after {args.warmup:g} s")
-    print(f"{'':24}" + "".join(f"{n:>16}" for n in names))
+    print(f"{'':24}" + "".join(f"{n:>{width}}" for n in names))
     for label, key, fmt in rows:
-        print(f"{label:24}" + "".join(f"{cell(results[n][key], fmt):>16}" for n in names))
+        print(f"{label:24}" + "".join(f"{cell(results[n][key], fmt):>{width}}" for n in names))
 
 
 if __name__ == "__main__":
