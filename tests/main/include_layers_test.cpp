@@ -5,6 +5,7 @@
 // by CMake from each library's dependencies).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -81,6 +82,17 @@ std::string target_of_system_header(const std::string& header) {
   return {};
 }
 
+// Headers that only the platform layers may include, whatever their dependencies allow: the
+// toolkit's internals stay behind gui, and SDL behind the window (gui), the tone output (alarm)
+// and the shim that routes SDL's own log lines into ours.
+bool reserved_for_platform_layers(const std::string& header, const std::string& folder, const fs::path& file) {
+  if (header == "imgui_internal.h") return folder != "gui";
+  if (header.starts_with("SDL")) {
+    return folder != "gui" && folder != "alarm" && file.generic_string() != "app/platform_log.cpp";
+  }
+  return false;
+}
+
 // One line per include that crosses the layers, naming the file, the header and why.
 std::vector<std::string> layer_violations(const fs::path& src, const Layers& layers) {
   static const std::regex include_line(R"(^\s*#\s*include\s*([<"])([^>"]+)[>"])");
@@ -112,6 +124,10 @@ std::vector<std::string> layer_violations(const fs::path& src, const Layers& lay
         const std::string owner = owning_folder(layers, header);
         if (owner != folder) needed = owner.empty() ? "?" : layers.at(owner).target;
       }
+      if (m[1] == "<" && reserved_for_platform_layers(header, folder, rel)) {
+        out.push_back(rel.generic_string() + " includes " + header + ", which only the platform layers may use");
+        continue;
+      }
       // A quoted include beside the file (a back end's own header) stays inside its folder.
       if (!needed.empty() && !allowed[folder].contains(needed)) {
         out.push_back(rel.generic_string() + " includes " + header + ", which needs " + needed + ", not a dependency of " +
@@ -141,14 +157,17 @@ TEST(IncludeLayers, ACrossingIncludeIsReported) {
   write_file(root / "ui/board.h", "#pragma once\n#include \"base/log.h\"\n#include <imgui.h>\n");
   write_file(root / "ui/parts/row.h", "#pragma once\n#include \"ui/board.h\"\n");
   write_file(root / "data/engine.cpp", "#include \"base/log.h\"\n#include \"ui/board.h\"\n  #  include <SDL.h>\n");
+  write_file(root / "ui/board.cpp", "#include <imgui.h>\n#include <imgui_internal.h>\n");
   std::istringstream table(
       "base kavlon_base spdlog::spdlog\n"
       "ui kavlon_ui kavlon_base kavlon_imgui\n"
       "data kavlon_data kavlon_base\n");
   auto violations = layer_violations(root.path(), read_layers(table));
-  ASSERT_EQ(violations.size(), 2u);
-  EXPECT_EQ(violations[0].find("data/engine.cpp includes ui/board.h, which needs kavlon_ui"), 0u) << violations[0];
-  EXPECT_EQ(violations[1].find("data/engine.cpp includes SDL.h, which needs SDL2::SDL2"), 0u) << violations[1];
+  std::sort(violations.begin(), violations.end());
+  ASSERT_EQ(violations.size(), 3u);
+  EXPECT_EQ(violations[0], "data/engine.cpp includes SDL.h, which only the platform layers may use");
+  EXPECT_EQ(violations[1].find("data/engine.cpp includes ui/board.h, which needs kavlon_ui"), 0u) << violations[1];
+  EXPECT_EQ(violations[2], "ui/board.cpp includes imgui_internal.h, which only the platform layers may use");
 }
 
 }  // namespace
