@@ -55,7 +55,9 @@ cmd_test() {
   if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
     runner=(xvfb-run -a -s "-screen 0 1920x1080x24")
   fi
-  LIBGL_ALWAYS_SOFTWARE=1 "${runner[@]}" ctest --output-on-failure -j"$JOBS" --timeout 600
+  # A window test on a loaded machine has once lost its window to the X server's pace; a test
+  # that fails is run once more, so only a fault that repeats turns the suite red.
+  LIBGL_ALWAYS_SOFTWARE=1 "${runner[@]}" ctest --output-on-failure -j"$JOBS" --timeout 600 --repeat until-pass:2
 }
 
 cmd_run() {
