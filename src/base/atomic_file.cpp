@@ -8,31 +8,13 @@
 #include <cstring>
 #include <string>
 
+#include "base/unique_fd.h"
+
 namespace kavlon {
 namespace fs = std::filesystem;
 namespace {
 
 std::string system_message(int error_number) { return std::strerror(error_number); }
-
-class FileDescriptor {
- public:
-  explicit FileDescriptor(int fd) : fd_(fd) {}
-  FileDescriptor(const FileDescriptor&) = delete;
-  FileDescriptor& operator=(const FileDescriptor&) = delete;
-  ~FileDescriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  int get() const { return fd_; }
-  // Closes now and reports the error close() gives (a deferred write error on some systems).
-  int close_checked() {
-    const int fd = fd_;
-    fd_ = -1;
-    return ::close(fd) == 0 ? 0 : errno;
-  }
-
- private:
-  int fd_;
-};
 
 int write_all(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
@@ -50,7 +32,7 @@ int write_all(int fd, std::string_view bytes) {
 // is already on disk there, so that case is not an error.
 int sync_folder(const fs::path& folder) {
   const std::string name = folder.empty() ? std::string(".") : folder.string();
-  FileDescriptor dir(::open(name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  UniqueFd dir(::open(name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (dir.get() < 0) return errno;
   if (::fsync(dir.get()) != 0 && errno != EINVAL) return errno;
   return 0;
@@ -62,7 +44,7 @@ Result<void> write_file_atomically(const fs::path& target, const fs::path& temp,
   // A temporary file left by a crashed save may have any owner or mode; never write into it.
   if (::unlink(temp.c_str()) != 0 && errno != ENOENT) return make_error(system_message(errno));
 
-  FileDescriptor file(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+  UniqueFd file(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
   if (file.get() < 0) return make_error(system_message(errno));
 
   const auto fail = [&](int err) -> Result<void> {

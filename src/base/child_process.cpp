@@ -53,17 +53,6 @@ ssize_t read_retrying(int fd, char* buf, std::size_t len) {
 
 }  // namespace
 
-UniqueFd& UniqueFd::operator=(UniqueFd&& other) noexcept {
-  if (this != &other) reset(other.release());
-  return *this;
-}
-
-void UniqueFd::reset(int fd) {
-  // close(2) must not be retried on EINTR on Linux: the descriptor is gone either way.
-  if (fd_ >= 0) ::close(fd_);
-  fd_ = fd;
-}
-
 std::string ExitStatus::describe() const {
   if (signal == 0) return std::to_string(code);
   std::string out = "signal " + std::to_string(signal);

@@ -9,6 +9,7 @@
 
 #include "base/atomic_file.h"
 #include "base/log.h"
+#include "base/unique_fd.h"
 #include "base/utf8.h"
 #include "config/app_config.h"
 #include "config/json_write.h"
@@ -19,20 +20,6 @@ namespace fs = std::filesystem;
 namespace {
 
 std::string system_message(int error_number) { return std::strerror(error_number); }
-
-class FileDescriptor {
- public:
-  explicit FileDescriptor(int fd) : fd_(fd) {}
-  FileDescriptor(const FileDescriptor&) = delete;
-  FileDescriptor& operator=(const FileDescriptor&) = delete;
-  ~FileDescriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  int get() const { return fd_; }
-
- private:
-  int fd_;
-};
 
 // The configuration file's own name; "config.toml" when the path has none that is usable.
 std::string config_file_name(const fs::path& config_path) {
@@ -86,7 +73,7 @@ fs::path temp_config_path(const fs::path& config_path) {
 
 FileRead read_whole_file(const fs::path& path) {
   FileRead result;
-  FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  UniqueFd file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
   if (file.get() < 0) {
     const int err = errno;
     result.status = err == ENOENT ? FileRead::Status::Missing : FileRead::Status::Failed;
