@@ -12,6 +12,7 @@
 
 #include "app/board_glue.h"
 #include "app/kavlon_app.h"
+#include "app/owner_center/owner_window_shots.h"
 #include "gui/gl_window.h"
 #include "support/temp_folder.h"
 
@@ -21,7 +22,7 @@ namespace {
 TEST(AppWindow, F1OpensTheOwnerCenterOverTheLiveBoard) {
   if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no DISPLAY";
   test::TempFolder dir;
-  for (const auto [width, height] : {std::pair{1280, 720}, std::pair{1920, 1080}}) {
+  for (const auto& [width, height] : {std::pair{1280, 720}, std::pair{1920, 1080}}) {
     SCOPED_TRACE(width);
     auto opened = gui::GlWindow::open({"kavlon owner", width, height, false, false});
     ASSERT_TRUE(opened.ok()) << opened.error();
@@ -58,16 +59,7 @@ TEST(AppWindow, F1OpensTheOwnerCenterOverTheLiveBoard) {
     const auto paper = px.at(static_cast<int>(title.front()->rect.min.x) - 6, static_cast<int>(title.front()->rect.center().y));
     EXPECT_EQ((std::array{paper.r, paper.g, paper.b}), (std::array<std::uint8_t, 3>{0xEC, 0xEB, 0xE0}));
     // Every line of the Owner Center's text lies within its box sideways and has its glyphs.
-    int checked = 0;
-    for (const gui::PaintItem& item : ctx.record().items) {
-      if (item.kind != gui::PaintItem::Kind::text || !item.layer.starts_with("Owner Center")) continue;
-      if (item.rect.max.y <= item.clip.min.y || item.rect.min.y >= item.clip.max.y) continue;  // scrolled away
-      ++checked;
-      EXPECT_LE(item.rect.max.x, item.clip.max.x + 1) << item.text;
-      EXPECT_GE(item.rect.min.x, item.clip.min.x - 1) << item.text;
-      EXPECT_TRUE(ctx.fonts().has_glyphs(item.family, item.text)) << item.text;
-    }
-    EXPECT_GT(checked, 10);
+    EXPECT_GT(owner::test::expect_texts_inside_their_boxes(ctx, "Owner Center").size(), 10u);
     const std::string out = std::string(KAVLON_BINARY_DIR) + "/owner_home_" + std::to_string(width) + "x" +
                             std::to_string(height) + ".png";
     EXPECT_TRUE(gui::save_png(out, px).ok()) << out;

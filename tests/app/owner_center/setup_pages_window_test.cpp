@@ -4,14 +4,11 @@
 // and at the end where the area scrolls): every line inside its box, every glyph present.
 
 #include <gtest/gtest.h>
-#include <imgui_internal.h>
 
 #include <cstdlib>
 #include <functional>
 
-#include "gui/gl_window.h"
-#include "owner_test_support.h"
-#include "ui/fonts.h"
+#include "owner_window_shots.h"
 
 namespace kavlon::owner {
 namespace {
@@ -31,57 +28,9 @@ config::AppConfig board_config() {
 }
 
 void shoot(const Shot& shot, int width, int height) {
-  SCOPED_TRACE(std::string(shot.name) + " " + std::to_string(width));
-  auto opened = gui::GlWindow::open({"kavlon setup", width, height, false, false});
-  ASSERT_TRUE(opened.ok()) << opened.error();
-  gui::GlWindow& w = **opened;
-  gui::Context& ctx = w.context();
-  ctx.set_recording(true);
-  ui::install_fonts(ctx, config::FontConfig{});
   ConfigUi state = test::open_owner_center(board_config(), "/x/config.toml");
   shot.prepare(state);
-  const std::string layer = state.onboarding ? "Welcome to Kavlon" : "Owner Center";
-  test::BoardTestSettings settings;
-  const auto frame = [&] {
-    w.poll_events();
-    w.begin_frame();
-    TestingInputs testing = settings.inputs();
-    (void)draw_owner_window(state, testing);
-    w.end_frame(false);
-    return w.read_pixels();
-  };
-  for (int f = 0; f < 3; ++f) frame();
-  // The scrolling area is the window that holds the control or text.
-  std::string area_name;
-  if (const auto widgets = ctx.record().find_widgets(shot.inside); !widgets.empty()) {
-    area_name = widgets.front()->window;
-  } else if (const auto texts = ctx.record().find_text(shot.inside); !texts.empty()) {
-    area_name = texts.front()->layer;
-  }
-  ImGuiWindow* area = ImGui::FindWindowByName(area_name.c_str());
-  ASSERT_NE(area, nullptr) << shot.inside;
-  const bool scrolls = area->ScrollMax.y > 0;
-  for (const auto& [part, down] : {std::pair{"", 0.0f}, std::pair{"_middle", 0.5f}, std::pair{"_end", 1.0f}}) {
-    if (down > 0 && !scrolls) break;
-    gui::Pixels px;
-    for (int f = 0; f < 4; ++f) {
-      ImGui::SetScrollY(area, area->ScrollMax.y * down);
-      px = frame();
-    }
-    int checked = 0;
-    for (const gui::PaintItem& item : ctx.record().items) {
-      if (item.kind != gui::PaintItem::Kind::text || !item.layer.starts_with(layer)) continue;
-      if (item.rect.max.y <= item.clip.min.y || item.rect.min.y >= item.clip.max.y) continue;  // scrolled away
-      ++checked;
-      EXPECT_LE(item.rect.max.x, item.clip.max.x + 1) << item.text;
-      EXPECT_GE(item.rect.min.x, item.clip.min.x - 1) << item.text;
-      EXPECT_TRUE(ctx.fonts().has_glyphs(item.family, item.text)) << item.text;
-    }
-    EXPECT_GT(checked, 10);
-    const std::string out = std::string(KAVLON_BINARY_DIR) + "/owner_" + shot.name + "_" + std::to_string(width) +
-                            "x" + std::to_string(height) + part + ".png";
-    EXPECT_TRUE(gui::save_png(out, px).ok()) << out;
-  }
+  test::shoot_owner_window(state, shot.name, shot.inside, width, height);
 }
 
 std::function<void(ConfigUi&)> page(OwnerPageId id) {
