@@ -29,6 +29,20 @@ struct PlaceCase {
   const char* name;
 };
 
+// A sample board whose live panel plays `url` in the case's place, theme and language.
+config::AppConfig panel_config(const PlaceCase& pc, const std::string& url) {
+  config::AppConfig c;
+  c.onboarding_completed = true;
+  c.sample_mode = true;
+  c.ui.theme = pc.theme;
+  c.ui.language = pc.language;
+  c.experimental.web_embed_enabled = true;
+  c.experimental.web_embed_url = url;
+  c.experimental.web_embed_kind = config::WebEmbedKind::iframe;
+  c.experimental.web_embed_replace = pc.place;
+  return c;
+}
+
 TEST(AppWindow, LivePanelPlaysAnHlsStreamInItsCard) {
   if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no DISPLAY";
   test::TempFolder stream;
@@ -55,16 +69,7 @@ TEST(AppWindow, LivePanelPlaysAnHlsStreamInItsCard) {
     ctx.set_recording(true);
     AppHooks hooks;
     attach_board(hooks, ctx);
-    config::AppConfig c;
-    c.onboarding_completed = true;
-    c.sample_mode = true;
-    c.ui.theme = pc.theme;
-    c.ui.language = pc.language;
-    c.experimental.web_embed_enabled = true;
-    c.experimental.web_embed_url = server.url("/live.m3u8");
-    c.experimental.web_embed_kind = config::WebEmbedKind::iframe;
-    c.experimental.web_embed_replace = pc.place;
-    KavlonApp app(c, dir / "config.toml", std::move(hooks));
+    KavlonApp app(panel_config(pc, server.url("/live.m3u8")), dir / "config.toml", std::move(hooks));
 
     auto frame = [&] {
       w.poll_events();
@@ -148,16 +153,7 @@ TEST(AppWindow, LivePanelWithoutAPictureShowsItsControlsInsideTheCard) {
       ctx.set_recording(true);
       AppHooks hooks;
       attach_board(hooks, ctx);
-      config::AppConfig c;
-      c.onboarding_completed = true;
-      c.sample_mode = true;
-      c.ui.theme = pc.theme;
-      c.ui.language = pc.language;
-      c.experimental.web_embed_enabled = true;
-      c.experimental.web_embed_url = "https://stream.example/live.m3u8";
-      c.experimental.web_embed_kind = config::WebEmbedKind::iframe;
-      c.experimental.web_embed_replace = pc.place;
-      KavlonApp app(c, dir / "config.toml", std::move(hooks));
+      KavlonApp app(panel_config(pc, "https://stream.example/live.m3u8"), dir / "config.toml", std::move(hooks));
       auto frame = [&] {
         w.poll_events();
         w.begin_frame();

@@ -71,12 +71,7 @@ double largest_gap(const std::vector<double>& t, std::size_t from) {
 }
 
 std::map<std::string, std::string> board_env(const fs::path& dir, const fs::path& config) {
-  std::map<std::string, std::string> env = {{"HOME", (dir / "home").string()}, {"NO_COLOR", "1"}, {"PATH", "/usr/bin:/bin"}};
-  for (const char* name : {"DISPLAY", "XAUTHORITY", "ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"}) {
-    if (const char* v = std::getenv(name)) env[name] = v;
-  }
-  env["LIBGL_ALWAYS_SOFTWARE"] = "1";
-  env["SDL_AUDIODRIVER"] = "dummy";
+  std::map<std::string, std::string> env = base_env(dir / "home");
   env["KAVLON_CONFIG"] = config.string();
   // "frame" at the start of every frame, "first frame drawn", "config reloaded".
   env["KAVLON_LOG"] = "kavlon::app=trace,info";

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -17,6 +18,18 @@
 #include <vector>
 
 namespace kavlon::test {
+
+// The environment a board under test runs in: a home of its own, no colour codes, the test's X
+// display and sanitizer settings, software GL and no sound device.
+inline std::map<std::string, std::string> base_env(const std::filesystem::path& home) {
+  std::map<std::string, std::string> env = {{"HOME", home.string()}, {"NO_COLOR", "1"}, {"PATH", "/usr/bin:/bin"}};
+  for (const char* name : {"DISPLAY", "XAUTHORITY", "ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"}) {
+    if (const char* v = std::getenv(name)) env[name] = v;
+  }
+  env["LIBGL_ALWAYS_SOFTWARE"] = "1";
+  env["SDL_AUDIODRIVER"] = "dummy";
+  return env;
+}
 
 class Process {
  public:

@@ -17,16 +17,6 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono;
 
-std::map<std::string, std::string> base_env(const fs::path& home) {
-  std::map<std::string, std::string> env = {{"HOME", home.string()}, {"NO_COLOR", "1"}, {"PATH", "/usr/bin:/bin"}};
-  for (const char* name : {"DISPLAY", "XAUTHORITY", "ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"}) {
-    if (const char* v = std::getenv(name)) env[name] = v;
-  }
-  env["LIBGL_ALWAYS_SOFTWARE"] = "1";
-  env["SDL_AUDIODRIVER"] = "dummy";
-  return env;
-}
-
 // Every line of standard output is one log event: RFC 3339 UTC with microseconds, the level,
 // the message; no colour codes with NO_COLOR set.
 void expect_log_format(const std::string& out) {

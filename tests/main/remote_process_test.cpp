@@ -24,12 +24,7 @@ using nlohmann::json;
 const std::string kToken = "board-token-0123456789-0123456789-0123456789";
 
 std::map<std::string, std::string> board_env(const fs::path& dir, const fs::path& config, const std::string& ca_file) {
-  std::map<std::string, std::string> env = {{"HOME", (dir / "home").string()}, {"NO_COLOR", "1"}, {"PATH", "/usr/bin:/bin"}};
-  for (const char* name : {"DISPLAY", "XAUTHORITY", "ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"}) {
-    if (const char* v = std::getenv(name)) env[name] = v;
-  }
-  env["LIBGL_ALWAYS_SOFTWARE"] = "1";
-  env["SDL_AUDIODRIVER"] = "dummy";
+  std::map<std::string, std::string> env = base_env(dir / "home");
   env["KAVLON_CONFIG"] = config.string();
   env["KAVLON_LOG"] = "debug";  // a hot reload would show as "config reloaded"
   env["SSL_CERT_FILE"] = ca_file;
