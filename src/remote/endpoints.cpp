@@ -38,10 +38,13 @@ std::string url_of(Endpoint endpoint, std::string_view service_url) {
 
 const EndpointSpec& endpoint_spec(Endpoint endpoint) { return kSpecs[static_cast<std::size_t>(endpoint)]; }
 
+std::string_view without_trailing_slashes(std::string_view address) {
+  while (address.ends_with('/')) address.remove_suffix(1);
+  return address;
+}
+
 std::string service_base(std::string_view service_url) {
-  std::string_view base = trim_white_space(service_url);
-  while (base.ends_with('/')) base.remove_suffix(1);
-  return std::string(base);
+  return std::string(without_trailing_slashes(trim_white_space(service_url)));
 }
 
 std::string config_poll_url(std::string_view service_url, std::uint64_t applied_revision) {

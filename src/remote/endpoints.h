@@ -61,6 +61,9 @@ inline constexpr std::size_t kMaxConfigReplyBytes = 5 * kMaxQrDataUriBytes + (st
 // Largest reply of the small records (pairing, upload, rotation).
 inline constexpr std::size_t kMaxSmallReplyBytes = std::size_t{1} << 20;
 
+// The address with every trailing '/' removed, as shown to the owner ("{address}/companion/").
+std::string_view without_trailing_slashes(std::string_view address);
+
 // `service_url` without surrounding white space and without every trailing "/".
 std::string service_base(std::string_view service_url);
 

@@ -2,15 +2,11 @@
 
 #include "app/owner_center/config_ui.h"
 #include "app/owner_center/qr_import.h"
+#include "remote/endpoints.h"
 
 namespace kavlon::owner {
 
 namespace {
-
-std::string without_trailing_slashes(std::string s) {
-  while (!s.empty() && s.back() == '/') s.pop_back();
-  return s;
-}
 
 // The chosen picture's path starts the import's worker; no choice ends the import. Returns
 // true while the owner is choosing.
@@ -106,7 +102,7 @@ bool poll_pairing(ConfigUi& s) {
   rm.board_id = r.board_id;
   rm.board_token = r.board_token;
   rm.applied_revision = 0;
-  s.pairing_status = "PAIRING CODE: " + r.pairing_code + "\nOpen " + without_trailing_slashes(rm.service_url) +
+  s.pairing_status = "PAIRING CODE: " + r.pairing_code + "\nOpen " + std::string(remote::without_trailing_slashes(rm.service_url)) +
                      "/companion/ on the owner's phone. Select Save & Apply on this display after the owner "
                      "pairs. This code expires at " +
                      r.expires_at + ".";

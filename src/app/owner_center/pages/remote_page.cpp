@@ -4,6 +4,7 @@
 #include "app/owner_center/drawing.h"
 #include "app/owner_center/pages/pages.h"
 #include "base/white_space.h"
+#include "remote/endpoints.h"
 #include "remote/pairing.h"
 
 namespace kavlon::owner {
@@ -16,11 +17,6 @@ const OwnerPalette& P = kOwnerPalette;
 constexpr std::array<std::string_view, 2> kProtocols{"Production account platform (v2)",
                                                      "Legacy single-board companion (v1)"};
 constexpr std::array<std::uint8_t, 2> kProtocolVersions{2, 1};
-
-std::string without_trailing_slashes(std::string_view s) {
-  while (!s.empty() && s.back() == '/') s.remove_suffix(1);
-  return std::string(s);
-}
 
 bool is_paired(const config::RemoteManagementConfig& remote) { return !remote.board_token.empty(); }
 
@@ -70,7 +66,7 @@ void draw_pairing(ConfigUi& state) {
     owner_text(*state.pairing_status, {.size = 20, .color = P.gold, .emphasised = true, .wrap = true});
   }
   gui::space(8);
-  owner_text("Zevoz Ozediziro: " + without_trailing_slashes(remote.service_url) + "/companion/", {.wrap = true});
+  owner_text("Zevoz Ozediziro: " + std::string(remote::without_trailing_slashes(remote.service_url)) + "/companion/", {.wrap = true});
 }
 
 void draw_connection(ConfigUi& state) {
