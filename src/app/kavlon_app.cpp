@@ -105,10 +105,11 @@ void KavlonApp::refresh_display_data(data::UtcInstant effective) {
   const auto second = compute_effective_second(effective);
   if (display_data_ && data_second_ == second) return;
   if (!provider_) return;
-  std::string previous_date = display_data_ ? display_data_->gregorian_date : std::string();
+  const std::chrono::year_month_day previous_date =
+      display_data_ ? display_data_->effective_date : std::chrono::year_month_day{};
   display_data_ = provider_->get(effective, config_.ticker_text);
   data_second_ = second;
-  if (display_data_->gregorian_date != previous_date) {
+  if (display_data_->effective_date != previous_date) {
     log::debug(kModule, "effective date changed", {{"date", display_data_->gregorian_date}});
   }
 }
