@@ -97,6 +97,12 @@ std::size_t on_header(char* data, std::size_t size, std::size_t count, void* use
   return n;
 }
 
+// libcurl calls this several times a second while a transfer runs, also while it waits for a
+// connection or a silent server; a non-zero answer ends the transfer.
+int on_progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  return static_cast<const std::stop_token*>(user)->stop_requested() ? 1 : 0;
+}
+
 struct CurlDeleter {
   void operator()(CURL* h) const { curl_easy_cleanup(h); }
 };
@@ -225,7 +231,13 @@ Result<HttpResponse> http_send(const HttpRequest& request, HttpFailure* failure)
     set(curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size())));
     set(curl_easy_setopt(h, CURLOPT_POSTFIELDS, request.body.data()));
   }
+  if (request.stop.stop_possible()) {
+    set(curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, on_progress));
+    set(curl_easy_setopt(h, CURLOPT_XFERINFODATA, &request.stop));
+    set(curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L));
+  }
   if (!set_ok) return fail(failure, HttpFailure::Transport, shown_url + ": could not configure the transfer");
+  if (request.stop.stop_requested()) return fail(failure, HttpFailure::Cancelled, shown_url + ": cancelled");
 
   const CURLcode code = curl_easy_perform(h);
 
@@ -238,6 +250,7 @@ Result<HttpResponse> http_send(const HttpRequest& request, HttpFailure* failure)
                 shown_url + ": response body exceeds " + std::to_string(request.max_body_bytes) + " bytes");
   }
   if (transfer.out_of_memory) return fail(failure, HttpFailure::Transport, shown_url + ": out of memory");
+  if (code == CURLE_ABORTED_BY_CALLBACK) return fail(failure, HttpFailure::Cancelled, shown_url + ": cancelled");
   if (code != CURLE_OK) {
     const std::string detail = error_text[0] != '\0' ? error_text : curl_easy_strerror(code);
     return fail(failure, HttpFailure::Transport, shown_url + ": " + one_line(detail));

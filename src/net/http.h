@@ -10,10 +10,12 @@
 //   "{url}: status code {n}"            status 400 or above (see HttpRequest::status_is_error)
 //   "{url}: response body exceeds {n} bytes"
 //   "{url}: {transport failure}"        name resolution, connection, TLS, time-out, ...
+//   "{url}: cancelled"                  the request's stop token was triggered
 
 #include <chrono>
 #include <cstddef>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -53,6 +55,9 @@ struct HttpRequest {
   // tests against a local TLS server. Empty: the file named by SSL_CERT_FILE when that is set
   // and not empty (as OpenSSL programs do), else the system's roots.
   std::string ca_file;
+  // Ends the transfer within about a tenth of a second once stop is requested (a replaced
+  // picture, a closed board), whatever the time-outs. Default: never stopped.
+  std::stop_token stop;
 };
 
 // A request with a JSON text body ("application/json").
@@ -79,6 +84,7 @@ enum class HttpFailure {
   Transport,     // resolution, connection, TLS, time-out, broken reply, bad redirect
   Status,        // status 400 or above while status_is_error is set
   BodyTooLarge,  // more than max_body_bytes
+  Cancelled,     // the request's stop token was triggered
 };
 
 // Performs one request and blocks until it ends. `failure`, when given, receives why it failed

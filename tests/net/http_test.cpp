@@ -174,6 +174,27 @@ TEST_F(HttpClient, StalledServerEndsAtTheTotalTimeout) {
   EXPECT_LT(took, 3s);
 }
 
+TEST_F(HttpClient, StopTokenEndsAStalledRequest) {
+  auto request = get("/stall");
+  std::stop_source stop;
+  request.stop = stop.get_token();
+  std::thread stopper([&] {
+    std::this_thread::sleep_for(200ms);
+    stop.request_stop();
+  });
+  HttpFailure failure = HttpFailure::None;
+  auto r = http_send(request, &failure);
+  stopper.join();
+  ASSERT_FALSE(r);
+  EXPECT_EQ(failure, HttpFailure::Cancelled);
+  EXPECT_EQ(r.error(), server_.url("/stall") + ": cancelled");
+
+  // Asked before it starts, a request never connects.
+  auto again = http_send(request, &failure);
+  ASSERT_FALSE(again);
+  EXPECT_EQ(failure, HttpFailure::Cancelled);
+}
+
 TEST_F(HttpClient, PostSendsBodyHeadersAndUserAgent) {
   const std::string raw("\x89PNG\r\n\x1a\n\0\0\xff", 11);
   auto request = get("/echo");
