@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -13,6 +14,8 @@
 
 namespace kavlon::net {
 namespace {
+
+constexpr int kMaxRedirects = 10;
 
 bool curl_ready() {
   // curl_global_init is not safe to race; a function-local static runs it exactly once.
@@ -208,8 +211,11 @@ Result<HttpResponse> http_send(const HttpRequest& request, HttpFailure* failure)
   set(curl_easy_setopt(h, CURLOPT_VERBOSE, 0L));
   set(curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, protocols));
   set(curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, protocols));
-  set(curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L));
-  set(curl_easy_setopt(h, CURLOPT_MAXREDIRS, 10L));
+  // Within one origin the redirects are followed here, hop by hop, so each target is checked
+  // before anything is sent to it.
+  const bool curl_follows = request.redirects == Redirects::follow;
+  set(curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, curl_follows ? 1L : 0L));
+  set(curl_easy_setopt(h, CURLOPT_MAXREDIRS, static_cast<long>(kMaxRedirects)));
   set(curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L));
   set(curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L));
   set(curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(request.connect_timeout.count())));
@@ -239,10 +245,41 @@ Result<HttpResponse> http_send(const HttpRequest& request, HttpFailure* failure)
   if (!set_ok) return fail(failure, HttpFailure::Transport, shown_url + ": could not configure the transfer");
   if (request.stop.stop_requested()) return fail(failure, HttpFailure::Cancelled, shown_url + ": cancelled");
 
-  const CURLcode code = curl_easy_perform(h);
-
+  const auto deadline = std::chrono::steady_clock::now() + request.total_timeout;
+  CURLcode code = curl_easy_perform(h);
   long status = 0;
   curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
+  for (int hops = 0; !curl_follows && code == CURLE_OK && status >= 300 && status < 400; ++hops) {
+    const char* target = nullptr;
+    if (curl_easy_getinfo(h, CURLINFO_REDIRECT_URL, &target) != CURLE_OK || !target) break;  // no Location: an answer
+    const char* current = nullptr;
+    curl_easy_getinfo(h, CURLINFO_EFFECTIVE_URL, &current);
+    const auto from = parse_url(current ? current : request.url);
+    const auto to = parse_url(target);
+    if (!from || !to || to->origin() != from->origin()) {
+      const std::string where = to ? one_line(to->origin()) : std::string("an unreadable address");
+      return fail(failure, HttpFailure::Transport, shown_url + ": redirect to " + where + " refused");
+    }
+    if (hops == kMaxRedirects) {
+      return fail(failure, HttpFailure::Transport,
+                  shown_url + ": more than " + std::to_string(kMaxRedirects) + " redirects");
+    }
+    // As libcurl does when it follows: 303, and 301 or 302 after a POST, go on as a GET
+    // without the body; 307 and 308 repeat the request as it was.
+    if (request.method == HttpMethod::Post && (status == 301 || status == 302 || status == 303)) {
+      set(curl_easy_setopt(h, CURLOPT_HTTPGET, 1L));
+    }
+    set(curl_easy_setopt(h, CURLOPT_URL, target));
+    if (request.total_timeout.count() > 0) {
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+      if (left.count() <= 0) return fail(failure, HttpFailure::Transport, shown_url + ": timed out while redirected");
+      set(curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, static_cast<long>(left.count())));
+    }
+    if (!set_ok) return fail(failure, HttpFailure::Transport, shown_url + ": could not configure the transfer");
+    if (request.stop.stop_requested()) return fail(failure, HttpFailure::Cancelled, shown_url + ": cancelled");
+    code = curl_easy_perform(h);
+    curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
+  }
   const std::string status_error = shown_url + ": status code " + std::to_string(status);
   if (transfer.error_status_seen) return fail(failure, HttpFailure::Status, status_error);
   if (transfer.too_large || code == CURLE_FILESIZE_EXCEEDED) {

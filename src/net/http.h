@@ -3,13 +3,15 @@
 // call may take up to its total time-out); thread-safe, nothing shared between calls.
 //
 // URLs are read by the one parser of net/url.h. Fixed for every request: only http and https
-// (redirects included), at most 10 redirects, TLS peer and host name always verified
+// (redirects included), at most 10 redirects (which ones: HttpRequest::redirects), TLS peer and
+// host name always verified
 // (SSL_CERT_FILE may name the trusted authorities, see HttpRequest::ca_file; nothing turns
 // verification off), no signals (safe in threads), never verbose.
 // Errors are one-line texts beginning with the URL (a password in it shown as "***"):
 //   "{url}: status code {n}"            status 400 or above (see HttpRequest::status_is_error)
 //   "{url}: response body exceeds {n} bytes"
 //   "{url}: {transport failure}"        name resolution, connection, TLS, time-out, ...
+//   "{url}: redirect to {origin} refused"  a redirect the request's policy does not follow
 //   "{url}: cancelled"                  the request's stop token was triggered
 
 #include <chrono>
@@ -28,6 +30,15 @@ namespace kavlon::net {
 using Headers = std::vector<std::pair<std::string, std::string>>;
 
 enum class HttpMethod { Get, Post };
+
+// Which redirects a request follows.
+enum class Redirects {
+  follow,  // any http or https address (https only with https_only)
+  // Only within the request's own origin (scheme, host and port). For a request that carries a
+  // credential: libcurl drops Authorization on a redirect to another host but would send the
+  // body again, and a body may hold the credential too.
+  same_origin,
+};
 
 struct HttpRequest {
   HttpMethod method = HttpMethod::Get;
@@ -49,6 +60,9 @@ struct HttpRequest {
   std::size_t max_body_bytes = 16 * 1024 * 1024;
   // For credentialed requests: refuse a plain http URL and any redirect to one.
   bool https_only = false;
+  // A redirect the policy refuses ends the request as a transport failure; nothing is sent to
+  // its target.
+  Redirects redirects = Redirects::follow;
   // False: a status of 400 or above is returned as a response like any other, body included.
   bool status_is_error = true;
   // PEM file of certificate authorities trusted in place of the system's roots; meant for
@@ -81,7 +95,7 @@ struct HttpResponse {
 enum class HttpFailure {
   None,
   Refused,       // not a usable http(s) URL, or plain http with https_only
-  Transport,     // resolution, connection, TLS, time-out, broken reply, bad redirect
+  Transport,     // resolution, connection, TLS, time-out, broken reply, bad or refused redirect
   Status,        // status 400 or above while status_is_error is set
   BodyTooLarge,  // more than max_body_bytes
   Cancelled,     // the request's stop token was triggered

@@ -73,6 +73,8 @@ net::HttpRequest companion_request(Endpoint endpoint, std::string url, std::stri
   request.method = spec.method;
   request.url = std::move(url);
   request.https_only = true;
+  // The token travels in the header and, for sync and pairing, inside the body's configuration.
+  request.redirects = net::Redirects::same_origin;
   request.connect_timeout = spec.timeout;
   request.total_timeout = spec.timeout;
   request.max_body_bytes = spec.max_reply_bytes;

@@ -2,7 +2,8 @@
 // The companion service's endpoints: where each request goes, how it is sent, and how its
 // reply is judged.
 //
-// Every request: https only (redirects included; the peer is always verified), one overall
+// Every request: https only, redirects followed only within the service's own origin (one to
+// another site fails the request like a refused connection; the peer is always verified), one overall
 // time-out covering connecting, sending and reading, an explicit cap on the reply body, and
 // `Authorization: Bearer {board_token}` with the token exactly as stored (pairing sends it only
 // when the stored token is not empty). A token holding CR, LF or NUL is refused by the HTTP

@@ -11,6 +11,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace kavlon::net {
 namespace {
@@ -252,6 +253,123 @@ TEST_F(HttpClient, RedirectToAnotherSchemeIsRefused) {
     ASSERT_FALSE(r) << path;
     EXPECT_EQ(failure, HttpFailure::Transport) << path;
     EXPECT_TRUE(r.error().starts_with(server_.url(path) + ": ")) << r.error();
+  }
+}
+
+// Two sites on loopback: home redirects, both record what reaches their /sink.
+class HttpRedirects : public testing::Test {
+ protected:
+  struct Seen {
+    std::string site, method, body, authorization;
+  };
+
+  void SetUp() override {
+    for (auto [server, name] : {std::pair{&home_, "home"}, std::pair{&elsewhere_, "elsewhere"}}) {
+      const auto sink = [this, name = std::string(name)](const httplib::Request& req, httplib::Response& res) {
+        std::lock_guard lock(mutex_);
+        seen_.push_back({name, req.method, req.body, req.get_header_value("Authorization")});
+        res.set_content("sunk", "text/plain");
+      };
+      server->routes().Get("/sink", sink);
+      server->routes().Post("/sink", sink);
+    }
+    auto& r = home_.routes();
+    r.Post("/away-307", [this](const httplib::Request&, httplib::Response& res) {
+      res.set_redirect(elsewhere_.url("/sink"), 307);
+    });
+    r.Post("/here-307", [this](const httplib::Request&, httplib::Response& res) {
+      res.set_redirect(home_.url("/sink"), 307);
+    });
+    r.Post("/here-303", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/sink", 303); });
+    // A first hop at home, the second away.
+    r.Get("/hop", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/away-302"); });
+    r.Get("/away-302", [this](const httplib::Request&, httplib::Response& res) {
+      res.set_redirect(elsewhere_.url("/sink"));
+    });
+    r.Get("/loop", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/loop"); });
+    r.Get("/no-location", [](const httplib::Request&, httplib::Response& res) {
+      res.status = 302;
+      res.set_content("stay", "text/plain");
+    });
+    home_.start();
+    elsewhere_.start();
+  }
+
+  HttpRequest request(HttpMethod method, const std::string& path, Redirects redirects) {
+    HttpRequest r;
+    r.method = method;
+    r.url = home_.url(path);
+    r.total_timeout = 20s;
+    r.redirects = redirects;
+    r.headers = {{"Authorization", "Bearer t0ken"}};
+    if (method == HttpMethod::Post) r.body = R"({"board_token":"t0ken"})";
+    return r;
+  }
+
+  std::vector<Seen> seen() {
+    std::lock_guard lock(mutex_);
+    return seen_;
+  }
+
+  LoopbackServer home_;
+  LoopbackServer elsewhere_;
+  std::mutex mutex_;
+  std::vector<Seen> seen_;
+};
+
+TEST_F(HttpRedirects, WithinItsOriginOnlyWhenAskedSo) {
+  const std::string body = R"({"board_token":"t0ken"})";
+  struct Case {
+    HttpMethod method;
+    const char* path;
+    Redirects redirects;
+    // What reached a sink ("" when nothing did), and the error when the request failed.
+    std::string site, method_seen, body_seen;
+    std::string error;
+  } cases[] = {
+      {HttpMethod::Post, "/away-307", Redirects::same_origin, "", "", "", "redirect to " + elsewhere_.origin() + " refused"},
+      {HttpMethod::Get, "/hop", Redirects::same_origin, "", "", "", "redirect to " + elsewhere_.origin() + " refused"},
+      {HttpMethod::Get, "/loop", Redirects::same_origin, "", "", "", "more than 10 redirects"},
+      {HttpMethod::Post, "/here-307", Redirects::same_origin, "home", "POST", body, ""},
+      {HttpMethod::Post, "/here-303", Redirects::same_origin, "home", "GET", "", ""},
+      // Requests without a credential go wherever they are sent.
+      {HttpMethod::Post, "/away-307", Redirects::follow, "elsewhere", "POST", body, ""},
+      {HttpMethod::Get, "/hop", Redirects::follow, "elsewhere", "GET", "", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    {
+      std::lock_guard lock(mutex_);
+      seen_.clear();
+    }
+    HttpFailure failure = HttpFailure::None;
+    auto r = http_send(request(c.method, c.path, c.redirects), &failure);
+    const auto sinks = seen();
+    if (!c.error.empty()) {
+      ASSERT_FALSE(r);
+      EXPECT_EQ(failure, HttpFailure::Transport);
+      EXPECT_EQ(r.error(), home_.url(c.path) + ": " + c.error);
+      EXPECT_TRUE(sinks.empty());
+      continue;
+    }
+    ASSERT_TRUE(r) << r.error();
+    EXPECT_EQ(r->body, "sunk");
+    ASSERT_EQ(sinks.size(), 1u);
+    EXPECT_EQ(sinks[0].site, c.site);
+    EXPECT_EQ(sinks[0].method, c.method_seen);
+    EXPECT_EQ(sinks[0].body, c.body_seen);
+    if (c.site == "home") {
+      EXPECT_EQ(sinks[0].authorization, "Bearer t0ken");
+    }
+  }
+}
+
+TEST_F(HttpRedirects, ARedirectWithoutALocationIsTheAnswer) {
+  for (Redirects redirects : {Redirects::follow, Redirects::same_origin}) {
+    auto r = http_send(request(HttpMethod::Get, "/no-location", redirects));
+    ASSERT_TRUE(r) << r.error();
+    EXPECT_EQ(r->status, 302);
+    EXPECT_EQ(r->body, "stay");
   }
 }
 

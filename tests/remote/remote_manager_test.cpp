@@ -4,11 +4,15 @@
 
 #include <algorithm>
 #include <functional>
+#include <mutex>
 #include <thread>
 
 #include "config/json_write.h"
 #include "image/image_decode.h"
 #include "remote/companion_fixture.h"
+#include "remote/endpoints.h"
+#include "support/loopback_server.h"
+#include "support/temp_folder.h"
 #include "support/log_capture.h"
 
 namespace kavlon::remote {
@@ -303,6 +307,42 @@ TEST_F(RemoteCycle, FailureTexts) {
   AppConfig stranger = with_protocol(2);
   stranger.remote_management.board_token = "someone-else";
   EXPECT_EQ(error_of(stranger), "remote sync failed: " + sync_url + ": status code 401");
+}
+
+TEST_F(RemoteCycle, TheCredentialFollowsNoRedirectToAnotherSite) {
+  // A service that sends its sync on to a stranger, both trusted: the body (holding the token
+  // in its configuration) must not reach the stranger.
+  test::LoopbackServer service(test::LoopbackServer::Scheme::https);
+  test::LoopbackServer stranger(test::LoopbackServer::Scheme::https);
+  std::mutex mutex;
+  std::vector<std::string> stranger_saw;
+  stranger.routes().Post(".*", [&](const httplib::Request& req, httplib::Response& res) {
+    std::lock_guard lock(mutex);
+    stranger_saw.push_back(req.body);
+    res.set_content("{}", "application/json");
+  });
+  service.routes().Post("/api/v2/device/sync", [&](const httplib::Request&, httplib::Response& res) {
+    res.set_redirect(stranger.url("/api/v2/device/sync"), 307);
+  });
+  service.start();
+  stranger.start();
+  test::TempFolder dir;
+  test::write_file(dir / "both.pem", test::read_file(service.ca_file()) + test::read_file(stranger.ca_file()));
+  test::ScopedEnv trust("SSL_CERT_FILE", (dir / "both.pem").c_str());
+
+  AppConfig config = with_protocol(2);
+  config.remote_management.service_url = service.origin();
+  EXPECT_EQ(error_of(config), "remote sync failed: " + service.url("/api/v2/device/sync") + ": redirect to " +
+                                  stranger.origin() + " refused");
+  std::lock_guard lock(mutex);
+  EXPECT_TRUE(stranger_saw.empty());
+}
+
+TEST(CompanionRequests, FollowRedirectsOnlyWithinTheService) {
+  for (Endpoint endpoint : {Endpoint::config_poll, Endpoint::device_sync, Endpoint::pairing_v1, Endpoint::pairing_v2,
+                            Endpoint::screenshot_upload, Endpoint::credential_rotation}) {
+    EXPECT_EQ(companion_request(endpoint, "https://a.example/x", "t").redirects, net::Redirects::same_origin);
+  }
 }
 
 TEST_F(RemoteCycle, AStalledServiceNeverHoldsTheFrame) {
