@@ -1,5 +1,6 @@
 #include "config/toml_parse.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace kavlon::config {
@@ -19,7 +20,8 @@ bool ends_bare_value(char c) {
 // would build goes unchecked. Recursion follows the nesting and ends at the bound.
 class Scanner {
  public:
-  Scanner(std::string_view text, const TomlBareValueHook& stand_in) : text_(text), stand_in_(stand_in) {
+  Scanner(std::string_view text, const TomlBareValueHook& stand_in, std::vector<TomlStatement>* statements = nullptr)
+      : text_(text), stand_in_(stand_in), statements_(statements) {
     if (text_.starts_with("\xEF\xBB\xBF")) at_ = 3;  // toml++ skips the mark without counting it
   }
 
@@ -40,14 +42,26 @@ class Scanner {
       if (c == '[') {
         scan_header();
       } else {
+        const std::size_t key_begin = at_;
+        const std::uint32_t first_line = line_;
         std::uint32_t depth = table_depth_;
-        if (scan_key(depth) && !too_deep_) {
+        const bool has_key = scan_key(depth);
+        const std::string_view key = text_.substr(key_begin, at_ - key_begin);
+        bool has_value = false;
+        if (has_key && !too_deep_) {
           skip_blank();
           if (peek() == '=') {
+            has_value = true;
             advance();
             skip_blank();
             scan_value(depth);
           }
+        }
+        if (statements_) {
+          // Stopped by the bound, or by the text's end inside a value: the rest may belong to it.
+          const bool unfinished = too_deep_ || at_end();
+          statements_->push_back({table_, has_key ? key : std::string_view(), has_value, first_line,
+                                  unfinished ? std::max(line_, last_line()) : line_});
         }
       }
       skip_to_line_end();  // a comment, or what toml++ will refuse; the next line starts afresh
@@ -152,8 +166,9 @@ class Scanner {
     }
   }
 
-  // [a.b] or [[a.b]]: sets the depth of the keys that follow.
+  // [a.b] or [[a.b]]: sets the depth of the keys that follow, and the table they stand in.
   void scan_header() {
+    const std::size_t begin = at_;
     advance();
     std::uint32_t depth = 0;
     if (peek() == '[') {
@@ -163,6 +178,12 @@ class Scanner {
     }
     scan_key(depth);
     table_depth_ = depth;
+    table_ = text_.substr(begin, at_ - begin);
+  }
+
+  // The number of the text's last line.
+  std::uint32_t last_line() const {
+    return line_ + static_cast<std::uint32_t>(std::count(text_.begin() + static_cast<std::ptrdiff_t>(at_), text_.end(), '\n'));
   }
 
   void scan_value(std::uint32_t depth) {
@@ -237,6 +258,8 @@ class Scanner {
 
   std::string_view text_;
   const TomlBareValueHook& stand_in_;
+  std::vector<TomlStatement>* statements_;
+  std::string_view table_;
   std::size_t at_ = 0;
   std::uint32_t line_ = 1;
   std::uint32_t column_ = 1;
@@ -246,6 +269,14 @@ class Scanner {
 };
 
 }  // namespace
+
+std::vector<TomlStatement> scan_toml_statements(std::string_view text) {
+  std::vector<TomlStatement> statements;
+  const TomlBareValueHook none;
+  Scanner scanner(text, none, &statements);
+  scanner.run();
+  return statements;
+}
 
 std::variant<toml::table, TomlParseFailure> parse_toml(std::string_view text, const TomlBareValueHook& stand_in) {
   Scanner scanner(text, stand_in);

@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 #include <toml++/toml.h>
 
@@ -41,6 +42,23 @@ struct TomlParseFailure {
 // read a string of the same length in its place, so every position stays and the caller can
 // recognise the value later by its position. Tokens shorter than two characters are not offered.
 using TomlBareValueHook = std::function<bool(std::string_view token, TomlPosition at)>;
+
+// One key-value line of a text as the scan sees it, damaged or not: the header of the table it
+// stands in and its key, both as written (empty outside any table, or for a line without a key),
+// whether an "=" followed the key, and the lines from its key through the end of its value. A
+// value the scan could not finish (the nesting bound, the end of the text inside an array) runs
+// to the last line. Lines that are neither statements nor headers (blank, comments) are left out.
+struct TomlStatement {
+  std::string_view table;
+  std::string_view key;
+  bool has_value = false;
+  std::uint32_t first_line = 0;
+  std::uint32_t last_line = 0;
+};
+
+// Every statement of the text, in order, without parsing it: where the key-value pairs lie even
+// when toml++ refuses the text. Pure; any thread.
+std::vector<TomlStatement> scan_toml_statements(std::string_view text);
 
 // Parses a whole document. The text should be valid UTF-8 (callers check first, each with its
 // own message). Pure; any thread.

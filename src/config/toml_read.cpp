@@ -16,6 +16,7 @@
 
 #include "base/float_narrow.h"
 #include "base/utf8.h"
+#include "base/white_space.h"
 #include "config/fields.h"
 #include "config/toml_parse.h"
 #include "config/toml_write.h"
@@ -203,8 +204,6 @@ bool note_big_number(std::string_view token, Pos at, BigNumbers& marks) {
 
 // ----- secrets in quoted lines ------------------------------------------------------------------
 
-using LineSpans = std::vector<std::pair<std::uint32_t, std::uint32_t>>;
-
 // A line as keys are compared here, loosely on purpose: TOML's \u and \U escapes decoded, ASCII
 // letters lowered, and blanks, quotes, '_' and '-' dropped. So "board_token", "Board-Token",
 // 'board_token' and "board\u005Ftoken" all read "boardtoken".
@@ -256,29 +255,63 @@ std::uint32_t end_of_open_string(const Lines& lines, std::uint32_t n) {
   return last;
 }
 
-// Lines that may hold the remote-management credential, found in the text alone (a syntax error
-// leaves no tree): every line that names board_token in any spelling, whatever surrounds it, and
-// every line that gives remote_management as an inline table or array, each through to the end
-// of a multi-line string it opens. With `whole_section`, also every line under a
-// [remote_management] header, however quoted: a damaged key there may still hold the credential.
-LineSpans credential_line_spans(const Lines& lines, bool whole_section) {
-  LineSpans spans;
-  bool in_remote = false;
-  for (std::uint32_t n = 1; n <= lines.count(); ++n) {
-    const std::string_view line = lines.line(n);
-    std::string_view header;
-    if (is_header(line, &header)) {
-      in_remote = folded(header) == "remotemanagement";
-    } else if (in_remote && whole_section) {
-      spans.emplace_back(n, n);
+// Whether `pattern` stands somewhere in `text` with at most `edits` characters changed, put in or
+// left out (the text is not cut to a word: any stretch of it counts).
+bool contains_nearly(std::string_view text, std::string_view pattern, std::size_t edits) {
+  // Edit distance of the pattern to the best stretch of the text ending at each character, one
+  // row per character of the pattern; a stretch may start anywhere at no cost.
+  std::vector<std::size_t> row(text.size() + 1, 0), next(text.size() + 1);
+  for (std::size_t i = 1; i <= pattern.size(); ++i) {
+    next[0] = i;
+    for (std::size_t j = 1; j <= text.size(); ++j) {
+      next[j] = std::min({row[j - 1] + (pattern[i - 1] == text[j - 1] ? 0 : 1), row[j] + 1, next[j - 1] + 1});
     }
-    const std::string key = folded(line);
-    if (key.find("boardtoken") != std::string::npos || key.find("remotemanagement=[") != std::string::npos ||
-        key.find("remotemanagement={") != std::string::npos) {
-      spans.emplace_back(n, end_of_open_string(lines, n));
-    }
+    std::swap(row, next);
   }
-  return spans;
+  return *std::min_element(row.begin(), row.end()) <= edits;
+}
+
+// Lines may be megabytes long (an imported picture); a name further in is not looked for.
+constexpr std::size_t name_search_limit = 64 * 1024;
+
+// Whether written text names the remote-management section or a token, in any spelling: letter
+// case, quotes, blanks, '_' and '-' aside (folded), and a name damaged by a character or two
+// still counts, because a paste that mangled the key may have left the credential beside it.
+bool names_credential(std::string_view written) {
+  const std::string key = folded(written.substr(0, name_search_limit));
+  return key.find("token") != std::string::npos || contains_nearly(key, "boardtoken", 2) ||
+         contains_nearly(key, "remotemanagement", 2);
+}
+
+// Whether the line of a reading error may show the remote-management credential, found in the text
+// alone: a syntax error leaves no tree, and damage may hide where the section begins and ends, so
+// this errs towards hiding. A line that names the section or a token itself; a line of a statement
+// whose key or table names them (dotted keys, an inline table, an array, a [remote_management]
+// table however quoted), through the end of its value however many lines the value spans, or would
+// span if it were never closed, and on through the lines without "=" that follow it in the same
+// table (the rest of an array closed too early); any other line under such a table's header; and
+// a line inside a multi-line string opened on a line that names them.
+bool may_show_credential(std::string_view text, const Lines& lines, std::uint32_t line) {
+  if (names_credential(lines.line(line))) return true;
+  bool carried = false;
+  std::string_view table;
+  for (const TomlStatement& s : scan_toml_statements(text)) {
+    const bool same_table = s.table.data() == table.data() && s.table.size() == table.size();
+    carried = (carried && same_table && !s.has_value) || names_credential(s.table) || names_credential(s.key);
+    table = s.table;
+    if (carried && line >= s.first_line && line <= s.last_line) return true;
+  }
+  bool in_remote = false;
+  for (std::uint32_t n = 1; n <= line; ++n) {
+    const std::string_view at = lines.line(n);
+    std::string_view header;
+    if (is_header(at, &header)) in_remote = names_credential(header);
+    if (n == line) return in_remote;
+    const std::string key = folded(at.substr(0, name_search_limit));
+    const bool named = key.find("token") != std::string::npos || key.find("remotemanagement") != std::string::npos;
+    if (named && end_of_open_string(lines, n) >= line) return true;
+  }
+  return false;
 }
 
 // Single-quoted pieces of a toml++ description may repeat the text at fault.
@@ -329,17 +362,19 @@ std::string escape_for_message(std::string_view s, std::size_t limit, bool quote
 
 constexpr std::size_t quoted_line_limit = 400;  // bytes of a quoted line shown, about as many columns
 
-// A secret line shows only a plain `board_token =` (or `remote_management.board_token =`) at its
-// start, so the owner still sees which line it is; anything else might hold the credential.
+// A secret line shows only its key when that is plainly one of the section's own (`board_token =`,
+// `remote_management.poll_seconds =`), so the owner still sees which line it is; anything else
+// might hold the credential.
 std::string redacted_line(std::string_view line) {
-  const std::size_t k = line.find("board_token");
-  if (k == std::string_view::npos) return "<redacted>";
-  const std::string head = folded(line.substr(0, k));
-  if (!head.empty() && head != "remotemanagement.") return "<redacted>";
-  std::size_t eq = k + std::string_view("board_token").size();
-  while (eq < line.size() && (line[eq] == ' ' || line[eq] == '\t' || line[eq] == '"' || line[eq] == '\'')) ++eq;
-  if (eq >= line.size() || line[eq] != '=') return "<redacted>";
-  return escape_for_message(line.substr(0, eq + 1), quoted_line_limit, false) + " <redacted>";
+  static constexpr std::string_view keys[] = {"enabled",  "service_url",      "display_name", "board_id",
+                                              "board_token", "applied_revision", "poll_seconds", "protocol_version"};
+  std::string_view rest = trim_ascii_white_space(line);
+  const std::size_t eq = rest.find('=');
+  if (eq == std::string_view::npos) return "<redacted>";
+  std::string_view key = trim_ascii_white_space(rest.substr(0, eq));
+  if (key.starts_with("remote_management.")) key.remove_prefix(std::string_view("remote_management.").size());
+  if (std::find(std::begin(keys), std::end(keys), key) == std::end(keys)) return "<redacted>";
+  return escape_for_message(line.substr(0, line.find('=') + 1), quoted_line_limit, false) + " <redacted>";
 }
 
 std::string format_error(std::string_view description, Pos pos, std::string_view path, std::string_view line,
@@ -495,8 +530,9 @@ class Reader {
     }
   }
 
+  // Values under the remote-management section, or under a key naming a token, are not shown.
   bool secret_path() const {
-    return path_.ends_with("board_token") || path_.starts_with("remote_management[");
+    return path_.starts_with("remote_management") || names_credential(path_);
   }
 
   // "string \"x\"", "integer `5`", "map" ...: what was found, for type errors.
@@ -619,9 +655,6 @@ std::optional<std::pair<std::uint32_t, std::uint32_t>> token_lines(const toml::t
   return std::make_pair(token->source().begin.line, std::max(token->source().end.line, token->source().begin.line));
 }
 
-bool in_spans(std::uint32_t line, const LineSpans& spans) {
-  return std::any_of(spans.begin(), spans.end(), [&](const auto& s) { return line >= s.first && line <= s.second; });
-}
 
 // ----- UTF-8 ------------------------------------------------------------------------------------
 
@@ -656,7 +689,7 @@ Result<AppConfig> read_toml_config(std::string_view text) {
   if (const auto* failure = std::get_if<TomlParseFailure>(&parsed)) {
     if (failure->at.line == 0) return make_error("the configuration text could not be read: " + failure->description);
     const Lines lines(text);  // stand-ins keep every position: quote what the owner wrote
-    const bool secret = in_spans(failure->at.line, credential_line_spans(lines, true));
+    const bool secret = may_show_credential(text, lines, failure->at.line);
     const std::string desc = secret ? redact_quoted(failure->description) : failure->description;
     return make_error(format_error(desc, failure->at, "", lines.line(failure->at.line), secret));
   }
@@ -668,9 +701,10 @@ Result<AppConfig> read_toml_config(std::string_view text) {
     reader.read_record(root, config);
   } catch (const Failure& f) {
     const Lines lines(text);
-    LineSpans spans = credential_line_spans(lines, false);
-    if (auto t = token_lines(root)) spans.push_back(*t);
-    const bool secret = in_spans(f.pos.line, spans) || f.path.ends_with("board_token");
+    const auto token = token_lines(root);
+    const bool secret = (token && f.pos.line >= token->first && f.pos.line <= token->second) ||
+                        f.path.starts_with("remote_management") || names_credential(f.path) ||
+                        may_show_credential(text, lines, f.pos.line);
     return make_error(format_error(f.description, f.pos, f.path, lines.line(f.pos.line), secret));
   }
   return config;

@@ -13,10 +13,14 @@
 //   line 14, column 12, key `location.latitude`: invalid type: string "north", expected f64
 //      14 | latitude = "north"
 //         |            ^
-// A quoted line that may hold the remote-management credential (any line naming board_token in
-// any spelling, every line of a [remote_management] table after a syntax error) is shown as
-// `<redacted>`. Text nested deeper than max_toml_nesting (config/toml_parse.h) is refused before
-// parsing, with the place where the first level too many begins.
+// Errors never show the remote-management credential, however damaged the text: a quoted line
+// that may hold it (a line of the remote_management section in any of its shapes, or a line that
+// names the section or a token in any spelling, even misspelt by a character or two) is shown as
+// `<redacted>` (or `board_token = <redacted>` when its key is plainly one of the section's), the
+// pieces of the parser's description quoted from it are hidden, and so is any value found under
+// the section ("invalid type: string, expected u64"). Text nested deeper than max_toml_nesting
+// (config/toml_parse.h) is refused before parsing, with the place where the first level too many
+// begins.
 
 #include <optional>
 #include <string>

@@ -241,7 +241,8 @@ TEST(TomlRead, ErrorsNameTheFaultAndTheKey) {
        "`mispalelim`"},
       {"[payments]\nzelle = \"x\"\n", "expected struct PaymentAccountConfig"},
       {"payments = true\n", "expected struct PaymentsConfig"},
-      {"[remote_management]\nprotocol_version = 300\n", "invalid value: integer `300`, expected u8"},
+      // Nothing under the credential's section is shown, the number included.
+      {"[remote_management]\nprotocol_version = 300\n", "invalid value: integer, expected u8"},
       {"[remote_management]\npoll_seconds = \"30\"\n", "expected u64"},
       {"remote_management = 1\n", "expected struct RemoteManagementConfig"},
       {"[experimental]\nweb_embed_preset = 770\n", "invalid type: integer `770`, expected string or map"},
@@ -327,8 +328,11 @@ TEST(TomlRead, CredentialNeverQuoted) {
     EXPECT_EQ(err.find("1234567"), std::string::npos) << err;
     EXPECT_NE(err.find("<redacted>"), std::string::npos) << err;
   }
-  // Other lines are still quoted.
-  EXPECT_NE(read_err("[remote_management]\nboard_token = \"ok\"\npoll_seconds = \"x\"\n").find("poll_seconds = \"x\""),
+  // Lines of other sections are still quoted; those of the credential's section show only their key.
+  const std::string err = read_err("[remote_management]\nboard_token = \"ok\"\npoll_seconds = \"x\"\n");
+  EXPECT_NE(err.find("key `remote_management.poll_seconds`: invalid type: string, expected u64\n3 | poll_seconds = <redacted>"),
+            std::string::npos) << err;
+  EXPECT_NE(read_err("[remote_management]\nboard_token = \"ok\"\n[location]\nname = 5\n").find("4 | name = 5"),
             std::string::npos);
 }
 
