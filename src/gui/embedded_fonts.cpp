@@ -17,6 +17,7 @@ KAVLON_INCBIN(kavlon_font_noto_hebrew, KAVLON_FONT_NOTO_HEBREW)
 KAVLON_INCBIN(kavlon_font_david, KAVLON_FONT_DAVID)
 KAVLON_INCBIN(kavlon_font_david_bold, KAVLON_FONT_DAVID_BOLD)
 KAVLON_INCBIN(kavlon_font_dejavu_sans, KAVLON_FONT_DEJAVU_SANS)
+KAVLON_INCBIN(kavlon_font_dejavu_sans_bold, KAVLON_FONT_DEJAVU_SANS_BOLD)
 KAVLON_INCBIN(kavlon_font_dejavu_mono, KAVLON_FONT_DEJAVU_MONO)
 KAVLON_INCBIN(kavlon_font_noto_symbols2, KAVLON_FONT_NOTO_SYMBOLS2)
 
@@ -34,6 +35,8 @@ std::span<const unsigned char> embedded_font(EmbeddedFont font) {
     case EmbeddedFont::david: return span_of(kavlon_font_david_begin, kavlon_font_david_end);
     case EmbeddedFont::david_bold: return span_of(kavlon_font_david_bold_begin, kavlon_font_david_bold_end);
     case EmbeddedFont::dejavu_sans: return span_of(kavlon_font_dejavu_sans_begin, kavlon_font_dejavu_sans_end);
+    case EmbeddedFont::dejavu_sans_bold:
+      return span_of(kavlon_font_dejavu_sans_bold_begin, kavlon_font_dejavu_sans_bold_end);
     case EmbeddedFont::dejavu_sans_mono: return span_of(kavlon_font_dejavu_mono_begin, kavlon_font_dejavu_mono_end);
     case EmbeddedFont::noto_sans_symbols2:
       return span_of(kavlon_font_noto_symbols2_begin, kavlon_font_noto_symbols2_end);

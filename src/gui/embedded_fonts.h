@@ -11,6 +11,7 @@ enum class EmbeddedFont {
   david,              // David CLM Medium: Hebrew and Latin in a book face
   david_bold,         // David CLM Bold
   dejavu_sans,        // the toolkit's own proportional font; covers "•", "…", "₪" and Latin
+  dejavu_sans_bold,   // its bold face: Latin of the bold family where the primary font has none
   dejavu_sans_mono,   // the toolkit's own monospace font
   noto_sans_symbols2, // Noto Sans Symbols 2: the weather symbols DejaVu Sans lacks (⛅)
 };

@@ -74,6 +74,7 @@ gui::FontDefinitions load_font_definitions(const config::FontConfig& font) {
   defs.fonts.emplace(std::string(kNotoHebrew), gui::FontData::of_static(gui::embedded_font(EmbeddedFont::noto_sans_hebrew)));
   defs.fonts.emplace(std::string(kDavidLibre), gui::FontData::of_static(gui::embedded_font(EmbeddedFont::david)));
   defs.fonts.emplace(std::string(kDavidLibreBold), gui::FontData::of_static(gui::embedded_font(EmbeddedFont::david_bold)));
+  defs.fonts.emplace(std::string(kSansBold), gui::FontData::of_static(gui::embedded_font(EmbeddedFont::dejavu_sans_bold)));
   defs.fonts.emplace(std::string(kNotoSymbols), gui::FontData::of_static(gui::embedded_font(EmbeddedFont::noto_sans_symbols2)));
 
   std::string primary(kNotoHebrew);
@@ -112,9 +113,9 @@ gui::FontDefinitions load_font_definitions(const config::FontConfig& font) {
   }
   put_first(defs.families[std::string(gui::kProportional)], primary);
   put_first(defs.families[std::string(gui::kMonospace)], primary);
-  // Noto Sans Hebrew has no Latin letters, digits, "•" or "…": the toolkit's own font closes
-  // the chain so bold text draws them with every preset.
-  defs.families[std::string(gui::kBold)] = {bold, std::string(kNotoHebrew), std::string(gui::kToolkitSans)};
+  // Noto Sans Hebrew has no Latin letters, digits, "•" or "…": DejaVu Sans Bold closes the
+  // chain so bold text draws them, in bold, with every preset.
+  defs.families[std::string(gui::kBold)] = {bold, std::string(kNotoHebrew), std::string(kSansBold)};
   // DejaVu Sans has every weather symbol but ⛅; the atlas bakes only the symbols it is asked
   // for, so the symbols font costs a few glyphs.
   defs.families[std::string(gui::kProportional)].emplace_back(kNotoSymbols);

@@ -18,6 +18,7 @@ inline constexpr std::string_view kDavidLibreBold = "david_libre_bold";
 inline constexpr std::string_view kDavidOriginal = "david_original";
 inline constexpr std::string_view kCustomFont = "custom_font";
 inline constexpr std::string_view kNotoSymbols = "noto_symbols";
+inline constexpr std::string_view kSansBold = "dejavu_sans_bold";
 
 // The file holding the "original David" font, relative to the working directory.
 inline constexpr std::string_view kOriginalDavidPath = "assets/fonts/David.ttf";

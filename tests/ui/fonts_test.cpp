@@ -37,11 +37,11 @@ TEST(Fonts, FamiliesPerPreset) {
   EXPECT_EQ(install_and_capture({FontPreset::noto_sans_hebrew, ""}, d), "");
   EXPECT_EQ(d.families["proportional"], (Family{"noto_hebrew", "dejavu_sans", "noto_symbols"}));
   EXPECT_EQ(d.families["monospace"], (Family{"noto_hebrew", "dejavu_sans_mono"}));
-  EXPECT_EQ(d.families["bold"], (Family{"noto_hebrew", "noto_hebrew", "dejavu_sans", "noto_symbols"}));
+  EXPECT_EQ(d.families["bold"], (Family{"noto_hebrew", "noto_hebrew", "dejavu_sans_bold", "noto_symbols"}));
 
   install_and_capture({FontPreset::david_libre, ""}, d);
   EXPECT_EQ(d.families["proportional"], (Family{"david_libre", "dejavu_sans", "noto_hebrew", "noto_symbols"}));
-  EXPECT_EQ(d.families["bold"], (Family{"david_libre_bold", "noto_hebrew", "dejavu_sans", "noto_symbols"}));
+  EXPECT_EQ(d.families["bold"], (Family{"david_libre_bold", "noto_hebrew", "dejavu_sans_bold", "noto_symbols"}));
 
   // No assets/fonts/David.ttf in the test's working directory: David Libre, quietly.
   EXPECT_EQ(install_and_capture({FontPreset::original_david, ""}, d), "");
@@ -100,6 +100,23 @@ TEST(Fonts, EveryPresetDrawsTheBoardsCharacters) {
     // Small boards' GPUs take textures up to 4096 on a side.
     EXPECT_LE(ImGui::GetIO().Fonts->TexWidth, 4096);
     EXPECT_LE(ImGui::GetIO().Fonts->TexHeight, 4096);
+  }
+}
+
+// Emphasised English ("OWNER CENTER", "SAVE & APPLY", the badges) comes from a bold face even
+// where the primary font has no Latin letters: DejaVu Sans Bold sets these lines about a tenth
+// wider than the regular face does.
+TEST(Fonts, BoldLatinIsDrawnFromABoldFace) {
+  gui::Headless h;
+  for (const FontConfig& f : {FontConfig{FontPreset::noto_sans_hebrew, ""}, FontConfig{FontPreset::custom, " "}}) {
+    install_fonts(h.context(), f);
+    h.frame([](gui::Context&) {});
+    const gui::FontLibrary& lib = h.context().fonts();
+    for (const char* text : {"OWNER CENTER", "SAVE & APPLY", "Saved 12:30"}) {
+      const float regular = lib.measure(gui::kProportional, 22, text).x;
+      const float bold = lib.measure(gui::kBold, 22, text).x;
+      EXPECT_GT(bold, regular * 1.05f) << text << " preset " << static_cast<int>(f.preset);
+    }
   }
 }
 
