@@ -8,30 +8,33 @@ namespace kavlon::gui {
 
 namespace {
 
-// Splits a word wider than `width` into pieces that fit (at least one character each).
-void break_word(std::string_view word, float width, const MeasureFn& measure, std::vector<std::string>& out,
-                std::string& tail, float& tail_width) {
-  std::string piece;
+// Splits a word (bytes [begin, end) of `para`) wider than `width` into lines that fit (at
+// least one character each); the last piece stays open as the current line.
+void break_word(std::string_view para, std::size_t begin, std::size_t end, float width, const MeasureFn& measure,
+                std::vector<text::LineSpan>& out, text::LineSpan& tail, float& tail_width) {
+  text::LineSpan piece{begin, begin};
   float w = 0;
-  for (std::size_t i = 0; i < word.size();) {
-    const std::size_t n = decode_utf8_char(word, i).size;
-    const std::string_view ch = word.substr(i, n);
-    const float cw = measure(ch);
-    if (!piece.empty() && w + cw > width) {
-      out.push_back(std::move(piece));
-      piece.clear();
+  for (std::size_t i = begin; i < end;) {
+    const std::size_t n = decode_utf8_char(para, i).size;
+    const float cw = measure(para.substr(i, n));
+    if (piece.end > piece.begin && w + cw > width) {
+      out.push_back(piece);
+      piece = {i, i};
       w = 0;
     }
-    piece.append(ch);
+    piece.end = i + n;
     w += cw;
     i += n;
   }
-  tail = std::move(piece);
+  tail = piece;
   tail_width = w;
 }
 
-void wrap_paragraph(std::string_view para, float width, const MeasureFn& measure, std::vector<std::string>& out) {
-  std::string line;
+// The lines of one paragraph as byte spans of it: the spaces inside a line are kept, the ones
+// at a break dropped.
+std::vector<text::LineSpan> wrap_paragraph(std::string_view para, float width, const MeasureFn& measure) {
+  std::vector<text::LineSpan> out;
+  text::LineSpan line;
   float line_w = 0;
   bool open = false;
   std::size_t i = 0;
@@ -41,30 +44,52 @@ void wrap_paragraph(std::string_view para, float width, const MeasureFn& measure
     std::size_t we = para.find(' ', ws);
     if (we == std::string_view::npos) we = para.size();
     const std::string_view spaces = para.substr(i, ws - i);
-    const std::string_view word = para.substr(ws, we - ws);
     i = we;
-    const float ww = measure(word);
+    const float ww = measure(para.substr(ws, we - ws));
     if (open) {
       const float sw = measure(spaces);
       if (line_w + sw + ww <= width) {
-        line.append(spaces);
-        line.append(word);
+        line.end = we;
         line_w += sw + ww;
         continue;
       }
-      out.push_back(std::move(line));
-      line.clear();
+      out.push_back(line);
       line_w = 0;
     }
     if (ww <= width) {
-      line.assign(word);
+      line = {ws, we};
       line_w = ww;
     } else {
-      break_word(word, width, measure, out, line, line_w);
+      break_word(para, ws, we, width, measure, out, line, line_w);
     }
     open = true;
   }
-  out.push_back(std::move(line));
+  out.push_back(line);
+  return out;
+}
+
+// Calls `each(paragraph, its lines)` for every paragraph of `text` (split at line feeds, a
+// carriage return before one dropped), tabs counted as spaces.
+void for_each_wrapped_paragraph(std::string_view text, float width, const MeasureFn& measure,
+                                const std::function<void(std::string_view, std::span<const text::LineSpan>)>& each) {
+  if (text.empty()) return;
+  // The fonts have no glyph for a tab, which would draw as a box: it counts as a space.
+  std::string untabbed;
+  if (text.find('\t') != std::string_view::npos) {
+    untabbed.assign(text);
+    std::replace(untabbed.begin(), untabbed.end(), '\t', ' ');
+    text = untabbed;
+  }
+  std::size_t start = 0;
+  while (true) {
+    std::size_t nl = text.find('\n', start);
+    std::string_view para = text.substr(start, nl == std::string_view::npos ? std::string_view::npos : nl - start);
+    if (!para.empty() && para.back() == '\r') para.remove_suffix(1);
+    const std::vector<text::LineSpan> lines = wrap_paragraph(para, width, measure);
+    each(para, lines);
+    if (nl == std::string_view::npos) break;
+    start = nl + 1;
+  }
 }
 
 }  // namespace
@@ -102,23 +127,9 @@ std::vector<Rect> compute_strip(Rect area, Axis axis, std::span<const StripSize>
 
 std::vector<std::string> wrap_lines(std::string_view text, float width, const MeasureFn& measure) {
   std::vector<std::string> out;
-  if (text.empty()) return out;
-  // The fonts have no glyph for a tab, which would draw as a box: it counts as a space.
-  std::string untabbed;
-  if (text.find('\t') != std::string_view::npos) {
-    untabbed.assign(text);
-    std::replace(untabbed.begin(), untabbed.end(), '\t', ' ');
-    text = untabbed;
-  }
-  std::size_t start = 0;
-  while (true) {
-    std::size_t nl = text.find('\n', start);
-    std::string_view para = text.substr(start, nl == std::string_view::npos ? std::string_view::npos : nl - start);
-    if (!para.empty() && para.back() == '\r') para.remove_suffix(1);
-    wrap_paragraph(para, width, measure, out);
-    if (nl == std::string_view::npos) break;
-    start = nl + 1;
-  }
+  for_each_wrapped_paragraph(text, width, measure, [&](std::string_view para, std::span<const text::LineSpan> lines) {
+    for (const text::LineSpan& l : lines) out.emplace_back(para.substr(l.begin, l.end - l.begin));
+  });
   return out;
 }
 
@@ -142,14 +153,12 @@ std::string truncate_to_width(std::string_view text, float width, const MeasureF
 }
 
 TextBlock layout_text(std::string_view text, float width, Align align, float line_height, const MeasureFn& measure,
-                      LineTransform transform) {
+                      ParagraphTransform transform) {
   TextBlock block;
-  std::vector<std::string> lines = wrap_lines(text, width, measure);
-  block.lines.reserve(lines.size());
   float y = 0;
-  for (std::string& l : lines) {
+  auto place = [&](std::string line) {
     TextLine tl;
-    tl.text = transform ? transform(l) : std::move(l);
+    tl.text = std::move(line);
     tl.width = measure(tl.text);
     switch (align) {
       case Align::left: tl.x = 0; break;
@@ -159,7 +168,14 @@ TextBlock layout_text(std::string_view text, float width, Align align, float lin
     tl.y = y;
     y += line_height;
     block.lines.push_back(std::move(tl));
-  }
+  };
+  for_each_wrapped_paragraph(text, width, measure, [&](std::string_view para, std::span<const text::LineSpan> lines) {
+    if (transform != nullptr) {
+      for (std::string& l : transform(para, lines)) place(std::move(l));
+      return;
+    }
+    for (const text::LineSpan& l : lines) place(std::string(para.substr(l.begin, l.end - l.begin)));
+  });
   block.height = y;
   return block;
 }

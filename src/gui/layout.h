@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "gui/geometry.h"
+#include "text/visual.h"
 
 namespace kavlon::gui {
 
@@ -38,6 +39,11 @@ std::vector<Rect> compute_strip(Rect area, Axis axis, std::span<const StripSize>
 using MeasureFn = std::function<float(std::string_view)>;
 // Turns one logical line into the order it is drawn in (text::visual for Hebrew).
 using LineTransform = std::string (*)(std::string_view);
+// Turns the wrapped lines of one paragraph (byte spans of it, in logical order) into the order
+// they are drawn in: text::visual_lines for Hebrew, which gives the whole paragraph one
+// direction, so a line that happens to start with a word of the other script keeps it.
+using ParagraphTransform = std::vector<std::string> (*)(std::string_view paragraph,
+                                                        std::span<const text::LineSpan> lines);
 
 inline constexpr std::string_view kEllipsis = "\u2026";
 
@@ -64,10 +70,10 @@ struct TextBlock {
   float height = 0;  // lines × line height
 };
 
-// Wraps (logical order), then turns each line into drawing order with `transform` (may be
-// null), then aligns it within `width`.
+// Wraps (logical order), then turns each paragraph's lines into drawing order with `transform`
+// (may be null), then aligns each line within `width`.
 TextBlock layout_text(std::string_view text, float width, Align align, float line_height,
-                      const MeasureFn& measure, LineTransform transform = nullptr);
+                      const MeasureFn& measure, ParagraphTransform transform = nullptr);
 
 // --- Rich text ----------------------------------------------------------------------------
 

@@ -69,7 +69,7 @@ void draw_reading_order(const std::string& value, Rect field) {
   const TextStyle style = control_text(*ctx, style_color(ImGuiCol_Text));
   const ImVec2 pad = ImGui::GetStyle().FramePadding;
   const float inner = std::max(1.0f, field.width() - 2 * pad.x);
-  TextBlock block = layout_text(value, inner, Align::right, style.size, measurer(*ctx, style), &text::visual);
+  TextBlock block = layout_text(value, inner, Align::right, style.size, measurer(*ctx, style), &text::visual_lines);
   // Lines read as they are written: right to left ones from the right edge, others from the left.
   for (TextLine& line : block.lines) {
     if (!text::contains_hebrew(line.text)) line.x = 0;
@@ -299,8 +299,7 @@ void label(std::string_view text, const LabelLook& look) {
   }
   const TextStyle style = control_text(*ctx, look.color.value_or(style_color(ImGuiCol_Text)));
   const float width = look.wrap ? std::max(1.0f, ImGui::GetContentRegionAvail().x) : FLT_MAX;
-  const LineTransform transform = text::contains_hebrew(text) ? &text::visual : nullptr;
-  const TextBlock block = layout_text(text, width, Align::left, style.size, measurer(*ctx, style), transform);
+  const TextBlock block = layout_text(text, width, Align::left, style.size, measurer(*ctx, style), &text::visual_lines);
   float block_width = 0;
   for (const TextLine& l : block.lines) block_width = std::max(block_width, l.x + l.width);
   // Placed as the toolkit places its own text: level with a control's text on the same line.

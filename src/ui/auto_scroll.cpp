@@ -57,7 +57,7 @@ void draw_auto_scrolling_text(const gui::Ui& cell, std::string_view area_name, c
   const gui::Rect view = cell.rect();
   const gui::TextBlock block =
       gui::layout_text(trimmed, view.width(), alignment, gui::FontLibrary::line_height(size), cell.measurer(style),
-                       order == TextOrder::visual_per_line ? &text::visual : nullptr);
+                       order == TextOrder::visual ? &text::visual_lines : nullptr);
   const float shown = compute_shown_offset(state, block.height, view.height());
   const gui::Ui content = cell.scrolled(view, shown);
   content.text_block(content.rect().min, block, style);

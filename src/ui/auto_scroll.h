@@ -13,10 +13,10 @@ namespace kavlon::ui {
 inline constexpr float kScrollBaseSpeed = 22.0f;  // points per second at speed 1
 inline constexpr float kScrollPause = 4.0f;       // seconds at each end
 
-// How the given text is ordered. Hebrew callers pass their logical text with
-// visual_per_line: it is wrapped in logical order and each line reordered afterwards, so a
-// paragraph reads top-down.
-enum class TextOrder { as_given, visual_per_line };
+// How the given text is ordered. Hebrew callers pass their logical text with `visual`: it is
+// wrapped in logical order and each paragraph's lines reordered afterwards (one direction for
+// the whole paragraph), so a paragraph reads top-down.
+enum class TextOrder { as_given, visual };
 
 // One frame of the scroll state machine for content of height `content_height` in a view of
 // `visible_height` (points), after the frame was drawn at state.offset. Pure.

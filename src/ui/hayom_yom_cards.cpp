@@ -18,7 +18,7 @@ void draw_heritage_hayom_yom_he_panel(const gui::Ui& cell, const BoardContext& b
   const float s = board_scale(cell.context());
   draw_card(cell, board.palette, std::string_view(board.data.hayom_yom_he_title), [&](const gui::Ui& body) {
     draw_auto_scrolling_text(body, "hayom_yom_he", board, board.data.hayom_yom_he, gui::Align::right,
-                             state.hayom_yom_he_scroll, 19 * s, TextOrder::visual_per_line);
+                             state.hayom_yom_he_scroll, 19 * s, TextOrder::visual);
   });
 }
 

@@ -27,7 +27,7 @@ void draw_left_info_panel(const gui::Ui& cell, const BoardContext& board, UiStat
         return;
       case HistoryBody::Kind::visual_right:
         draw_auto_scrolling_text(body, "jewish_history_left", board, b.text, gui::Align::right,
-                                 state.jewish_history_scroll, size, TextOrder::visual_per_line);
+                                 state.jewish_history_scroll, size, TextOrder::visual);
         return;
     }
   });

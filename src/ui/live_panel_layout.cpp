@@ -2,15 +2,10 @@
 
 #include <cmath>
 
-#include "text/unicode.h"
 #include "text/visual.h"
 
 namespace kavlon::ui {
 namespace {
-
-std::string reading_order(std::string_view line) {
-  return text::contains_hebrew(line) ? text::visual(line) : std::string(line);
-}
 
 LivePanelControls place_at(gui::Rect content, const LivePanelControlTexts& texts, float size,
                            const SizedMeasureFn& measure, bool with_hint) {
@@ -22,7 +17,7 @@ LivePanelControls place_at(gui::Rect content, const LivePanelControlTexts& texts
   const gui::MeasureFn at_size = [&measure, size](std::string_view t) { return measure(t, size); };
   float y = content.min.y;
   auto place_text = [&](std::string_view text) {
-    PlacedText p{{content.min.x, y}, gui::layout_text(text, width, align, size, at_size, &reading_order)};
+    PlacedText p{{content.min.x, y}, gui::layout_text(text, width, align, size, at_size, &text::visual_lines)};
     y += p.block.height + gap;
     return p;
   };

@@ -114,7 +114,7 @@ void draw_right_header_panel(const gui::Ui& cell, const BoardContext& board, UiS
   BoardContext on_masthead = board;
   on_masthead.palette.body_text = board.palette.feature_text;
   draw_auto_scrolling_text(cell.child({{r.min.x, top}, r.max}), "hayom_yom_he", on_masthead, board.data.hayom_yom_he,
-                           gui::Align::right, state.hayom_yom_he_scroll, 18 * s, TextOrder::visual_per_line);
+                           gui::Align::right, state.hayom_yom_he_scroll, 18 * s, TextOrder::visual);
 }
 
 }  // namespace kavlon::ui

@@ -55,7 +55,7 @@ void draw_optional_text_panel(const gui::Ui& cell, const BoardContext& board, st
       return;
     }
     const gui::Align align = board.language == config::DisplayLanguage::hebrew ? gui::Align::right : gui::Align::left;
-    draw_auto_scrolling_text(body, area_name, board, trimmed, align, scroll_state, size, TextOrder::visual_per_line);
+    draw_auto_scrolling_text(body, area_name, board, trimmed, align, scroll_state, size, TextOrder::visual);
   });
 }
 

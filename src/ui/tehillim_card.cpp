@@ -18,7 +18,7 @@ void draw_tehillim_panel(const gui::Ui& cell, const BoardContext& board, UiState
       return;
     }
     draw_auto_scrolling_text(body, "tehillim", board, tehillim, gui::Align::right, state.tehillim_scroll, 20 * s,
-                             TextOrder::visual_per_line);
+                             TextOrder::visual);
   });
 }
 

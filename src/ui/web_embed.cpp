@@ -29,7 +29,7 @@ void draw_wrapped(const gui::Ui& body, std::string_view text, gui::Color colour,
   const gui::TextStyle style{gui::kProportional, size, colour};
   const bool hebrew = text::contains_hebrew(text);
   const gui::TextBlock block = gui::layout_text(text, body.rect().width(), hebrew ? gui::Align::right : gui::Align::left,
-                                                size, body.measurer(style), hebrew ? &text::visual : nullptr);
+                                                size, body.measurer(style), &text::visual_lines);
   body.text_block(body.rect().min, block, style);
 }
 

@@ -19,7 +19,7 @@ void draw_mispalelim_box(const gui::Ui& cell, const BoardContext& board, std::st
   const gui::Rect r = trim_white_space(text).empty() ? gui::rect_xywh(full.min.x, full.min.y, 22, 22) : full;
   cell.fill(r, palette.card_fill, 6);
   draw_auto_scrolling_text(cell.child(r.shrunk(10)), area_name, board, text, gui::Align::center, scroll, 18 * s,
-                           TextOrder::visual_per_line);
+                           TextOrder::visual);
   cell.stroke(r, palette.card_stroke, 1, 6);
 }
 

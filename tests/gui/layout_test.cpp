@@ -72,18 +72,44 @@ TEST(Truncate, KeepsLogicalStartAndAddsEllipsis) {
   EXPECT_EQ(truncate_to_width("abc", 5, fake_width), "…");
 }
 
-std::string reverse_ascii(std::string_view s) { return std::string(s.rbegin(), s.rend()); }
+// Reverses each line, and notes the paragraphs it was given.
+std::vector<std::string> seen_paragraphs;
+std::vector<std::string> reverse_each_line(std::string_view para, std::span<const text::LineSpan> lines) {
+  seen_paragraphs.emplace_back(para);
+  std::vector<std::string> out;
+  for (const text::LineSpan& l : lines) {
+    const std::string_view line = para.substr(l.begin, l.end - l.begin);
+    out.emplace_back(line.rbegin(), line.rend());
+  }
+  return out;
+}
 
-TEST(LayoutText, WrapsFirstThenTransformsAndAligns) {
-  const TextBlock b = layout_text("ab cd ef", 50, Align::right, 20, fake_width, &reverse_ascii);
-  ASSERT_EQ(b.lines.size(), 2u);
+TEST(LayoutText, WrapsFirstThenTransformsEachParagraphAndAligns) {
+  seen_paragraphs.clear();
+  const TextBlock b = layout_text("ab cd ef\r\ngh", 50, Align::right, 20, fake_width, &reverse_each_line);
+  ASSERT_EQ(b.lines.size(), 3u);
   EXPECT_EQ(b.lines[0].text, "dc ba");  // the first logical words stay on the first line
   EXPECT_EQ(b.lines[1].text, "fe");
   EXPECT_EQ(b.lines[1].x, 30);
   EXPECT_EQ(b.lines[1].y, 20);
-  EXPECT_EQ(b.height, 40);
+  EXPECT_EQ(b.lines[2].text, "hg");
+  EXPECT_EQ(b.height, 60);
+  // The transform sees each whole paragraph once, not line by line.
+  EXPECT_EQ(seen_paragraphs, (std::vector<std::string>{"ab cd ef", "gh"}));
   const TextBlock c = layout_text("abc", 50, Align::center, 20, fake_width);
   EXPECT_EQ(c.lines[0].x, 10);
+}
+
+// A right-to-left paragraph wrapped just after an English word and its colon: the colon stays
+// after its word, since the paragraph goes on in English on the next line. Reordered line by
+// line, the first line would end in a neutral before a right-to-left end and show the colon at
+// its left end (":ffmpeg ...").
+TEST(LayoutText, AWrappedParagraphKeepsOneDirection) {
+  const TextBlock b = layout_text("שגיאה בפתיחה: ffmpeg: Connection refused", 215, Align::right, 20, fake_width,
+                                  &text::visual_lines);
+  ASSERT_EQ(b.lines.size(), 2u);
+  EXPECT_EQ(b.lines[0].text, "ffmpeg: :החיתפב האיגש");
+  EXPECT_EQ(b.lines[1].text, "Connection refused");
 }
 
 TEST(RichText, RunsFlowAndWrapAcrossRuns) {

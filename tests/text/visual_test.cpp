@@ -45,6 +45,46 @@ TEST_P(VisualTable, MatchesHandOrder) {
 
 INSTANTIATE_TEST_SUITE_P(Lines, VisualTable, ::testing::ValuesIn(kCases));
 
+struct ParagraphCase {
+  const char* name;
+  const char* paragraph;
+  std::vector<std::string> logical_lines;  // as wrapping cut it, break spaces dropped
+  std::vector<std::string> visual;
+};
+
+// The paragraph's direction and its neutrals are settled over the whole paragraph, then each
+// line is reordered on its own.
+TEST(VisualLines, OneDirectionPerParagraph) {
+  const ParagraphCase cases[] = {
+      {"rtl paragraph, colon before more english",
+       "שגיאה בפתיחה: ffmpeg: Connection refused",
+       {"שגיאה בפתיחה: ffmpeg:", "Connection refused"},
+       {"ffmpeg: :החיתפב האיגש", "Connection refused"}},
+      {"ltr paragraph, a line starting in hebrew stays ltr",
+       "Error reading הלכות file: permission denied",
+       {"Error reading", "הלכות file: permission", "denied"},
+       {"Error reading", "תוכלה file: permission", "denied"}},
+      {"one line is visual()", "הדלקת נרות: 4:25", {"הדלקת נרות: 4:25"}, {"4:25 :תורנ תקלדה"}},
+      {"no hebrew comes back as it is", "Shabbat ends: 7:42 (x)", {"Shabbat ends:", "7:42 (x)"},
+       {"Shabbat ends:", "7:42 (x)"}},
+      {"trailing space of a line goes to its end", "שלום עולם רב", {"שלום ", "עולם רב"}, {" םולש", "בר םלוע"}},
+  };
+  for (const ParagraphCase& c : cases) {
+    const std::string_view para = c.paragraph;
+    std::vector<LineSpan> spans;
+    std::size_t at = 0;
+    for (const std::string& l : c.logical_lines) {
+      const std::size_t b = para.find(l, at);
+      ASSERT_NE(b, std::string_view::npos) << c.name;
+      spans.push_back({b, b + l.size()});
+      at = b + l.size();
+    }
+    EXPECT_EQ(visual_lines(para, spans), c.visual) << c.name;
+  }
+  // The first line of the first case on its own ends right to left: the fault this avoids.
+  EXPECT_EQ(visual("שגיאה בפתיחה: ffmpeg:"), ":ffmpeg :החיתפב האיגש");
+}
+
 TEST(Visual, KeepsEveryCharacterOfALine) {
   const std::string logical = "שלום עולם 12:30 ABC [x] ₪ • …";
   auto a = decode_utf8(logical);

@@ -229,7 +229,7 @@ TEST(Text, WrappedHebrewParagraphReadsTopDown) {
   const auto& rec = h.frame([&](gui::Context& ctx) {
     gui::Area a(ctx, "##p", {{0, 0}, {1280, 720}});
     draw_auto_scrolling_text(a.ui().child(cell), "p", testing::card_context(p, 0.016f, 1), first + " " + second,
-                             gui::Align::right, st, 20, TextOrder::visual_per_line);
+                             gui::Align::right, st, 20, TextOrder::visual);
   });
   ASSERT_EQ(rec.items.size(), 2u);
   EXPECT_EQ(rec.items[0].text, text::visual(first));  // the logical start is the top line
