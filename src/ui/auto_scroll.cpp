@@ -39,7 +39,9 @@ void advance_scroll(AutoScrollState& state, float content_height, float visible_
 
 float compute_shown_offset(const AutoScrollState& state, float content_height, float visible_height) {
   const float max = std::max(content_height - visible_height, 0.0f);
-  return std::isfinite(state.offset) ? std::clamp(state.offset, 0.0f, max) : 0.0f;
+  // Whole points: at the slow speeds the text would otherwise move a fraction of a pixel, and
+  // be painted again, every frame.
+  return std::isfinite(state.offset) ? std::round(std::clamp(state.offset, 0.0f, max)) : 0.0f;
 }
 
 float compute_whole_rows_height(float view_height, float min_row_height, float gap) {

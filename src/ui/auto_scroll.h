@@ -24,7 +24,8 @@ void advance_scroll(AutoScrollState& state, float content_height, float visible_
                     float scroll_speed);
 
 // Where to draw content of `content_height` in a view of `visible_height` this frame: the
-// state's offset, limited to the content's end (the content may have shrunk since).
+// state's offset, limited to the content's end (the content may have shrunk since), rounded to
+// whole points.
 float compute_shown_offset(const AutoScrollState& state, float content_height, float visible_height);
 
 // The height of rows, `gap` apart and at least `min_row_height` high, of which a whole number

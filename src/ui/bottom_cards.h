@@ -13,9 +13,9 @@ void draw_tehillim_panel(const gui::Ui& cell, const BoardContext& board, UiState
 
 void draw_shiurei_limud_panel(const gui::Ui& cell, const BoardContext& board, UiState& state);
 // The study table for `text` at base size `size` and no less than the readable text size,
-// filling `cell`; rows that do not fit scroll by `scroll`.
+// filling `cell`; rows that do not fit move a row at a time by `scroll`.
 void draw_auto_scrolling_daily_study(const gui::Ui& cell, const BoardContext& board, std::string_view text, float size,
-                                     AutoScrollState& scroll);
+                                     ListScrollState& scroll);
 
 void draw_mispalelim_panel(const gui::Ui& cell, const BoardContext& board, UiState& state);
 // One yahrzeit column in its framed box.

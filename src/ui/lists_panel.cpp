@@ -1,6 +1,7 @@
 #include "ui/lists_panel.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "gui/fonts.h"
 #include "gui/layout.h"
@@ -8,6 +9,7 @@
 #include "ui/auto_scroll.h"
 #include "ui/card.h"
 #include "ui/header_fit.h"
+#include "ui/list_scroll.h"
 #include "ui/lists_panel_layout.h"
 #include "ui/scale.h"
 #include "ui/times_list.h"
@@ -15,31 +17,48 @@
 namespace kavlon::ui {
 
 void draw_list_body(const gui::Ui& cell, const BoardContext& board, const std::vector<data::TimeLabel>& rows,
-                    AutoScrollState& scroll) {
+                    ListScrollState& scroll) {
   if (rows.empty()) return;
   const ThemePalette& palette = board.palette;
   const float s = board_scale(cell.context());
   const ListBody body =
       compute_list_body(rows, cell.rect(), s, font_measure(cell.fonts()), readable_text_floor(s));
-  const float view = cell.rect().height();
-  const float dy = -compute_shown_offset(scroll, body.content_height, view);
-  auto shifted = [dy](gui::Vec2 p) { return gui::Vec2{p.x, p.y + dy}; };
-  for (const ListRowDraw& r : body.rows) {
-    const gui::Color c = r.highlight ? palette.highlight_text : palette.body_text;
-    if (r.band) cell.fill({shifted(r.band->min), shifted(r.band->max)}, palette.highlight_band, kListBandRadius);
-    cell.text(shifted(r.time_pos), r.time, {gui::kMonospace, body.size, c});
-    cell.text(shifted(r.label_pos), r.label, {gui::kProportional, body.size, c});
+  const gui::Rect view = cell.rect();
+  std::optional<std::size_t> highlight;
+  for (std::size_t i = 0; i < body.rows.size() && !highlight; ++i) {
+    if (body.rows[i].highlight) highlight = i;
   }
-  advance_scroll(scroll, body.content_height, view, board.time_step, board.scroll_speed);
+  const ListPlacement place =
+      compute_list_placement(view, body.row_height, body.gap, body.rows.size(), highlight, scroll.offset);
+  auto draw_row = [&](const gui::Ui& ui, const ListRowDraw& r, float dy) {
+    auto shifted = [dy](gui::Vec2 p) { return gui::Vec2{p.x, p.y + dy}; };
+    const gui::Color c = r.highlight ? palette.highlight_text : palette.body_text;
+    if (r.band) ui.fill({shifted(r.band->min), shifted(r.band->max)}, palette.highlight_band, kListBandRadius);
+    ui.text(shifted(r.time_pos), r.time, {gui::kMonospace, body.size, c});
+    ui.text(shifted(r.label_pos), r.label, {gui::kProportional, body.size, c});
+  };
+  const gui::Ui moving = cell.child(place.rows_clip);
+  for (std::size_t i = 0; i < body.rows.size(); ++i) {
+    if (i != place.pinned) draw_row(moving, body.rows[i], -place.scroll);
+  }
+  if (place.pinned) {
+    const float top = view.min.y + static_cast<float>(*place.pinned) * (body.row_height + body.gap);
+    draw_row(cell, body.rows[*place.pinned], place.pinned_top - top);
+  }
+  const std::size_t visible = compute_visible_rows(view.height(), body.row_height, body.gap);
+  advance_list_scroll(scroll,
+                      {body.rows.size(), visible, body.row_height + body.gap,
+                       compute_first_rest(body.rows.size(), visible, highlight)},
+                      board.time_step, board.scroll_speed);
 }
 
 void draw_heritage_list_panel(const gui::Ui& cell, const BoardContext& board, std::string_view heading,
-                              const std::vector<data::TimeLabel>& rows, AutoScrollState& scroll) {
+                              const std::vector<data::TimeLabel>& rows, ListScrollState& scroll) {
   draw_card(cell, board.palette, heading, [&](const gui::Ui& body) { draw_list_body(body, board, rows, scroll); });
 }
 
 void draw_schedule_section(const gui::Ui& cell, const BoardContext& board, std::string_view heading,
-                           const std::vector<data::TimeLabel>& rows, AutoScrollState& scroll) {
+                           const std::vector<data::TimeLabel>& rows, ListScrollState& scroll) {
   const ThemePalette& palette = board.palette;
   const float s = board_scale(cell.context());
   const gui::Rect frame = cell.rect().shrunk(kSectionOuter);

@@ -19,13 +19,14 @@ void draw_center_lists_panel(const gui::Ui& cell, const BoardContext& board, UiS
 void draw_command_center_title(const gui::Ui& cell, const ThemePalette& palette, std::string_view text);
 // One list as a heritage card.
 void draw_heritage_list_panel(const gui::Ui& cell, const BoardContext& board, std::string_view heading,
-                              const std::vector<data::TimeLabel>& rows, AutoScrollState& scroll);
+                              const std::vector<data::TimeLabel>& rows, ListScrollState& scroll);
 // One list as a section of the dark panel.
 void draw_schedule_section(const gui::Ui& cell, const BoardContext& board, std::string_view heading,
-                           const std::vector<data::TimeLabel>& rows, AutoScrollState& scroll);
-// The rows, filling `cell` at no less than the readable text size, scrolled by `scroll` when
-// they do not fit; nothing for an empty list (the scroll state is then left as it is).
+                           const std::vector<data::TimeLabel>& rows, ListScrollState& scroll);
+// The rows, filling `cell` at no less than the readable text size, moved a row at a time by
+// `scroll` when they do not fit, the highlighted row always in view; nothing for an empty list
+// (the scroll state is then left as it is).
 void draw_list_body(const gui::Ui& cell, const BoardContext& board, const std::vector<data::TimeLabel>& rows,
-                    AutoScrollState& scroll);
+                    ListScrollState& scroll);
 
 }  // namespace kavlon::ui

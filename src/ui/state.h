@@ -10,6 +10,7 @@
 
 #include "ui/html_cache.h"
 #include "ui/justify_block.h"
+#include "ui/list_scroll.h"
 #include "ui/web_embed.h"
 
 namespace kavlon::ui {
@@ -39,11 +40,11 @@ struct UiState {
   AutoScrollState laws_and_customs_scroll;
   AutoScrollState mispalelim_left_scroll;
   AutoScrollState mispalelim_right_scroll;
-  // Lists whose rows do not fit at the readable text size scroll like the texts.
-  AutoScrollState zmanim_scroll;
-  AutoScrollState services_scroll;
-  AutoScrollState classes_scroll;
-  AutoScrollState daily_study_scroll;
+  // Lists whose rows do not fit at the readable text size move a row at a time.
+  ListScrollState zmanim_scroll;
+  ListScrollState services_scroll;
+  ListScrollState classes_scroll;
+  ListScrollState daily_study_scroll;
 };
 
 }  // namespace kavlon::ui

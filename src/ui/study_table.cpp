@@ -78,6 +78,7 @@ StudyTable compute_study_table(std::string_view source, gui::Rect area, float f0
     return table;
   }
   const float n = static_cast<float>(rows.size());
+  table.rows = rows.size();
   const float w1 = std::max(area.width(), 1.0f);
   const float h1 = std::max(area.height(), 1.0f);
   const float x0 = area.min.x;

@@ -65,6 +65,7 @@ struct StudyLine {
 struct StudyTable {
   gui::Rect area;  // W1 × H1 from the area's top left: allocated whole
   float content_height = 0;  // all rows and the gaps between them; above area's height: scroll
+  std::size_t rows = 0;
   float row_height = 0;
   float gap = 0;
   StudySizes sizes;

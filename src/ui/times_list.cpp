@@ -57,6 +57,7 @@ ListBody compute_list_body(const std::vector<data::TimeLabel>& rows, gui::Rect a
   // text to row as the list keeps when it shrinks); the list then scrolls.
   if (f / kListTextToRow > r) r = compute_whole_rows_height(area.height(), f / kListTextToRow, s);
   out.row_height = r;
+  out.gap = s;
   out.size = f;
   out.time_width = tw;
   out.content_height = n * r + (n - 1) * s;

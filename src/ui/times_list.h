@@ -27,6 +27,7 @@ struct ListRowDraw {
 struct ListBody {
   gui::Rect area;
   float row_height = 0;
+  float gap = 0;         // between rows: s
   float size = 0;        // f, for times and labels alike
   float time_width = 0;  // tw, the widest time at f
   float content_height = 0;  // all rows and the gaps between them; above area's height: scroll

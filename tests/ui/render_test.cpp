@@ -2,6 +2,8 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <cmath>
+#include <set>
 
 #include "gui/area.h"
 #include "gui/headless.h"
@@ -238,10 +240,10 @@ TEST(Text, WrappedHebrewParagraphReadsTopDown) {
   EXPECT_NEAR(rec.items[1].rect.max.x, cell.max.x, 1e-3);  // right-aligned
 }
 
-// Rows that do not fit at the readable size scroll like the texts: at 22 points a second at
-// speed 1 until the last row shows whole, 4 s there, back to the top, 4 s there, on again.
-// The daily-study rows move the same way.
-TEST(Lists, RowsThatDoNotFitScrollWithPausesAndWrapAround) {
+// Rows that do not fit at the readable size move a row at a time: 4 s on each place, a quick
+// glide to the next, and after the last place (the last row at the view's bottom) back to the
+// top. The daily-study rows move the same way.
+TEST(Lists, RowsThatDoNotFitMoveARowAtATimeAndWrapAround) {
   gui::Headless h;  // 1280 × 720: s = 1, floor 24
   install_fonts(h.context(), config::FontConfig{});
   h.frame([](gui::Context&) {});
@@ -258,10 +260,10 @@ TEST(Lists, RowsThatDoNotFitScrollWithPausesAndWrapAround) {
   const gui::Rect cell = gui::rect_xywh(100, 100, 400, 100);
   // Rows of 24 / 0.76 points: three fill the 100-point view, the other five run past it.
   const float row = (100 - 2) / 3.0f;
-  const float end = 8 * row + 7 - 100;
-  AutoScrollState list_state, study_state;
+  ListScrollState list_state, study_state;
   std::vector<float> list_shown, study_shown;
-  for (int f = 0; f < 18; ++f) {
+  constexpr int kFrames = 36;
+  for (int f = 0; f < kFrames; ++f) {
     const auto& rec = h.frame([&](gui::Context& ctx) {
       gui::Area a(ctx, "##lists", {{0, 0}, {1280, 720}});
       const BoardContext board = testing::card_context(p, 1.0f, 1.0f);
@@ -277,12 +279,43 @@ TEST(Lists, RowsThatDoNotFitScrollWithPausesAndWrapAround) {
     EXPECT_GE(study_first[0]->size, 24);
     study_shown.push_back(study_first[0]->rect.min.y);
   }
-  const float expected[18] = {0,   22,  44,  66,  88,  110, 132, 154, end, end,
-                              end, end, 0,   0,   0,   0,   0,   22};
-  for (int f = 0; f < 18; ++f) EXPECT_NEAR(list_shown[f], expected[f], 0.01f) << "frame " << f;
-  // The study table moves by the same steps: 22 points a frame at first.
-  EXPECT_NEAR(study_shown[0] - study_shown[1], 22, 0.01f);
-  EXPECT_NEAR(study_shown[1] - study_shown[2], 22, 0.01f);
+  // Places (rows moved up) frame by frame at one second a frame: the glide of 160 points a
+  // second crosses a row within the frame it starts in.
+  const int place[kFrames] = {0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 3, 3,
+                              3, 3, 3, 4, 4, 4, 4, 4, 5, 5, 5, 5, 0, 0, 0, 0, 0, 1};
+  for (int f = 0; f < kFrames; ++f) {
+    EXPECT_NEAR(list_shown[f], std::round(place[f] * (row + 1)), 0.01f) << "frame " << f;
+  }
+  // The study table keeps the same pace: still for the first rest, then a whole row.
+  EXPECT_EQ(study_shown[0], study_shown[5]);
+  EXPECT_GT(study_shown[5] - study_shown[6], 20);
+}
+
+// At the slowest speed a scrolling text moves 2.2 points a second: drawn at whole points it
+// changes its picture a few times in two seconds, not in every one of its 120 frames.
+TEST(Text, SlowScrollingTextMovesByWholePoints) {
+  gui::Headless h;
+  install_fonts(h.context(), config::FontConfig{});
+  h.frame([](gui::Context&) {});
+  std::string long_text;
+  for (int i = 0; i < 40; ++i) long_text += "line " + std::to_string(i) + "\n";
+  AutoScrollState st{10, 0, false};
+  const gui::Rect cell = gui::rect_xywh(0, 100.25f, 300, 200);
+  std::set<float> tops;
+  for (int f = 0; f < 120; ++f) {
+    const auto& rec = h.frame([&](gui::Context& ctx) {
+      gui::Area a(ctx, "##slow", {{0, 0}, {1280, 720}});
+      const BoardContext board = testing::card_context(compute_palette(ThemePreset::heritage), 1.0f / 60.0f, 0.1f);
+      draw_auto_scrolling_text(a.ui().child(cell), "slow", board, long_text, gui::Align::left, st, 18);
+    });
+    const auto first = rec.find_text("line 0");
+    ASSERT_EQ(first.size(), 1u);
+    const float moved = cell.min.y - first[0]->rect.min.y;
+    EXPECT_EQ(moved, std::round(moved)) << "frame " << f;
+    tops.insert(moved);
+  }
+  EXPECT_LE(tops.size(), 6u);
+  EXPECT_GE(tops.size(), 4u);  // it does move: 4.4 points in the two seconds
 }
 
 TEST(Text, WhiteSpaceOnlyScrollingTextDrawsNothing) {
