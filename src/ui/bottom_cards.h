@@ -17,6 +17,8 @@ void draw_shiurei_limud_panel(const gui::Ui& cell, const BoardContext& board, Ui
 void draw_auto_scrolling_daily_study(const gui::Ui& cell, const BoardContext& board, std::string_view text, float size,
                                      ListScrollState& scroll);
 
+// The yahrzeit names in two boxes side by side, or in one box across the card when only one
+// column has names; the message alone when neither has.
 void draw_mispalelim_panel(const gui::Ui& cell, const BoardContext& board, UiState& state);
 // One yahrzeit column in its framed box.
 void draw_mispalelim_box(const gui::Ui& cell, const BoardContext& board, std::string_view area_name,

@@ -14,9 +14,7 @@ void draw_mispalelim_box(const gui::Ui& cell, const BoardContext& board, std::st
                          std::string_view text, AutoScrollState& scroll) {
   const ThemePalette& palette = board.palette;
   const float s = board_scale(cell.context());
-  // A blank text takes no space, so its frame closes around nothing: two margins and the stroke.
-  const gui::Rect full = cell.rect();
-  const gui::Rect r = trim_white_space(text).empty() ? gui::rect_xywh(full.min.x, full.min.y, 22, 22) : full;
+  const gui::Rect r = cell.rect();
   cell.fill(r, palette.card_fill, 6);
   draw_auto_scrolling_text(cell.child(r.shrunk(10)), area_name, board, text, gui::Align::center, scroll, 18 * s,
                            TextOrder::visual);
@@ -31,6 +29,17 @@ void draw_mispalelim_panel(const gui::Ui& cell, const BoardContext& board, UiSta
     if (cols.empty) {
       body.centered_label(yahrzeits_empty_message(english), {gui::kProportional, 20 * s, board.palette.muted_text},
                           &text::visual);
+      return;
+    }
+    const bool left = !trim_white_space(cols.left).empty();
+    const bool right = !trim_white_space(cols.right).empty();
+    // One column filled: one box across the card, rather than a second, empty frame beside it.
+    if (left != right) {
+      if (left) {
+        draw_mispalelim_box(body, board, "mispalelim_left", cols.left, state.mispalelim_left_scroll);
+      } else {
+        draw_mispalelim_box(body, board, "mispalelim_right", cols.right, state.mispalelim_right_scroll);
+      }
       return;
     }
     const gui::StripSize sizes[] = {gui::StripSize::relative(0.5f), gui::StripSize::remainder()};

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "base/white_space.h"
 #include "middle_board_fixture.h"
 #include "text/visual.h"
 #include "ui/donations_card.h"
@@ -210,22 +211,39 @@ TEST(BoardRows, SwitchedOffHistoryAndLivePanelPlaces) {
   EXPECT_TRUE(has(draw(h, b, d), "770 חי"));
 }
 
-TEST(BoardRows, BlankYahrzeitColumnFramesNothing) {
+// Names in one column only: one box across the card's body, with no empty frame beside it;
+// names in both: two boxes side by side.
+TEST(BoardRows, OneFilledYahrzeitColumnTakesTheWholeCard) {
   data::DisplayData d = testing::sample_provider_day();
-  d.mispalelim = {"שמואל בן אברהם", " "};
   gui::Headless h({1280, 720});
   install_fonts(h.context(), config::FontConfig{});
   testing::RowsBoard b;
-  const gui::FrameRecord& rec = draw(h, b, d);
   const ThemePalette p = compute_palette(b.theme);
-  std::vector<gui::Rect> boxes;
-  for (const gui::PaintItem& i : rec.items) {
-    if (i.kind == gui::PaintItem::Kind::stroke && i.rounding == 6 && i.color == p.card_stroke) boxes.push_back(i.rect);
+  auto boxes = [&](const gui::FrameRecord& rec) {
+    std::vector<gui::Rect> out;
+    for (const gui::PaintItem& i : rec.items) {
+      if (i.kind == gui::PaintItem::Kind::stroke && i.rounding == 6 && i.color == p.card_stroke) out.push_back(i.rect);
+    }
+    return out;
+  };
+  d.mispalelim = {"שמואל בן אברהם", "רחל בת יעקב"};
+  const std::vector<gui::Rect> two = boxes(draw(h, b, d));
+  ASSERT_EQ(two.size(), 2u);
+  const float body_left = two[0].min.x;
+  const float body_right = two[1].max.x;
+  for (const std::vector<std::string>& one : {std::vector<std::string>{"שמואל בן אברהם", " "},
+                                              std::vector<std::string>{"", "רחל בת יעקב"},
+                                              std::vector<std::string>{"שמואל בן אברהם"}}) {
+    d.mispalelim = one;
+    const gui::FrameRecord& rec = draw(h, b, d);
+    const std::vector<gui::Rect> box = boxes(rec);
+    ASSERT_EQ(box.size(), 1u) << one[0];
+    EXPECT_EQ(box[0].min.x, body_left);
+    EXPECT_EQ(box[0].max.x, body_right);
+    EXPECT_EQ(box[0].height(), two[0].height());
+    const std::string& name = trim_white_space(one[0]).empty() ? one[1] : one[0];
+    EXPECT_TRUE(has(rec, name)) << name;
   }
-  ASSERT_EQ(boxes.size(), 2u);
-  EXPECT_GT(boxes[0].height(), 50);
-  EXPECT_EQ(boxes[1].width(), 22);
-  EXPECT_EQ(boxes[1].height(), 22);
   d.mispalelim = {" ", "\n"};
   EXPECT_TRUE(has(draw(h, b, d), "אין יארצייטן רשומים"));
 }

@@ -90,12 +90,11 @@ TEST(BoardWindow, FullBoardInEveryThemeLanguageAndSize) {
           expect_edge_line(px, sections[0].max.x, sections[0].center().y, p.feature_fill, "date section divider");
           expect_edge_line(px, sections[1].max.x, sections[1].center().y, p.feature_fill, "clock section divider");
         }
-        // The left yahrzeit column's frame keeps its right edge.
+        // The sample day has names in one yahrzeit column: its box's frame keeps its right edge
+        // at the card body's.
         const gui::Rect yahrzeits = compute_bottom_cells(layout.bottom, kItemSpacing.x)[2];
         const gui::Rect body = compute_card_rects(yahrzeits, compute_card_look(p, layout.scale)).content;
-        const gui::StripSize columns[] = {gui::StripSize::relative(0.5f), gui::StripSize::remainder()};
-        const gui::Rect left = gui::compute_strip(body, gui::Axis::horizontal, columns, kItemSpacing.x)[0];
-        expect_edge_line(px, left.max.x, left.center().y, p.card_fill, "yahrzeit column frame");
+        expect_edge_line(px, body.max.x, body.center().y, p.card_fill, "yahrzeit box frame");
         const std::string out = std::string(KAVLON_BINARY_DIR) + "/board_rows_" + t.name + "_" + lang_name + "_" +
                                 std::to_string(w) + "x" + std::to_string(h) + ".png";
         EXPECT_TRUE(gui::save_png(out, px).ok()) << out;
