@@ -1,5 +1,8 @@
 #include "base/child_process.h"
 
+#include "base/utf8.h"
+#include "base/white_space.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -15,6 +18,9 @@ extern char** environ;
 
 namespace kavlon {
 namespace {
+
+// How often a blocking wait on a child's pipes looks at its stop token.
+constexpr std::chrono::milliseconds kStopLookEvery{100};
 
 std::string errno_text(int err) { return std::strerror(err); }
 
@@ -60,7 +66,15 @@ std::string ExitStatus::describe() const {
   return out;
 }
 
-Result<ChildProcess> ChildProcess::spawn(const std::vector<std::string>& argv, ChildOutput out, ChildOutput err) {
+std::string compute_output_for_logs(std::string_view bytes) {
+  // A few bytes beyond the limit, so that a character cut by the bound is not mistaken for a
+  // broken one that would end the text in a replacement character.
+  const std::string text = utf8_replace_invalid(bytes.substr(0, kProgramOutputForLogs + 4));
+  return std::string(trim_white_space(utf8_prefix(trim_white_space(text), kProgramOutputForLogs)));
+}
+
+Result<ChildProcess> ChildProcess::spawn(const std::vector<std::string>& argv, ChildOutput out, ChildOutput err,
+                                         ChildGroup group) {
   if (argv.empty() || argv.front().empty()) return make_error("no program given");
   SpawnSetup setup;
   if (!setup.actions_ok || !setup.attr_ok) return make_error("could not prepare the program's start");
@@ -96,7 +110,11 @@ Result<ChildProcess> ChildProcess::spawn(const std::vector<std::string>& argv, C
   sigemptyset(&none);
   if (rc == 0) rc = posix_spawnattr_setsigdefault(&setup.attr, &all);
   if (rc == 0) rc = posix_spawnattr_setsigmask(&setup.attr, &none);
-  if (rc == 0) rc = posix_spawnattr_setflags(&setup.attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+  // A group of its own (group id = its pid), so that ending it reaches whatever it starts.
+  if (rc == 0) rc = posix_spawnattr_setpgroup(&setup.attr, 0);
+  if (rc == 0) {
+    rc = posix_spawnattr_setflags(&setup.attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETPGROUP);
+  }
   if (rc != 0) return make_error(errno_text(rc));
 
   std::vector<char*> args;
@@ -110,13 +128,17 @@ Result<ChildProcess> ChildProcess::spawn(const std::vector<std::string>& argv, C
 
   ChildProcess child;
   child.pid_ = pid;
+  child.group_ = group;
   child.stdout_ = std::move(out_read);
   child.stderr_ = std::move(err_read);
   return child;  // the write ends close here: the child holds its own copies
 }
 
 ChildProcess::ChildProcess(ChildProcess&& other) noexcept
-    : pid_(other.pid_), status_(other.status_), stdout_(std::move(other.stdout_)), stderr_(std::move(other.stderr_)) {
+    : pid_(other.pid_),
+      group_(other.group_),
+      status_(other.status_),
+      stdout_(std::move(other.stdout_)), stderr_(std::move(other.stderr_)) {
   other.pid_ = -1;
 }
 
@@ -124,6 +146,7 @@ ChildProcess& ChildProcess::operator=(ChildProcess&& other) noexcept {
   if (this != &other) {
     if (pid_ > 0 && !status_) kill_and_wait();
     pid_ = other.pid_;
+    group_ = other.group_;
     status_ = other.status_;
     stdout_ = std::move(other.stdout_);
     stderr_ = std::move(other.stderr_);
@@ -139,20 +162,34 @@ ChildProcess::~ChildProcess() {
 Result<std::optional<ExitStatus>> ChildProcess::try_wait() {
   if (status_) return std::optional<ExitStatus>(*status_);
   if (pid_ <= 0) return make_error("no child process");
-  int raw = 0;
-  pid_t got;
+  // WNOWAIT leaves the ended child a zombie, which keeps its group id from being reused while
+  // the rest of the group is ended.
+  siginfo_t info{};
+  int rc;
   do {
-    got = ::waitpid(pid_, &raw, WNOHANG);
-  } while (got < 0 && errno == EINTR);
-  if (got < 0) return make_error(errno_text(errno));
-  if (got == 0) return std::optional<ExitStatus>();
-  status_ = status_from_wait(raw);
-  return std::optional<ExitStatus>(*status_);
+    rc = ::waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOHANG | WNOWAIT);
+  } while (rc < 0 && errno == EINTR);
+  if (rc < 0) return make_error(errno_text(errno));
+  if (info.si_pid == 0) return std::optional<ExitStatus>();
+  auto reaped = reap_ended();
+  if (!reaped) return make_error(reaped.error());
+  return std::optional<ExitStatus>(*reaped);
 }
 
 Result<ExitStatus> ChildProcess::wait() {
   if (status_) return *status_;
   if (pid_ <= 0) return make_error("no child process");
+  siginfo_t info{};
+  int rc;
+  do {
+    rc = ::waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOWAIT);
+  } while (rc < 0 && errno == EINTR);
+  if (rc < 0) return make_error(errno_text(errno));
+  return reap_ended();
+}
+
+Result<ExitStatus> ChildProcess::reap_ended() {
+  if (group_ == ChildGroup::EndsWithChild) (void)::kill(-pid_, SIGKILL);  // ESRCH: nothing left
   int raw = 0;
   pid_t got;
   do {
@@ -165,9 +202,11 @@ Result<ExitStatus> ChildProcess::wait() {
 
 KillOutcome ChildProcess::kill() {
   if (status_ || pid_ <= 0) return KillOutcome::AlreadyEnded;
-  // Not yet reaped: the pid is still ours (a zombie at worst), so the signal cannot reach
-  // another process.
-  return ::kill(pid_, SIGKILL) == 0 ? KillOutcome::Signalled : KillOutcome::Failed;
+  // Not yet reaped: the pid, and so the group id, is still ours (a zombie at worst), so the
+  // signal cannot reach another process. The child itself too, should it have left its group.
+  const bool group = ::kill(-pid_, SIGKILL) == 0;
+  const bool child = ::kill(pid_, SIGKILL) == 0;
+  return group || child ? KillOutcome::Signalled : KillOutcome::Failed;
 }
 
 void ChildProcess::kill_and_wait() {
@@ -177,7 +216,7 @@ void ChildProcess::kill_and_wait() {
 }
 
 Result<RunOutput> run_and_collect(const std::vector<std::string>& argv, std::chrono::milliseconds timeout,
-                                  std::size_t max_bytes) {
+                                  OutputLimits limits, const std::stop_token& stop) {
   const auto deadline = std::chrono::steady_clock::now() + timeout;
   auto spawned = ChildProcess::spawn(argv, ChildOutput::Pipe, ChildOutput::Pipe);
   if (!spawned) return make_error(spawned.error());
@@ -185,14 +224,22 @@ Result<RunOutput> run_and_collect(const std::vector<std::string>& argv, std::chr
   UniqueFd fds[2] = {child.take_stdout(), child.take_stderr()};
   RunOutput result;
   std::string* sinks[2] = {&result.out, &result.err};
+  const std::size_t caps[2] = {limits.out, limits.err};
   char buf[16384];
 
   while (fds[0] || fds[1]) {
+    if (stop.stop_requested()) {
+      result.stopped = true;
+      break;
+    }
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) {
       result.timed_out = true;
       break;
     }
+    // Once the program has ended, reaping it ends its group, so a grandchild holding the pipes
+    // cannot keep this loop waiting for their end.
+    if (auto ended = child.try_wait(); !ended) break;
     pollfd p[2];
     nfds_t n = 0;
     int which[2];
@@ -201,7 +248,7 @@ Result<RunOutput> run_and_collect(const std::vector<std::string>& argv, std::chr
       p[n] = {fds[i].get(), POLLIN, 0};
       which[n++] = i;
     }
-    int ready = ::poll(p, n, static_cast<int>(std::min<long long>(left.count(), 1000)));
+    int ready = ::poll(p, n, static_cast<int>(std::min<long long>(left.count(), kStopLookEvery.count())));
     if (ready < 0) {
       if (errno == EINTR) continue;
       break;  // cannot watch the pipes any longer: fall through to the wait with its time-out
@@ -215,7 +262,7 @@ Result<RunOutput> run_and_collect(const std::vector<std::string>& argv, std::chr
         continue;
       }
       std::string& sink = *sinks[i];
-      const std::size_t room = max_bytes > sink.size() ? max_bytes - sink.size() : 0;
+      const std::size_t room = caps[i] > sink.size() ? caps[i] - sink.size() : 0;
       sink.append(buf, std::min<std::size_t>(room, static_cast<std::size_t>(got)));
     }
   }
@@ -223,12 +270,16 @@ Result<RunOutput> run_and_collect(const std::vector<std::string>& argv, std::chr
   fds[1].reset();
 
   // Both streams closed; the program may still be running (or hold them open no longer).
-  while (!result.timed_out) {
+  while (!result.timed_out && !result.stopped) {
     auto status = child.try_wait();
     if (!status) break;
     if (*status) {
       result.status = **status;
       return result;
+    }
+    if (stop.stop_requested()) {
+      result.stopped = true;
+      break;
     }
     if (std::chrono::steady_clock::now() >= deadline) {
       result.timed_out = true;
@@ -242,7 +293,8 @@ Result<RunOutput> run_and_collect(const std::vector<std::string>& argv, std::chr
   return result;
 }
 
-Result<RunOutput> run_quietly(const std::vector<std::string>& argv, std::chrono::milliseconds timeout) {
+Result<RunOutput> run_quietly(const std::vector<std::string>& argv, std::chrono::milliseconds timeout,
+                              const std::stop_token& stop) {
   const auto deadline = std::chrono::steady_clock::now() + timeout;
   auto spawned = ChildProcess::spawn(argv);
   if (!spawned) return make_error(spawned.error());
@@ -254,13 +306,34 @@ Result<RunOutput> run_quietly(const std::vector<std::string>& argv, std::chrono:
       result.status = **status;
       return result;
     }
-    if (std::chrono::steady_clock::now() >= deadline) break;
+    if (stop.stop_requested()) {
+      result.stopped = true;
+      break;
+    }
+    if (std::chrono::steady_clock::now() >= deadline) {
+      result.timed_out = true;
+      break;
+    }
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
-  result.timed_out = true;
   spawned->kill();
   if (auto ended = spawned->wait()) result.status = *ended;
   return result;
+}
+
+std::size_t read_child_output(int fd, char* buf, std::size_t size, const std::stop_token& stop) {
+  for (;;) {
+    if (stop.stop_requested()) return 0;
+    pollfd p{fd, POLLIN, 0};
+    const int ready = ::poll(&p, 1, static_cast<int>(kStopLookEvery.count()));
+    if (ready < 0) {
+      if (errno == EINTR) continue;
+      return 0;
+    }
+    if (ready == 0) continue;
+    const ssize_t got = read_retrying(fd, buf, size);
+    return got > 0 ? static_cast<std::size_t>(got) : 0;
+  }
 }
 
 }  // namespace kavlon

@@ -70,6 +70,17 @@ std::size_t utf8_char_start_before(std::string_view bytes, std::size_t end) {
   return c.valid && start + c.size == end ? start : end - 1;
 }
 
+std::string_view utf8_prefix(std::string_view bytes, std::size_t max_bytes) {
+  if (bytes.size() <= max_bytes) return bytes;
+  std::size_t at = 0;
+  while (at < bytes.size()) {
+    const std::size_t next = at + decode_utf8_char(bytes, at).size;
+    if (next > max_bytes) break;
+    at = next;
+  }
+  return bytes.substr(0, at);
+}
+
 std::u32string decode_utf8(std::string_view bytes) {
   std::u32string out;
   out.reserve(bytes.size());

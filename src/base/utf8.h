@@ -31,6 +31,10 @@ Utf8Char decode_utf8_char(std::string_view bytes, std::size_t at);
 // text backwards, e.g. trimming its end.
 std::size_t utf8_char_start_before(std::string_view bytes, std::size_t end);
 
+// The longest start of `bytes` that is at most `max_bytes` long and ends after a whole character
+// (an ill-formed sequence counts as one character): a cut that never splits a character.
+std::string_view utf8_prefix(std::string_view bytes, std::size_t max_bytes);
+
 // Every character of the text, ill-formed sequences as U+FFFD.
 std::u32string decode_utf8(std::string_view bytes);
 

@@ -4,7 +4,10 @@
 
 #include <signal.h>
 #include <sys/stat.h>
+
+#include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace kavlon {
@@ -13,6 +16,32 @@ namespace {
 using namespace std::chrono_literals;
 
 std::vector<std::string> sh(const std::string& script) { return {"sh", "-c", script}; }
+
+// Whether a process has ended: gone, or a zombie that its new parent has not reaped yet.
+bool has_ended(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string text;
+  std::getline(stat, text);
+  const auto name_end = text.rfind(')');
+  return text.empty() || (name_end != std::string::npos && text.substr(name_end + 2, 1) == "Z");
+}
+
+bool ends_soon(pid_t pid) {
+  for (int i = 0; i < 4000 && !has_ended(pid); ++i) std::this_thread::sleep_for(5ms);
+  return has_ended(pid);
+}
+
+// The first line a child writes on the pipe `fd`: here, the pid of what it started.
+pid_t read_pid_line(int fd) {
+  std::string line;
+  char c = 0;
+  while (read_child_output(fd, &c, 1, {}) == 1 && c != '\n') line += c;
+  return static_cast<pid_t>(std::stoi(line));
+}
+
+// A wrapper that starts a grandchild holding the wrapper's standard output, tells its pid, and
+// then `rest` ("exec sleep 60": stays; "exit 0": ends at once).
+std::vector<std::string> wrapper(const std::string& rest) { return sh("sleep 60 & echo $!; " + rest); }
 
 TEST(ChildProcess, BothStreamsAreReadTogether) {
   // 300 kB on standard error before a word on standard output: a helper that read standard
@@ -26,7 +55,7 @@ TEST(ChildProcess, BothStreamsAreReadTogether) {
 }
 
 TEST(ChildProcess, OutputBeyondTheLimitIsReadAndDropped) {
-  auto run = run_and_collect(sh("head -c 100000 /dev/zero; echo done >&2"), 20s, 1000);
+  auto run = run_and_collect(sh("head -c 100000 /dev/zero; echo done >&2"), 20s, {.out = 1000, .err = 1000});
   ASSERT_TRUE(run.ok()) << run.error();
   EXPECT_TRUE(run->status.success());
   EXPECT_EQ(run->out.size(), 1000u);
@@ -116,6 +145,91 @@ TEST(ChildProcess, PipesAreNotInheritedByOtherChildren) {
   const pid_t pid = first->pid();
   { ChildProcess gone = std::move(first).value(); }
   EXPECT_NE(::kill(pid, 0), 0);
+}
+
+TEST(ChildProcess, KillingAChildEndsWhatItStartedAndReleasesThePipe) {
+  auto child = ChildProcess::spawn(wrapper("exec sleep 60"), ChildOutput::Pipe);
+  ASSERT_TRUE(child.ok()) << child.error();
+  UniqueFd out = child->take_stdout();
+  const pid_t grandchild = read_pid_line(out.get());
+  { ChildProcess gone = std::move(child).value(); }  // killed and reaped
+  ASSERT_TRUE(ends_soon(grandchild));
+  char c = 0;
+  EXPECT_EQ(read_child_output(out.get(), &c, 1, {}), 0u);  // nobody holds the pipe any more
+}
+
+TEST(ChildProcess, WhatAChildLeavesBehindEndsWithItUnlessItOutlivesIt) {
+  for (const ChildGroup group : {ChildGroup::EndsWithChild, ChildGroup::Outlives}) {
+    auto child = ChildProcess::spawn(wrapper("exit 0"), ChildOutput::Pipe, ChildOutput::Null, group);
+    ASSERT_TRUE(child.ok()) << child.error();
+    UniqueFd out = child->take_stdout();
+    const pid_t grandchild = read_pid_line(out.get());
+    auto status = child->wait();
+    ASSERT_TRUE(status.ok()) << status.error();
+    EXPECT_TRUE(status->success());
+    if (group == ChildGroup::EndsWithChild) {
+      EXPECT_TRUE(ends_soon(grandchild));
+    } else {
+      EXPECT_FALSE(has_ended(grandchild));
+      ::kill(grandchild, SIGKILL);
+    }
+  }
+}
+
+TEST(ChildProcess, CollectingEndsWithTheProgramThoughItsGrandchildHoldsThePipes) {
+  auto run = run_and_collect(sh("sleep 60 & echo started"), 20s);
+  ASSERT_TRUE(run.ok()) << run.error();
+  EXPECT_FALSE(run->timed_out);
+  EXPECT_TRUE(run->status.success());
+  EXPECT_EQ(run->out, "started\n");
+}
+
+TEST(ChildProcess, StopEndsARunAndAReadOfAHeldPipe) {
+  std::stop_source stopped;
+  stopped.request_stop();
+  for (auto collect : {true, false}) {
+    auto run = collect ? run_and_collect(sh("sleep 30"), 20s, {}, stopped.get_token())
+                       : run_quietly(sh("sleep 30"), 20s, stopped.get_token());
+    ASSERT_TRUE(run.ok()) << run.error();
+    EXPECT_TRUE(run->stopped);
+    EXPECT_FALSE(run->timed_out);
+    EXPECT_EQ(run->status.signal, 9);
+  }
+
+  // The write end stays open (as a grandchild outside the group would keep it): only the stop
+  // can end the read.
+  int fds[2];
+  ASSERT_EQ(::pipe(fds), 0);
+  UniqueFd read_end(fds[0]), write_end(fds[1]);
+  std::stop_source stop;
+  std::size_t got = 99;
+  std::thread reader([&] {
+    char c = 0;
+    got = read_child_output(read_end.get(), &c, 1, stop.get_token());
+  });
+  stop.request_stop();
+  reader.join();
+  EXPECT_EQ(got, 0u);
+}
+
+TEST(ChildProcess, OutputForTheLogsIsBoundedAndCutOnAWholeCharacter) {
+  const std::string e_acute = "\u00E9";
+  std::string two_byte_chars;
+  for (int i = 0; i < 2000; ++i) two_byte_chars += e_acute;
+  struct Case {
+    std::string output;
+    std::size_t bytes;
+  };
+  for (const Case& c : std::vector<Case>{
+           {std::string(1024 * 1024, 'e'), kProgramOutputForLogs},
+           {"x" + two_byte_chars, kProgramOutputForLogs - 1},  // "x" then 1023 whole é
+           {" \n short \n", 5},
+       }) {
+    const std::string kept = compute_output_for_logs(c.output);
+    EXPECT_EQ(kept.size(), c.bytes);
+    EXPECT_TRUE(std::string_view(c.output).find(kept) != std::string_view::npos);
+  }
+  EXPECT_EQ(compute_output_for_logs("bad \xFF byte"), "bad \uFFFD byte");
 }
 
 }  // namespace

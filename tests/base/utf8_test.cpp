@@ -110,6 +110,24 @@ TEST(Utf8, StepBackOneCharacter) {
   EXPECT_EQ(utf8_char_start_before("\xD7", 1), 0u);
 }
 
+TEST(Utf8, PrefixNeverSplitsACharacter) {
+  struct Case {
+    std::string text;
+    std::size_t max_bytes;
+    std::string prefix;
+  };
+  for (const Case& c : std::vector<Case>{
+           {"abc", 5, "abc"},                       // short enough: whole
+           {"abc", 2, "ab"},
+           {"a\u00E9\u00E9", 4, "a\u00E9"},          // the second é would be cut in half
+           {"a\u00E9\u00E9", 5, "a\u00E9\u00E9"},
+           {"\U0001F600x", 3, ""},                  // a 4-byte character does not fit
+           {"a\xFF\xFF" "b", 3, "a\xFF\xFF"},      // ill-formed bytes count one by one
+       }) {
+    EXPECT_EQ(utf8_prefix(c.text, c.max_bytes), c.prefix) << c.text << " " << c.max_bytes;
+  }
+}
+
 TEST(Utf8, EncodeRoundTripsAndNeverWritesIllFormedText) {
   const std::u32string text = U"a\u05E9\u20AC\U0001F600\U0010FFFF";
   EXPECT_EQ(encode_utf8(text), "a\xD7\xA9\xE2\x82\xAC\xF0\x9F\x98\x80\xF4\x8F\xBF\xBF");
