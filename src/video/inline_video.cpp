@@ -4,7 +4,6 @@
 
 #include "base/log.h"
 #include "base/white_space.h"
-#include "base/worker.h"
 
 namespace kavlon::video {
 namespace {
@@ -13,12 +12,18 @@ constexpr std::string_view kModule = "kavlon::video";
 
 }  // namespace
 
-InlineVideo::InlineVideo(StreamServices services) : services_(std::move(services)) {}
+InlineVideo::InlineVideo(StreamServices services, WorkerClock worker_clock)
+    : services_(std::move(services)), worker_clock_(std::move(worker_clock)) {}
 
-InlineVideo::~InlineVideo() { stop(); }
+InlineVideo::~InlineVideo() {
+  stop();
+  jobs_.stop_and_join();
+}
 
 LivePanelView InlineVideo::tick(Clock::time_point now, const config::ExperimentalConfig& experimental, bool visible) {
+  jobs_.reap();
   poll_external_launches();
+  follow_visibility(now, visible);
   LivePanelView view;
   if (visible) {
     const std::string url(trim_white_space(experimental.web_embed_url));
@@ -34,9 +39,20 @@ LivePanelView InlineVideo::tick(Clock::time_point now, const config::Experimenta
   }
   view.frame = frame_;
   view.frame_serial = frame_serial_;
-  view.status = status_;
-  view.last_error = last_error_;
+  if (status_) view.status = compute_screen_line(*status_);
+  if (last_error_) view.last_error = compute_screen_line(*last_error_);
   return view;
+}
+
+void InlineVideo::follow_visibility(Clock::time_point now, bool visible) {
+  if (visible) {
+    hidden_since_.reset();
+    return;
+  }
+  if (!hidden_since_) hidden_since_ = now;
+  if (now - *hidden_since_ < kHiddenStopAfter || change_key_.empty()) return;
+  // Back to idle: no key matches an empty one, so the panel shown again starts afresh.
+  reset_if_changed("");
 }
 
 void InlineVideo::retry_inline(Clock::time_point now, const config::ExperimentalConfig& experimental) {
@@ -48,7 +64,7 @@ void InlineVideo::retry_inline(Clock::time_point now, const config::Experimental
 }
 
 void InlineVideo::open_external(const config::ExperimentalConfig& experimental) {
-  launches_.push_back(start_external_launch(std::string(trim_white_space(experimental.web_embed_url)),
+  launches_.push_back(start_external_launch(jobs_, std::string(trim_white_space(experimental.web_embed_url)),
                                             experimental.web_embed_kind, experimental.web_embed_muted, services_));
 }
 
@@ -98,18 +114,16 @@ void InlineVideo::start_if_needed(Clock::time_point now, const std::string& url,
   started_ = true;
 
   auto [frames_tx, frames_rx] = make_bounded_channel<InlineVideoMsg>(tuning.queue);
-  auto [stop_tx, stop_rx] = make_channel<InlineVideoStop>();
-  InlineVideoJob job{url, kind, tuning, services_};
-  auto spawned = start_worker("inline video",
-                              [job = std::move(job), tx = std::move(frames_tx), rx = std::move(stop_rx)]() mutable {
-                                run_inline_video_worker(std::move(job), std::move(tx), std::move(rx));
-                              });
-  if (!spawned) {
-    schedule_retry(now, spawned.error());
+  InlineVideoJob job{url, kind, tuning, services_, worker_clock_};
+  worker_ = jobs_.start("inline video", [job = std::move(job), tx = std::move(frames_tx)](std::stop_token stop) mutable {
+    run_inline_video_worker(std::move(job), std::move(tx), std::move(stop));
+  });
+  if (auto failed = worker_.try_recv(); failed && !failed->ok()) {
+    // Only a thread that could not be created has a message this early.
+    schedule_retry(now, failed->error());
     return;
   }
   frames_rx_ = std::move(frames_rx);
-  stop_tx_ = std::move(stop_tx);
   live_ = true;
   last_error_.reset();
   retry_at_.reset();
@@ -117,10 +131,7 @@ void InlineVideo::start_if_needed(Clock::time_point now, const std::string& url,
 }
 
 void InlineVideo::stop() {
-  if (stop_tx_) {
-    (void)stop_tx_->try_send(InlineVideoStop{});
-    stop_tx_.reset();
-  }
+  worker_.reset();
   frames_rx_.reset();
   live_ = false;
   set_frame(nullptr);
@@ -129,9 +140,9 @@ void InlineVideo::stop() {
 
 void InlineVideo::schedule_retry(Clock::time_point now, std::string error) {
   live_ = false;
-  // No stop message: the worker sees its channels dropped and ends by itself.
+  // The worker has ended or is let go; asking it to stop ends one that hangs (no picture).
   frames_rx_.reset();
-  stop_tx_.reset();
+  worker_.reset();
   if (attempts_ < std::numeric_limits<std::uint32_t>::max()) ++attempts_;
   const auto delay = compute_retry_delay(attempts_);
   log::warn(kModule, "inline video unavailable; retry scheduled",

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "base/utf8.h"
+
 namespace kavlon::video {
 
 InlineVideoTuning compute_inline_tuning(const config::ExperimentalConfig& e) {
@@ -53,6 +55,13 @@ const LivePanelTexts& live_panel_texts(bool english) {
       "שגיאה בפתיחה",
   };
   return english ? en : he;
+}
+
+std::string compute_screen_line(std::string_view text) {
+  text = text.substr(0, text.find_first_of("\r\n"));
+  std::size_t at = 0;
+  for (std::size_t n = 0; n < kScreenLineCharacters && at < text.size(); ++n) at += decode_utf8_char(text, at).size;
+  return std::string(text.substr(0, at));
 }
 
 std::string compute_error_line(bool english, std::string_view error) {

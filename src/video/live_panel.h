@@ -50,6 +50,12 @@ struct LivePanelTexts {
 };
 const LivePanelTexts& live_panel_texts(bool english);
 
+// What the panel shows of a status or error text, which may carry an outside program's output:
+// its first line, at most kScreenLineCharacters characters, cut after a whole UTF-8 character.
+// Laying out a megabyte of error text made every frame take most of a second.
+inline constexpr std::size_t kScreenLineCharacters = 200;
+std::string compute_screen_line(std::string_view text);
+
 // "{prefix}: {error}", drawn in kErrorLineColor under the status line.
 std::string compute_error_line(bool english, std::string_view error);
 struct Rgb8 {

@@ -1,8 +1,6 @@
 #include "video/mjpeg_reader.h"
 
-#include <unistd.h>
-
-#include <cerrno>
+#include "base/child_process.h"
 
 namespace kavlon::video {
 namespace {
@@ -34,16 +32,13 @@ std::vector<std::string> MjpegSplitter::feed(std::string_view chunk) {
   return images;
 }
 
-void read_mjpeg_frames(int fd, Sender<std::string>& jpeg_tx) {
+void read_mjpeg_frames(int fd, Sender<std::string>& jpeg_tx, const std::stop_token& stop) {
   MjpegSplitter splitter;
   std::string block(16384, '\0');
   for (;;) {
-    ssize_t got;
-    do {
-      got = ::read(fd, block.data(), block.size());
-    } while (got < 0 && errno == EINTR);
-    if (got <= 0) return;
-    for (auto& image : splitter.feed(std::string_view(block.data(), static_cast<std::size_t>(got)))) {
+    const std::size_t got = read_child_output(fd, block.data(), block.size(), stop);
+    if (got == 0) return;
+    for (auto& image : splitter.feed(std::string_view(block.data(), got))) {
       if (jpeg_tx.try_send(std::move(image)) == SendStatus::Closed) return;
     }
   }

@@ -2,6 +2,7 @@
 // Splits ffmpeg's image2pipe output, JPEG images written back to back, into single images.
 
 #include <cstddef>
+#include <stop_token>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,9 +28,9 @@ class MjpegSplitter {
   std::string buffer_;
 };
 
-// Reads `fd` in 16 KiB blocks until its end or a read error, offering each image on `jpeg_tx`:
-// a full channel drops the image, a closed one ends the reading. Blocking; meant for the
-// reader thread of one ffmpeg run. Does not close `fd`.
-void read_mjpeg_frames(int fd, Sender<std::string>& jpeg_tx);
+// Reads `fd` in 16 KiB blocks until its end, a read error or `stop`, offering each image on
+// `jpeg_tx`: a full channel drops the image, a closed one ends the reading. Blocking; meant for
+// the reader thread of one ffmpeg run. Does not close `fd`.
+void read_mjpeg_frames(int fd, Sender<std::string>& jpeg_tx, const std::stop_token& stop = {});
 
 }  // namespace kavlon::video

@@ -1,11 +1,9 @@
 #include "video/stream_address.h"
 
-#include <nlohmann/json.hpp>
-
-#include <set>
 #include <vector>
 
 #include "base/child_process.h"
+#include "base/json_strict.h"
 #include "base/utf8.h"
 #include "base/white_space.h"
 #include "net/http.h"
@@ -14,8 +12,6 @@
 
 namespace kavlon::video {
 namespace {
-
-using nlohmann::json;
 
 std::string ascii_lower(std::string_view text) {
   std::string out(text);
@@ -26,101 +22,15 @@ std::string ascii_lower(std::string_view text) {
 
 bool equals_nocase(std::string_view a, std::string_view lower_b) { return ascii_lower(a) == lower_b; }
 
-// nlohmann keeps the last of repeated keys silently; the records refuse them, so a reply that
-// names the player twice cannot be read two ways.
-class DuplicateKeyFinder : public json::json_sax_t {
- public:
-  std::optional<std::string> duplicate;
-  bool null() override { return true; }
-  bool boolean(bool) override { return true; }
-  bool number_integer(number_integer_t) override { return true; }
-  bool number_unsigned(number_unsigned_t) override { return true; }
-  bool number_float(number_float_t, const string_t&) override { return true; }
-  bool string(string_t&) override { return true; }
-  bool binary(binary_t&) override { return true; }
-  bool start_object(std::size_t) override {
-    keys_.emplace_back();
-    return true;
-  }
-  bool key(string_t& k) override {
-    if (!keys_.back().insert(k).second) {
-      duplicate = k;
-      return false;
-    }
-    return true;
-  }
-  bool end_object() override {
-    keys_.pop_back();
-    return true;
-  }
-  bool start_array(std::size_t) override { return true; }
-  bool end_array() override { return true; }
-  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
+constexpr json::JsonField kLinkFields[] = {{"playeruuid"}};
+constexpr json::JsonField kPlayerFields[] = {{"usetoken"}, {"streamserver"}, {"pathstream"}, {"svucdnadomain"}};
 
- private:
-  std::vector<std::set<std::string>> keys_;
-};
-
-struct FieldSpec {
-  std::string_view name;
-  bool required;
-  bool nullable;
-};
-
-// Reads the named string fields of a record given as an object or as an array in field order.
-Result<std::vector<std::optional<std::string>>> read_string_record(std::string_view text,
-                                                                   std::initializer_list<FieldSpec> fields) {
-  DuplicateKeyFinder finder;
-  const bool sax_ok = json::sax_parse(text.begin(), text.end(), &finder);
-  if (finder.duplicate) return make_error("duplicate field \"" + *finder.duplicate + "\"");
-  json value;
-  try {
-    value = json::parse(text.begin(), text.end());
-  } catch (const json::exception& e) {
-    return make_error(e.what());
-  }
-  if (!sax_ok) return make_error("invalid JSON");
-
-  const std::vector<FieldSpec> specs(fields);
-  std::vector<std::optional<std::string>> out(specs.size());
-  auto take = [&](std::size_t i, const json& v) -> Result<void> {
-    if (v.is_string()) {
-      out[i] = v.get<std::string>();
-      return ok_result();
-    }
-    if (v.is_null() && specs[i].nullable) return ok_result();
-    return make_error("field \"" + std::string(specs[i].name) + "\" must be a string");
-  };
-  if (value.is_object()) {
-    for (std::size_t i = 0; i < specs.size(); ++i) {
-      auto it = value.find(std::string(specs[i].name));
-      if (it == value.end()) {
-        if (specs[i].required) return make_error("missing field \"" + std::string(specs[i].name) + "\"");
-        continue;
-      }
-      if (auto r = take(i, *it); !r) return make_error(r.error());
-    }
-    return out;
-  }
-  if (value.is_array()) {
-    std::size_t required = 0;
-    for (const auto& s : specs) required += s.required ? 1 : 0;
-    if (value.size() < required || value.size() > specs.size()) {
-      return make_error("expected an array of " + std::to_string(required) + " to " + std::to_string(specs.size()) +
-                        " values, found " + std::to_string(value.size()));
-    }
-    for (std::size_t i = 0; i < value.size(); ++i)
-      if (auto r = take(i, value[i]); !r) return make_error(r.error());
-    return out;
-  }
-  return make_error("expected an object or an array");
-}
-
-Result<std::string> get_record(const std::string& url) {
+Result<std::string> get_record(const std::string& url, const std::stop_token& stop) {
   net::HttpRequest request;
   request.url = url;
   request.total_timeout = kRecordRequestTimeout;
   request.max_body_bytes = 1024 * 1024;
+  request.stop = stop;
   auto response = net::http_send(request);
   if (!response) return make_error(response.error());
   return std::move(response->body);
@@ -142,17 +52,21 @@ std::vector<std::string> output_lines(const std::string& bytes) {
   return lines;
 }
 
-Result<std::string> resolve_with_yt_dlp(std::string_view url) {
+Result<std::string> resolve_with_yt_dlp(std::string_view url, const std::stop_token& stop) {
   // The address goes to another program: it must be a web address, and "--" keeps even a
   // strange one from being read as an option.
   if (auto web = check_web_address(url); !web) return make_error(web.error());
 
-  auto probe = run_quietly({"yt-dlp", "--version"}, kYtDlpTimeout);
+  auto probe = run_quietly({"yt-dlp", "--version"}, kYtDlpTimeout, stop);
   if (!probe || probe->timed_out || !probe->status.success()) {
     return make_error("yt-dlp not found. Install with: sudo apt-get install -y yt-dlp");
   }
-  auto run = run_and_collect({"yt-dlp", "-g", "--no-playlist", "--no-warnings", "--", std::string(url)}, kYtDlpTimeout);
+  // Its standard output holds the stream addresses (long signed ones among them); its error
+  // text is only logged and shown, so a little more than the logs keep is enough.
+  auto run = run_and_collect({"yt-dlp", "-g", "--no-playlist", "--no-warnings", "--", std::string(url)}, kYtDlpTimeout,
+                             {.out = 64 * 1024, .err = kProgramOutputForLogs + 4}, stop);
   if (!run) return make_error("yt-dlp failed to start: " + run.error());
+  if (run->stopped) return make_error("yt-dlp was stopped");
   if (run->timed_out) {
     return make_error("yt-dlp did not finish within " + std::to_string(kYtDlpTimeout.count()) + " s");
   }
@@ -163,22 +77,23 @@ Result<std::string> resolve_with_yt_dlp(std::string_view url) {
     }
     return make_error("yt-dlp returned no playable stream URL");
   }
-  const std::string err(trim_white_space(utf8_replace_invalid(run->err)));
+  const std::string err = compute_output_for_logs(run->err);
   if (!err.empty()) return make_error("yt-dlp error: " + err);
   return make_error("yt-dlp exited with status " + run->status.describe());
 }
 
-Result<std::string> resolve_streamvu(std::string_view url, const StreamServices& services) {
+Result<std::string> resolve_streamvu(std::string_view url, const StreamServices& services,
+                                     const std::stop_token& stop) {
   const auto id = compute_streamvu_player_id(url);
   if (!id) return make_error("invalid StreamVu player URL");
 
-  auto link_body = get_record(services.streamvu_records_origin + "/links/" + net::percent_encode(*id) + ".json");
+  auto link_body = get_record(services.streamvu_records_origin + "/links/" + net::percent_encode(*id) + ".json", stop);
   if (!link_body) return make_error("link lookup failed: " + link_body.error());
   auto link = read_streamvu_link(*link_body);
   if (!link) return make_error("link JSON parse failed: " + link.error());
 
   auto player_body = get_record(services.streamvu_records_origin + "/players/" +
-                                net::percent_encode(link->player_uuid) + ".json");
+                                net::percent_encode(link->player_uuid) + ".json", stop);
   if (!player_body) return make_error("player lookup failed: " + player_body.error());
   auto player = read_streamvu_player(*player_body);
   if (!player) return make_error("player JSON parse failed: " + player.error());
@@ -211,33 +126,36 @@ std::optional<std::string> compute_streamvu_player_id(std::string_view url) {
 }
 
 Result<StreamVuLink> read_streamvu_link(std::string_view json_text) {
-  auto fields = read_string_record(json_text, {{"playeruuid", true, false}});
-  if (!fields) return make_error(fields.error());
-  return StreamVuLink{*(*fields)[0]};
+  return json::decode_json<StreamVuLink>(json_text, [](const json::JsonNode& root) {
+    const json::JsonRecord r(root, "StreamVuLinkNative", kLinkFields);
+    return StreamVuLink{json::read_json_string(r.required(0))};
+  });
 }
 
 Result<StreamVuPlayer> read_streamvu_player(std::string_view json_text) {
-  auto fields = read_string_record(json_text, {{"usetoken", true, false},
-                                               {"streamserver", true, false},
-                                               {"pathstream", true, false},
-                                               {"svucdnadomain", false, true}});
-  if (!fields) return make_error(fields.error());
-  auto& f = *fields;
-  return StreamVuPlayer{*f[0], *f[1], *f[2], f[3]};
+  return json::decode_json<StreamVuPlayer>(json_text, [](const json::JsonNode& root) {
+    const json::JsonRecord r(root, "StreamVuPlayerNative", kPlayerFields);
+    StreamVuPlayer player{json::read_json_string(r.required(0)), json::read_json_string(r.required(1)),
+                          json::read_json_string(r.required(2)), std::nullopt};
+    if (auto domain = r.optional(3); domain && !domain->value().is_null()) {
+      player.cdn_domain = json::read_json_string(*domain);
+    }
+    return player;
+  });
 }
 
 Result<std::string> resolve_inline_stream_url(std::string_view url, config::WebEmbedKind kind,
-                                              const StreamServices& services) {
+                                              const StreamServices& services, const std::stop_token& stop) {
   const std::string lower = ascii_lower(url);
   if (lower.find(".m3u8") != std::string::npos) return std::string(url);
 
   const std::string trimmed_lower = ascii_lower(trim_white_space(url));
   if (trimmed_lower.find(std::string(config::services::youtube_domain) + "/") != std::string::npos ||
       trimmed_lower.find(std::string(config::services::youtube_short_domain) + "/") != std::string::npos) {
-    return resolve_with_yt_dlp(url);
+    return resolve_with_yt_dlp(url, stop);
   }
   if (config::detect_from_url(url) == config::WebEmbedPreset::kotel) return services.kotel_playlist_url;
-  if (kind == config::WebEmbedKind::streamvu_direct_hls) return resolve_streamvu(url, services);
+  if (kind == config::WebEmbedKind::streamvu_direct_hls) return resolve_streamvu(url, services, stop);
   return make_error("Inline playback requires HLS (.m3u8), StreamVu link, or YouTube URL.");
 }
 

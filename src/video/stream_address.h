@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <string_view>
 
@@ -29,11 +30,13 @@ struct StreamServices {
 // `url` is the configured address with surrounding white space removed. The error is one
 // English line for the panel ("invalid StreamVu player URL", "yt-dlp not found. ...", ...).
 // Only web addresses are handed to yt-dlp; the result is not checked here (see web_address.h).
+// yt-dlp's error output reaches the text only as its first 2 KiB. `stop` ends the requests and
+// yt-dlp at once (the result is then an error nobody needs to read).
 Result<std::string> resolve_inline_stream_url(std::string_view url, config::WebEmbedKind kind,
-                                              const StreamServices& services = {});
+                                              const StreamServices& services = {}, const std::stop_token& stop = {});
 
-// The StreamVu records, read from JSON objects (other keys ignored, a key given twice refused)
-// or from arrays holding the values in field order. Exposed for tests.
+// The StreamVu records, read strictly (base/json_strict.h) from JSON objects (other keys ignored,
+// a key given twice refused) or from arrays holding the values in field order. Exposed for tests.
 struct StreamVuLink {
   std::string player_uuid;  // "playeruuid"
 };

@@ -3,6 +3,7 @@
 // Headless frames; stand-in programs on PATH play ffmpeg and the players.
 
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <utility>
 
@@ -138,7 +139,7 @@ TEST(LivePanelInTheFrameLoop, ButtonsReachTheVideoAndTheExternalOpener) {
   EXPECT_EQ(board.driver->record().find_text("Opened in system browser").size(), 1u);
 }
 
-TEST(LivePanelInTheFrameLoop, TheNextFrameComesInTimeForTheRetryAndAHiddenPanelLeavesTheVideo) {
+TEST(LivePanelInTheFrameLoop, TheNextFrameComesInTimeForTheRetryAndAHiddenPanelHoldsItsRetry) {
   test::ShimPrograms no_programs;
   LivePanelBoard board(true);
   ASSERT_TRUE(board.step_until([&] { return board.app->live_panel_view().last_error.has_value(); }));
@@ -162,6 +163,30 @@ TEST(LivePanelInTheFrameLoop, TheNextFrameComesInTimeForTheRetryAndAHiddenPanelL
   EXPECT_EQ(board.app->next_frame_within(), KavlonApp::kFramePace);
   EXPECT_EQ(board.app->inline_video().attempts(), 1u);
   EXPECT_FALSE(board.app->inline_video().live());
+}
+
+TEST(LivePanelInTheFrameLoop, PanelSwitchedOffStopsItsStreamWithinSeconds) {
+  test::ShimPrograms shims;
+  const auto pid_file = shims.folder() / "ffmpeg.pid";
+  shims.add("ffmpeg", "[ \"$1\" = -version ] && exit 0\necho $$ > '" + pid_file.string() + "'; exec /bin/sleep 60");
+  LivePanelBoard board(true);
+  ASSERT_TRUE(board.step_until([&] { return !test::read_file(pid_file).empty(); }));
+  const pid_t ffmpeg = std::stoi(test::read_file(pid_file));
+  EXPECT_TRUE(board.app->inline_video().live());
+
+  // A hot reload switches the live card off.
+  config::AppConfig off = board.config.clone();
+  off.experimental.web_embed_enabled = false;
+  board.app->rebuild_runtime(std::move(off));
+  board.driver->step(3);
+  EXPECT_FALSE(board.app->live_panel_shown());
+  EXPECT_EQ(::kill(ffmpeg, 0), 0) << "stopped at once";
+
+  board.now += video::kHiddenStopAfter;
+  board.driver->step();
+  EXPECT_FALSE(board.app->inline_video().started());
+  // The worker kills and reaps its ffmpeg: no such process any more.
+  EXPECT_TRUE(test::eventually([&] { return ::kill(ffmpeg, 0) != 0; })) << "ffmpeg still downloads";
 }
 
 }  // namespace

@@ -4,6 +4,9 @@
 #include <signal.h>
 #include <turbojpeg.h>
 
+#include <atomic>
+#include <thread>
+
 #include "support/log_capture.h"
 #include "video/web_address.h"
 #include "support/stream_fixtures.h"
@@ -91,7 +94,7 @@ TEST(InlineVideo, FfmpegGetsTheDefaultTuningAndAFailureIsReported) {
   EXPECT_EQ(calls[1], (std::vector<std::string>{
                           "-hide_banner", "-loglevel", "error", "-nostdin", "-fflags", "nobuffer", "-flags",
                           "low_delay", "-reconnect", "1", "-reconnect_streamed", "1", "-reconnect_delay_max", "2",
-                          "-i", "https://cdn.example/live/index.m3u8", "-an", "-vf", "fps=8,scale=640:-2", "-f",
+                          "-rw_timeout", "10000000", "-i", "https://cdn.example/live/index.m3u8", "-an", "-vf", "fps=8,scale=640:-2", "-f",
                           "image2pipe", "-vcodec", "mjpeg", "-q:v", "8", "pipe:1"}));
 }
 
@@ -217,13 +220,143 @@ TEST(InlineVideo, WithoutAutoplayOnlyRetryInlineStarts) {
   EXPECT_EQ(video.attempts(), 1u);
 }
 
-TEST(InlineVideo, HiddenPanelNeitherStartsNorStopsTheVideo) {
+// Whether a process has ended: gone, or a zombie that its new parent has not reaped yet.
+bool has_ended(pid_t pid) {
+  const std::string stat = test::read_file("/proc/" + std::to_string(pid) + "/stat");
+  const auto name_end = stat.rfind(')');
+  return stat.empty() || (name_end != std::string::npos && stat.substr(name_end + 2, 1) == "Z");
+}
+
+// The pid a stand-in wrote to `file`, once it is there.
+pid_t written_pid(const std::filesystem::path& file) {
+  std::string text;
+  EXPECT_TRUE(eventually([&] { return !(text = test::read_file(file)).empty(); })) << file;
+  return text.empty() ? -1 : static_cast<pid_t>(std::stoi(text));
+}
+
+// A stand-in ffmpeg that writes `pictures` copies of a small picture and then stays without
+// a word, its pid in "{folder}/ffmpeg.pid".
+std::string stalling_ffmpeg(const test::ShimPrograms& shims, int pictures) {
+  const auto frame_file = shims.folder() / "frame.jpg";
+  test::write_file(frame_file, solid_jpeg(16, 16));
+  std::string script = std::string(kProbeOk) + "echo $$ > '" + (shims.folder() / "ffmpeg.pid").string() + "'\n";
+  for (int i = 0; i < pictures; ++i) script += "/bin/cat '" + frame_file.string() + "'\n";
+  return script + "exec /bin/sleep 60";
+}
+
+TEST(InlineVideo, HiddenPanelNeverStartsTheVideoAndStopsItAfterAFewSeconds) {
   test::ShimPrograms shims;
+  shims.add("ffmpeg", stalling_ffmpeg(shims, 1));
   InlineVideo video;
   const auto e = stream_at("https://cdn.example/a.m3u8");
-  const auto now = Clock::time_point{} + 1000s;
+  auto now = Clock::time_point{} + 1000s;
   for (int i = 0; i < 5; ++i) video.tick(now, e, false);
   EXPECT_FALSE(video.started());
+
+  tick_until(video, now, e, [](const LivePanelView& v) { return v.frame != nullptr; });
+  const pid_t ffmpeg = written_pid(shims.folder() / "ffmpeg.pid");
+  // A moment away (a rebuild, a second without display data) leaves the stream alone.
+  video.tick(now, e, false);
+  video.tick(now + kHiddenStopAfter - 1ms, e, false);
+  EXPECT_TRUE(video.live());
+  EXPECT_FALSE(has_ended(ffmpeg));
+  // Away for longer: stopped and back to idle, ffmpeg ended.
+  const auto view = video.tick(now + kHiddenStopAfter, e, false);
+  EXPECT_FALSE(video.live());
+  EXPECT_FALSE(video.started());
+  EXPECT_FALSE(view.frame);
+  EXPECT_EQ(view.status, std::nullopt);
+  EXPECT_TRUE(eventually([&] { return has_ended(ffmpeg); })) << "ffmpeg still runs";
+  // Shown again, it starts afresh.
+  now += 1h;
+  EXPECT_EQ(video.tick(now, e, true).status, std::string(kResolvingStatusText));
+  EXPECT_TRUE(video.live());
+}
+
+TEST(InlineVideo, RunWithoutAPictureForFifteenSecondsIsEndedAndRetried) {
+  // A server that stops sending leaves ffmpeg waiting: after one picture (the picture freezes
+  // under "live") or before any (the status stays "resolving…").
+  for (int pictures : {1, 0}) {
+    SCOPED_TRACE(pictures);
+    test::ShimPrograms shims;
+    shims.add("ffmpeg", stalling_ffmpeg(shims, pictures));
+    std::atomic<std::int64_t> worker_ms{0};
+    InlineVideo video({}, [&] { return Clock::time_point(std::chrono::milliseconds(worker_ms.load())); });
+    const auto e = stream_at("https://cdn.example/a.m3u8");
+    const auto now = Clock::time_point{} + 1000s;
+
+    video.tick(now, e, true);
+    const pid_t ffmpeg = written_pid(shims.folder() / "ffmpeg.pid");
+    if (pictures > 0) tick_until(video, now, e, [](const LivePanelView& v) { return v.frame != nullptr; });
+    worker_ms = std::chrono::milliseconds(kNoPictureTimeout).count() - 1;
+    std::this_thread::sleep_for(200ms);  // a few of the worker's looks at its clock
+    EXPECT_TRUE(video.tick(now, e, true).status->starts_with("Inline stream: " + std::string(pictures ? "live" : "resolving")));
+    EXPECT_FALSE(has_ended(ffmpeg));
+
+    worker_ms += 1;
+    const auto view = tick_until(video, now, e, waiting_for_retry);
+    EXPECT_EQ(view.status, "Inline stream: reconnecting in 10s");
+    EXPECT_EQ(view.last_error, std::string(kNoPictureText));
+    EXPECT_TRUE(eventually([&] { return has_ended(ffmpeg); })) << "ffmpeg still runs";
+  }
+}
+
+TEST(InlineVideo, WrapperEndingWhileItsGrandchildHoldsThePipeEndsTheRun) {
+  test::ShimPrograms shims;
+  const auto pid_file = shims.folder() / "grandchild.pid";
+  shims.add("ffmpeg", std::string(kProbeOk) + "/bin/sleep 60 & echo $! > '" + pid_file.string() + "'; exit 1");
+  InlineVideo video;
+  const auto view = tick_until(video, Clock::now(), stream_at("https://cdn.example/a.m3u8"), waiting_for_retry);
+  EXPECT_EQ(view.last_error, "ffmpeg exited with status 1");
+  EXPECT_TRUE(eventually([&] { return has_ended(written_pid(pid_file)); })) << "the grandchild still runs";
+}
+
+TEST(InlineVideo, NothingItStartedOutlivesTheEngine) {
+  test::ShimPrograms shims;
+  const auto frame_file = shims.folder() / "frame.jpg";
+  test::write_file(frame_file, solid_jpeg(16, 16));
+  // ffmpeg as a wrapper: a grandchild holds its output while it plays and stays.
+  shims.add("ffmpeg", std::string(kProbeOk) + "echo $$ > '" + (shims.folder() / "ffmpeg.pid").string() +
+                          "'; /bin/sleep 60 & echo $! > '" + (shims.folder() / "grandchild.pid").string() +
+                          "'; /bin/cat '" + frame_file.string() + "'; exec /bin/sleep 60");
+  shims.add("mpv", "echo $$ > '" + (shims.folder() / "mpv.pid").string() + "'; exec /bin/sleep 60");
+  std::vector<pid_t> started;
+  {
+    InlineVideo video;
+    const auto e = stream_at("https://cdn.example/a.m3u8");
+    tick_until(video, Clock::now(), e, [](const LivePanelView& v) { return v.frame != nullptr; });
+    video.open_external(e);
+    tick_until(video, Clock::now(), e, [](const LivePanelView& v) { return v.status == std::string(kPlayerOpenedText); });
+    for (const char* name : {"ffmpeg.pid", "grandchild.pid", "mpv.pid"}) started.push_back(written_pid(shims.folder() / name));
+    EXPECT_GE(video.job_threads(), 2u);
+  }
+  for (const pid_t pid : started) EXPECT_TRUE(eventually([&] { return has_ended(pid); })) << pid;
+}
+
+TEST(InlineVideo, LongProgramErrorsAreCutForTheScreenAndTheLog) {
+  test::ShimPrograms shims;
+  shims.add("ffmpeg", std::string(kProbeOk) + "exit 1");
+  // yt-dlp answers with a megabyte of error text: a long first line of two-byte characters.
+  std::string error;
+  for (int i = 0; i < 300; ++i) error += "\u00E9";
+  error += "\n" + std::string(1024 * 1024, 'x');
+  const auto error_file = shims.folder() / "error.txt";
+  test::write_file(error_file, error);
+  shims.add("yt-dlp", "[ \"$1\" = --version ] && exit 0\n/bin/cat '" + error_file.string() + "' >&2; exit 1");
+  test::LogCapture log;
+  InlineVideo video;
+  const auto view = tick_until(video, Clock::now(), stream_at("https://youtu.be/abcdefghijk"), waiting_for_retry);
+
+  // On the screen: the first line, 200 whole characters.
+  std::string shown = "yt-dlp error: ";
+  for (std::size_t i = shown.size(); i < kScreenLineCharacters; ++i) shown += "\u00E9";
+  EXPECT_EQ(view.last_error, shown);
+  // In the log: the first 2 KiB.
+  ASSERT_TRUE(video.last_error());
+  EXPECT_LE(video.last_error()->size(), std::string_view("yt-dlp error: ").size() + kProgramOutputForLogs);
+  const std::string logged = log.text();
+  EXPECT_NE(logged.find("retry scheduled"), std::string::npos);
+  EXPECT_LT(logged.size(), 2 * kProgramOutputForLogs) << logged.size();
 }
 
 TEST(InlineVideo, OpenExternalShowsItsOutcomeOnALaterTick) {

@@ -55,6 +55,8 @@ TEST(StreamAddress, StreamVuPlayerId) {
            {"https://p.example/player/?" + id + "?x", id},
            {"https://p.example/player/" + id, std::nullopt},                      // no "?"
            {"https://p.example/player/?0f8e2c4a-1b3d-4e5f-a6b7", std::nullopt},  // shorter than 32
+           {"https://p.example/player/?0f8e2c4a-1b3d-4e5f-a6b7-c8d9e0f1", "0f8e2c4a-1b3d-4e5f-a6b7-c8d9e0f1"},  // 32
+           {"https://p.example/player/?0f8e2c4a-1b3d-4e5f-a6b7-c8d9e0f", std::nullopt},  // 31
            {"https://p.example/player/?0f8e2c4a1b3d4e5fa6b7c8d9e0f1a2b3", std::nullopt},  // no "-"
        }) {
     EXPECT_EQ(compute_streamvu_player_id(c.url), c.id) << c.url;
@@ -82,7 +84,10 @@ TEST(StreamAddress, StreamVuRecordsReadAsObjectsOrArrays) {
                           R"(["a","b"])", R"("a")", R"({"playeruuid":)", ""}) {
     EXPECT_FALSE(read_streamvu_link(bad).ok()) << bad;
   }
-  EXPECT_FALSE(read_streamvu_player(R"({"usetoken":"no","streamserver":"s"})").ok());
+  // The texts are those of the program's one strict JSON reader.
+  EXPECT_EQ(read_streamvu_link(R"({"playeruuid":"a","playeruuid":"b"})").error(), "duplicate field `playeruuid`");
+  EXPECT_EQ(read_streamvu_player(R"({"usetoken":"no","streamserver":"s"})").error(),
+            "missing field `pathstream` in struct StreamVuPlayerNative");
   EXPECT_FALSE(read_streamvu_player(R"({"usetoken":"no","streamserver":"s","pathstream":"p","svucdnadomain":3})").ok());
 }
 
