@@ -116,7 +116,7 @@ void BM_LivePlayback(benchmark::State& state) {
   }
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   const double self = cpu_seconds(RUSAGE_SELF) - self_before;
-  std::this_thread::sleep_for(1s);  // the stopped worker kills and reaps its ffmpeg
+  // The engine's end has killed and reaped ffmpeg, so its time is counted here.
   const double children = cpu_seconds(RUSAGE_CHILDREN) - children_before;
   state.counters["frames_per_s"] = static_cast<double>(frames) / wall;
   state.counters["board_cpu_pct"] = 100 * self / wall;
