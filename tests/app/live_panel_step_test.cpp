@@ -134,6 +134,8 @@ TEST(LivePanelInTheFrameLoop, ButtonsReachTheVideoAndTheExternalOpener) {
   // Neither mpv nor VLC here: the configured address goes to the desktop's opener.
   board.driver->click("Open external");
   ASSERT_TRUE(board.step_until([&] { return board.status() == "Opened in system browser"; }));
+  // The message comes once the opener has started; it writes down its call a moment later.
+  ASSERT_TRUE(board.step_until([&] { return !shims.calls("xdg-open").empty(); }));
   EXPECT_EQ(shims.calls("xdg-open"), (std::vector<std::vector<std::string>>{{"https://stream.example/live.m3u8"}}));
   board.driver->step();
   EXPECT_EQ(board.driver->record().find_text("Opened in system browser").size(), 1u);
