@@ -92,7 +92,8 @@ class LateToneOutput : public alarm::ToneOutput {
 // The screen the window is on, in pixels: the largest the window can become, so the largest
 // the board draws its pictures.
 gui::Vec2 screen_size(const gui::Context& ctx) {
-  gui::Vec2 size = ctx.display_size();
+  const float ppp = ctx.point_scale().pixels_per_point;
+  gui::Vec2 size{ctx.display_size().x * ppp, ctx.display_size().y * ppp};
   if (const auto desktop = gui::GlWindow::desktop_size()) {
     size.x = std::max(size.x, static_cast<float>(desktop->first));
     size.y = std::max(size.y, static_cast<float>(desktop->second));

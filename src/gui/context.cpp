@@ -78,13 +78,31 @@ Context* Context::current() {
 
 void Context::set_font_definitions(FontDefinitions defs) {
   // A runtime rebuild installs the fonts again; baking the same atlas anew would only stall.
-  const bool same = pending_fonts_ ? same_fonts(*pending_fonts_, defs) : fonts_.built() && same_fonts(fonts_.definitions(), defs);
+  const bool same = pending_fonts_ ? same_fonts(*pending_fonts_, defs)
+                                   : fonts_.built() && fonts_.pixels_per_point() == point_scale_.pixels_per_point &&
+                                         same_fonts(fonts_.definitions(), defs);
   if (!same) pending_fonts_ = std::move(defs);
+}
+
+void Context::set_point_scale(PointScale scale) {
+  point_scale_ = scale;
+  make_current();
+  ImGuiIO& io = ImGui::GetIO();
+  io.DisplayFramebufferScale = ImVec2(scale.pixels_per_point, scale.pixels_per_point);
+  // Circles and curves are cut into segments by an error measured in points: on a dense
+  // screen a round dot would show its corners.
+  const ImGuiStyle defaults;
+  ImGuiStyle& style = ImGui::GetStyle();
+  style.CircleTessellationMaxError = defaults.CircleTessellationMaxError / scale.pixels_per_point;
+  style.CurveTessellationTol = defaults.CurveTessellationTol / scale.pixels_per_point;
+  if (!pending_fonts_ && fonts_.built() && fonts_.pixels_per_point() != scale.pixels_per_point) {
+    pending_fonts_ = fonts_.definitions();
+  }
 }
 
 bool Context::apply_pending_fonts() {
   if (!pending_fonts_ || in_frame_) return false;
-  FontLibrary built = FontLibrary::build(*pending_fonts_);
+  FontLibrary built = FontLibrary::build(*pending_fonts_, point_scale_.pixels_per_point);
   pending_fonts_.reset();
   adopt_fonts(std::move(built));
   return true;
@@ -98,6 +116,8 @@ void Context::adopt_fonts(FontLibrary fonts) {
   ImGuiIO& io = ImGui::GetIO();
   io.Fonts = fonts_.atlas();
   io.FontDefault = fonts_.default_font();
+  // Baked for another scale (before the window knew its own): bake again for this one.
+  if (fonts_.built() && fonts_.pixels_per_point() != point_scale_.pixels_per_point) pending_fonts_ = fonts_.definitions();
 }
 
 void Context::set_display_size(Vec2 size) {

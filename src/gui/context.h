@@ -16,6 +16,7 @@
 #include "gui/fonts.h"
 #include "gui/geometry.h"
 #include "gui/keys.h"
+#include "gui/point_scale.h"
 
 struct ImGuiContext;
 
@@ -112,8 +113,14 @@ class Context {
   // under the same id, or an area to paint again. Taken by the renderer at the end of the frame.
   DamageMarks& damage_marks() { return damage_marks_; }
 
+  // The window's size in points.
   void set_display_size(Vec2 size);
   Vec2 display_size() const;
+  // Pixels and event coordinates per point (the window sets it before each frame). Fonts are
+  // baked at their size in pixels, so a new pixels-per-point rebuilds them when the next frame
+  // begins.
+  void set_point_scale(PointScale scale);
+  const PointScale& point_scale() const { return point_scale_; }
 
   // Headless frames (no window, no GPU): apply pending fonts, feed the input, start a frame.
   void begin_headless_frame(const FrameInput& input = {});
@@ -157,6 +164,7 @@ class Context {
   FontLibrary fonts_;  // before imgui_: the toolkit context points at its atlas
   ImGuiContext* imgui_ = nullptr;
   std::optional<FontDefinitions> pending_fonts_;
+  PointScale point_scale_;
   bool recording_ = false;
   bool in_frame_ = false;
   FrameRecord record_;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 #include "base/log.h"
 #include "gui/embedded_fonts.h"
@@ -34,6 +35,11 @@ constexpr std::array<float, 6> kBakes = {16, 22, 32, 46, 66, 96};
 // draws times (monospace) and bold runs and labels at 35 px at most. Larger text of these
 // families would be drawn scaled up from their largest bake.
 constexpr std::array<float, 4> kSmallBakes = {16, 22, 32, 46};
+
+// The atlas grows with the square of the pixels per point: 4096 x 563 at one, 4096 x 2072 at
+// two (a 4K screen), 4096 x 3603 at 2.67. Denser screens than that draw their text from bakes
+// made for this scale, a little scaled up, rather than outgrow what small boards' GPUs take.
+constexpr float kMaxBakeScale = 2.5f;
 
 // Light hinting snaps outlines to the pixel grid vertically only: stems stay crisp at the bake
 // size while widths, and so spacing and measurement, keep the outline's proportions.
@@ -65,9 +71,11 @@ FontLibrary::~FontLibrary() = default;
 FontLibrary::FontLibrary(FontLibrary&&) noexcept = default;
 FontLibrary& FontLibrary::operator=(FontLibrary&&) noexcept = default;
 
-FontLibrary FontLibrary::build(const FontDefinitions& defs, GlyphRasterizer rasterizer) {
+FontLibrary FontLibrary::build(const FontDefinitions& defs, float pixels_per_point, GlyphRasterizer rasterizer) {
   FontLibrary lib;
   lib.defs_ = defs;
+  lib.pixels_per_point_ = pixels_per_point >= 1 ? pixels_per_point : 1;
+  lib.bake_scale_ = std::min(lib.pixels_per_point_, kMaxBakeScale);
   if (lib.bake(rasterizer)) return lib;
   // A font read from a file that the atlas builder rejects would leave no font at all, and
   // the next frame would abort: build again from the fonts compiled into the program.
@@ -83,7 +91,7 @@ FontLibrary FontLibrary::build(const FontDefinitions& defs, GlyphRasterizer rast
     }
   }
   log::warn("kavlon::gui", "font atlas could not be built; using the built-in fonts only");
-  return build(compiled_in, rasterizer);
+  return build(compiled_in, pixels_per_point, rasterizer);
 }
 
 bool FontLibrary::bake(GlyphRasterizer rasterizer) {
@@ -99,7 +107,8 @@ bool FontLibrary::bake(GlyphRasterizer rasterizer) {
     std::span<const float> bakes = kBakes;
     if (family == kMonospace || family == kBold) bakes = kSmallBakes;
     std::vector<Bake> baked;
-    for (float size : bakes) {
+    for (float points : bakes) {
+      const float size = std::round(points * bake_scale_);
       ImFont* merged = nullptr;
       for (const std::string& name : names) {
         auto it = defs_.fonts.find(name);
@@ -127,6 +136,8 @@ bool FontLibrary::bake(GlyphRasterizer rasterizer) {
     // when the caller keeps them): megabytes that only a rebuild of this atlas would read, and
     // none happens (new fonts make a new library).
     atlas.ClearInputData();
+    // The toolkit's widgets draw their default font at its bake size times its scale.
+    if (ImFont* f = default_font()) f->Scale = kDefaultTextSize / f->FontSize;
     return true;
   }
   families_.clear();
@@ -152,8 +163,9 @@ FontRef FontLibrary::font(std::string_view family, float size) const {
   if (it == families_.end()) it = families_.find(kProportional);
   if (it == families_.end()) it = families_.begin();
   const std::vector<Bake>& bakes = it->second;
+  const float pixels = size * bake_scale_;
   for (const Bake& b : bakes) {
-    if (b.size >= size) return {b.font, size};
+    if (b.size >= pixels) return {b.font, size};
   }
   return {bakes.back().font, size};
 }

@@ -3,9 +3,11 @@
 // the atlas built from them.
 //
 // Every family is baked as one merged ImGui font per bake size: a glyph missing from the first
-// font of the family comes from the next. Text of any size from 4 to ~110 px is drawn scaled
-// from the smallest bake not smaller than it (the largest bake for bigger text) and measured
-// with that same bake, so a line measured to fit is drawn exactly that wide.
+// font of the family comes from the next. Sizes are given in points; bakes are made in pixels
+// (the bake sizes times the pixels per point), so text on a high-density screen keeps crisp
+// glyphs. Text of any size from 4 to ~110 points is drawn scaled from the smallest bake not
+// smaller than its size in pixels (the largest bake for bigger text) and measured with that
+// same bake, so a line measured to fit is drawn exactly that wide.
 // The atlas may change only between frames: ImGui asserts (and Debian's build aborts) when it
 // is touched inside one, so new definitions wait in Context until the next frame starts.
 
@@ -74,7 +76,7 @@ class FontLibrary {
   FontLibrary(FontLibrary&&) noexcept;
   FontLibrary& operator=(FontLibrary&&) noexcept;
 
-  // Bake sizes in pixels; text between two is drawn from the larger one.
+  // Bake sizes at one pixel per point; text between two is drawn from the larger one.
   static std::span<const float> bake_sizes();
 
   // Bakes every family into an atlas of its own, with one-channel pixels that the renderer
@@ -82,15 +84,20 @@ class FontLibrary {
   // makes it build again from the fonts compiled into the program, with a warning.
   // Any thread, but only while no toolkit context exists in the process: the toolkit counts
   // every allocation in its current context, without a lock.
-  static FontLibrary build(const FontDefinitions& defs, GlyphRasterizer rasterizer = GlyphRasterizer::freetype);
+  // `pixels_per_point` scales every bake (see PointScale), up to a limit that keeps the atlas
+  // within 4096 x 4096.
+  static FontLibrary build(const FontDefinitions& defs, float pixels_per_point = 1,
+                           GlyphRasterizer rasterizer = GlyphRasterizer::freetype);
   bool built() const { return !families_.empty(); }
+  float pixels_per_point() const { return pixels_per_point_; }
 
   // The atlas the toolkit draws from (never null).
   ImFontAtlas* atlas() const { return atlas_.get(); }
 
   // The family's font for text of `size` points; unknown families fall back to proportional.
   FontRef font(std::string_view family, float size) const;
-  // The font the toolkit's own widgets use by default.
+  // The font the toolkit's own widgets use by default, scaled to draw at kDefaultTextSize
+  // points.
   ImFont* default_font() const;
 
   // Width and height of `text` on one line (no wrapping) at `size`.
@@ -103,11 +110,13 @@ class FontLibrary {
 
  private:
   struct Bake {
-    float size;
+    float size;  // pixels
     ImFont* font;
   };
   bool bake(GlyphRasterizer rasterizer);
   FontDefinitions defs_;
+  float pixels_per_point_ = 1;  // as asked for
+  float bake_scale_ = 1;        // as baked: pixels_per_point_, capped to keep the atlas small
   std::unique_ptr<ImFontAtlas> atlas_;
   std::map<std::string, std::vector<Bake>, std::less<>> families_;
 };

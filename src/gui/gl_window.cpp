@@ -94,6 +94,18 @@ struct BakedFonts {
 
 }  // namespace
 
+namespace {
+
+// The screen a window is on, in pixels; none when SDL cannot say.
+std::optional<Vec2> screen_of(SDL_Window* window) {
+  const int display = window != nullptr ? SDL_GetWindowDisplayIndex(window) : 0;
+  SDL_DisplayMode mode{};
+  if (display < 0 || SDL_GetDesktopDisplayMode(display, &mode) != 0 || mode.w <= 0 || mode.h <= 0) return std::nullopt;
+  return Vec2{static_cast<float>(mode.w), static_cast<float>(mode.h)};
+}
+
+}  // namespace
+
 std::optional<std::pair<int, int>> GlWindow::desktop_size() {
   // The video subsystem stays up: the window opens on it next, and SDL_Quit ends it.
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return std::nullopt;
@@ -104,14 +116,20 @@ std::optional<std::pair<int, int>> GlWindow::desktop_size() {
 
 Result<std::unique_ptr<GlWindow>> GlWindow::open(const WindowOptions& options) {
   const auto started = std::chrono::steady_clock::now();
+  // The fonts are baked for the scale the window will most likely have: its size on its
+  // screen, without a platform scale (which, when there is one, rebakes them once).
+  const Vec2 asked{static_cast<float>(options.width), static_cast<float>(options.height)};
+  std::optional<Vec2> screen;
+  if (const auto desktop = desktop_size()) screen = Vec2{static_cast<float>(desktop->first), static_cast<float>(desktop->second)};
+  const PointScale expected = compute_point_scale(screen.value_or(asked), asked, asked);
   // The atlas is baked while SDL and the GL driver start. The toolkit counts allocations in its
   // current context without a lock, so this runs only while no toolkit context exists, and the
   // window's own context is made after the atlas is in.
   std::optional<Receiver<Result<BakedFonts>>> baking;
   if (options.fonts && ImGui::GetCurrentContext() == nullptr) {
-    baking = start_job("font atlas", [defs = *options.fonts] {
+    baking = start_job("font atlas", [defs = *options.fonts, ppp = expected.pixels_per_point] {
       const auto t = std::chrono::steady_clock::now();
-      BakedFonts baked{FontLibrary::build(defs)};
+      BakedFonts baked{FontLibrary::build(defs, ppp)};
       baked.ms = ms_since(t);
       return baked;
     });
@@ -187,13 +205,15 @@ Result<std::unique_ptr<GlWindow>> GlWindow::open(const WindowOptions& options) {
 
   const auto waiting = std::chrono::steady_clock::now();
   std::optional<BakedFonts> baked = take_fonts();
-  w->ctx_ = std::make_unique<Context>(Vec2{static_cast<float>(options.width), static_cast<float>(options.height)});
+  w->ctx_ = std::make_unique<Context>(asked);
+  w->ctx_->set_point_scale(expected);
   if (baked) {
     log::debug(kModule, "font atlas ready", {{"build_ms", baked->ms}, {"waited_ms", ms_since(waiting)}});
     w->ctx_->adopt_fonts(std::move(baked->fonts));
   } else if (options.fonts) {
     w->ctx_->set_font_definitions(*options.fonts);
   }
+  w->update_point_scale();
   w->ctx_->make_current();
   // The SDL back end maps the toolkit's keys to SDL scancodes; keys reach the toolkit as our
   // own codes (poll_events), so the context's map of them is put back.
@@ -288,9 +308,24 @@ void GlWindow::wait_for_input(std::chrono::milliseconds timeout) {
   if (timeout.count() > 0) SDL_WaitEventTimeout(nullptr, static_cast<int>(timeout.count()));
 }
 
+void GlWindow::update_point_scale() {
+  auto* window = static_cast<SDL_Window*>(window_);
+  int w = 0, h = 0, dw = 0, dh = 0;
+  SDL_GetWindowSize(window, &w, &h);
+  SDL_GL_GetDrawableSize(window, &dw, &dh);
+  if (w <= 0 || h <= 0 || dw <= 0 || dh <= 0) return;  // minimised: keep the last scale
+  drawable_w_ = dw;
+  drawable_h_ = dh;
+  const Vec2 drawable{static_cast<float>(dw), static_cast<float>(dh)};
+  const PointScale scale = compute_point_scale(screen_of(window).value_or(drawable), {static_cast<float>(w), static_cast<float>(h)}, drawable);
+  if (scale != ctx_->point_scale()) ctx_->set_point_scale(scale);
+  ctx_->set_display_size({drawable.x / scale.pixels_per_point, drawable.y / scale.pixels_per_point});
+}
+
 void GlWindow::begin_frame(std::optional<float> time_step_s) {
   make_current();
   ctx_->make_current();
+  update_point_scale();
   if (ctx_->apply_pending_fonts() || !fonts_uploaded_) {
     presenter_->upload_fonts(*ImGui::GetIO().Fonts);
     fonts_uploaded_ = true;
@@ -299,7 +334,17 @@ void GlWindow::begin_frame(std::optional<float> time_step_s) {
     malloc_trim(0);
   }
   ImGui_ImplSDL2_NewFrame();
-  if (time_step_s && *time_step_s > 0) ImGui::GetIO().DeltaTime = *time_step_s;
+  // The SDL back end speaks window coordinates; everything else speaks points.
+  ImGuiIO& io = ImGui::GetIO();
+  const PointScale& scale = ctx_->point_scale();
+  io.DisplaySize = ImVec2(static_cast<float>(drawable_w_) / scale.pixels_per_point,
+                          static_cast<float>(drawable_h_) / scale.pixels_per_point);
+  io.DisplayFramebufferScale = ImVec2(scale.pixels_per_point, scale.pixels_per_point);
+  if (io.MousePos.x != -FLT_MAX && io.MousePos.y != -FLT_MAX) {
+    const Vec2 p = scale.to_points({io.MousePos.x, io.MousePos.y});
+    io.MousePos = ImVec2(p.x, p.y);
+  }
+  if (time_step_s && *time_step_s > 0) io.DeltaTime = *time_step_s;
   ctx_->record().clear();
   ImGui::NewFrame();
   ctx_->mark_frame_started();
@@ -312,11 +357,7 @@ void GlWindow::end_frame(bool present) {
   const auto now = std::chrono::steady_clock::now();
   const bool full = full_redraw_ || now - last_full_ >= kFullPaintEvery;
   Damage damage;
-  if (frame != nullptr) {
-    const int fb_w = static_cast<int>(frame->DisplaySize.x * frame->FramebufferScale.x);
-    const int fb_h = static_cast<int>(frame->DisplaySize.y * frame->FramebufferScale.y);
-    damage = presenter_->draw(*frame, fb_w, fb_h, ctx_->damage_marks(), full);
-  }
+  if (frame != nullptr) damage = presenter_->draw(*frame, drawable_w_, drawable_h_, ctx_->damage_marks(), full);
   ctx_->damage_marks().clear();
   if (damage.full) last_full_ = now;
   ++stats_.frames;

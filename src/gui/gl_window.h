@@ -2,6 +2,8 @@
 // The real window: SDL2 with an OpenGL context (desktop 3.2 core, else desktop 3.0, else
 // OpenGL ES 3.0), drawn by the toolkit's OpenGL 3 renderer through a Presenter. It owns a
 // gui::Context; a frame is begin_frame(), drawing through the context, end_frame().
+// The context works in points: each frame begins by reading the window's point scale (see
+// PointScale), and the pointer reaches the toolkit in points.
 //
 // Nothing of SDL or GL leaks out: input arrives as InputEvents carrying the program's own
 // keys, and the window answers for the desktop size, the GPU and the wait for input.
@@ -123,6 +125,8 @@ class GlWindow {
   void capture_rendered_frame();
   // Shows what the frame changed on the screen (copies of its parts, or a swap).
   void show(bool present, const Damage& damage);
+  // Reads the window's sizes and screen into the context's point scale and display size.
+  void update_point_scale();
 
   std::vector<std::string> capture_requests_;
   std::vector<InputEvent> captures_;  // delivered by the next poll_events
@@ -133,6 +137,7 @@ class GlWindow {
   bool exposed_ = false;    // the screen lost the window's contents: show it again
   bool unshown_ = false;    // frames were painted but not shown: the back buffer is behind
   bool fonts_uploaded_ = false;
+  int drawable_w_ = 0, drawable_h_ = 0;  // the framebuffer, in pixels
   std::chrono::steady_clock::time_point last_full_;
   GpuInfo gpu_{};
   PresentStats stats_;

@@ -68,11 +68,14 @@ Box renderer_scissor(const ImVec4& clip, const ImDrawData& d, int fb_height) {
           static_cast<int>(hi.y - lo.y)};
 }
 
-// The clip rectangle for which the renderer sets exactly `box` (whole pixels at scale 1).
+// The clip rectangle for which the renderer sets exactly `box`, at any framebuffer scale. The
+// renderer truncates the corner and the size it computes in pixels; aiming each edge a
+// fraction of a pixel inside the truncation's step keeps rounding in points from moving it.
 ImVec4 clip_for(const Box& b, const ImDrawData& d, int fb_height) {
-  const float top = static_cast<float>(fb_height - b.y - b.h), bottom = static_cast<float>(fb_height - b.y);
-  return {d.DisplayPos.x + static_cast<float>(b.x), d.DisplayPos.y + top, d.DisplayPos.x + static_cast<float>(b.x + b.w),
-          d.DisplayPos.y + bottom};
+  const float sx = d.FramebufferScale.x, sy = d.FramebufferScale.y;
+  const float left = static_cast<float>(b.x) + 0.25f, right = static_cast<float>(b.x + b.w) + 0.5f;
+  const float bottom = static_cast<float>(fb_height - b.y) - 0.25f, top = static_cast<float>(fb_height - b.y - b.h) - 0.5f;
+  return {d.DisplayPos.x + left / sx, d.DisplayPos.y + top / sy, d.DisplayPos.x + right / sx, d.DisplayPos.y + bottom / sy};
 }
 
 }  // namespace
@@ -172,8 +175,6 @@ void Presenter::render(ImDrawData& frame) const {
 Damage Presenter::draw(ImDrawData& frame, int fb_width, int fb_height, const DamageMarks& marks, bool full) {
   if (fb_width <= 0 || fb_height <= 0) return {};
   if (fb_width != width_ || fb_height != height_) resize(fb_width, fb_height);
-  // Rebuilt parts are cut on whole pixels; at a fractional scale only whole frames are exact.
-  if (frame.FramebufferScale.x != 1.0f || frame.FramebufferScale.y != 1.0f) full = true;
   Damage damage = tracker_.compare(frame, fb_width, fb_height, marks);
   if (full && !damage.full) {
     damage.rects.assign(1, PixelRect{0, 0, fb_width, fb_height});

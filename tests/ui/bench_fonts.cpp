@@ -15,7 +15,7 @@ void BM_AtlasBuild(benchmark::State& st) {
   const gui::FontDefinitions defs = load_font_definitions(config::FontConfig{});
   int w = 0, h = 0;
   for (auto _ : st) {
-    gui::FontLibrary lib = gui::FontLibrary::build(defs, rasterizer);
+    gui::FontLibrary lib = gui::FontLibrary::build(defs, 1, rasterizer);
     w = lib.atlas()->TexWidth;
     h = lib.atlas()->TexHeight;
     benchmark::DoNotOptimize(lib.atlas()->TexPixelsAlpha8);

@@ -32,47 +32,53 @@ const gui::PaintItem* countdown_frame(const gui::FrameRecord& rec) {
 }
 
 // Renders the sample board in a real SDL2 + OpenGL 3 window in every theme and checks the
-// pixels of the background margin and the ticker band against the theme tables.
+// pixels of the background margin and the ticker band against the theme tables. A 4K window
+// lays out the same 1920x1080 points at two pixels each.
 TEST(BoardWindow, EveryThemeRendersWithItsColours) {
   if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no DISPLAY";
   const gui::Vec2 size{1920, 1080};
-  auto opened = gui::GlWindow::open({.title = "kavlon board", .width = 1920, .height = 1080, .vsync = false});
-  ASSERT_TRUE(opened.ok()) << opened.error();
-  gui::GlWindow& w = **opened;
-  install_fonts(w.context(), config::FontConfig{});
-  const data::DisplayData d = testing::sample_board();
-  const BoardLayout layout = compute_board_layout(size, d);
-  config::BrandingConfig branding;
-  config::PaymentsConfig payments;
-  config::AlertsConfig alerts;
-  config::ExperimentalConfig experimental;
-  for (const ThemeCase& t : kThemes) {
-    SCOPED_TRACE(t.name);
-    install_style(w.context(), t.theme);
-    UiState state;
-    RenderSettings settings{branding, payments, alerts, experimental};
-    settings.theme = t.theme;
-    gui::Pixels px;
-    for (int f = 0; f < 3; ++f) {
-      w.poll_events();
-      w.begin_frame();
-      draw_board(w.context(), d, state, BoardTextures{}, settings, 1.0f / 60.0f);
-      w.end_frame(false);
-      px = w.read_pixels();
+  for (const int ppp : {1, 2}) {
+    const int width = 1920 * ppp, height = 1080 * ppp;
+    auto opened = gui::GlWindow::open({.title = "kavlon board", .width = width, .height = height, .vsync = false});
+    ASSERT_TRUE(opened.ok()) << opened.error();
+    gui::GlWindow& w = **opened;
+    install_fonts(w.context(), config::FontConfig{});
+    const data::DisplayData d = testing::sample_board();
+    const BoardLayout layout = compute_board_layout(size, d);
+    config::BrandingConfig branding;
+    config::PaymentsConfig payments;
+    config::AlertsConfig alerts;
+    config::ExperimentalConfig experimental;
+    for (const ThemeCase& t : kThemes) {
+      SCOPED_TRACE(std::string(t.name) + " " + std::to_string(width));
+      install_style(w.context(), t.theme);
+      UiState state;
+      RenderSettings settings{branding, payments, alerts, experimental};
+      settings.theme = t.theme;
+      gui::Pixels px;
+      for (int f = 0; f < 3; ++f) {
+        w.poll_events();
+        w.begin_frame();
+        draw_board(w.context(), d, state, BoardTextures{}, settings, 1.0f / 60.0f);
+        w.end_frame(false);
+        px = w.read_pixels();
+      }
+      ASSERT_EQ(w.context().display_size(), size);
+      ASSERT_EQ(px.width, width);
+      ASSERT_EQ(px.height, height);
+      const ThemePalette p = compute_palette(t.theme);
+      const auto bg = px.at(1, 1);
+      EXPECT_EQ(bg.r, p.board_background.r);
+      EXPECT_EQ(bg.g, p.board_background.g);
+      EXPECT_EQ(bg.b, p.board_background.b);
+      const auto band = px.at(static_cast<int>(layout.ticker.min.x + 30) * ppp, static_cast<int>(layout.ticker.max.y - 3) * ppp);
+      EXPECT_EQ(band.r, p.ticker_band.r);
+      EXPECT_EQ(band.g, p.ticker_band.g);
+      EXPECT_EQ(band.b, p.ticker_band.b);
+      const std::string out = std::string(KAVLON_BINARY_DIR) + "/board_" + t.name +
+                              (ppp == 1 ? std::string() : "_" + std::to_string(width) + "x" + std::to_string(height)) + ".png";
+      EXPECT_TRUE(gui::save_png(out, px).ok()) << out;
     }
-    ASSERT_EQ(px.width, 1920);
-    ASSERT_EQ(px.height, 1080);
-    const ThemePalette p = compute_palette(t.theme);
-    const auto bg = px.at(1, 1);
-    EXPECT_EQ(bg.r, p.board_background.r);
-    EXPECT_EQ(bg.g, p.board_background.g);
-    EXPECT_EQ(bg.b, p.board_background.b);
-    const auto band = px.at(static_cast<int>(layout.ticker.min.x + 30), static_cast<int>(layout.ticker.max.y - 3));
-    EXPECT_EQ(band.r, p.ticker_band.r);
-    EXPECT_EQ(band.g, p.ticker_band.g);
-    EXPECT_EQ(band.b, p.ticker_band.b);
-    const std::string out = std::string(KAVLON_BINARY_DIR) + "/board_" + t.name + ".png";
-    EXPECT_TRUE(gui::save_png(out, px).ok()) << out;
   }
 }
 

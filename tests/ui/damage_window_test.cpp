@@ -2,7 +2,7 @@
 // Two real windows take the same frames side by side, one repainting only the damaged parts
 // (the default), one repainting everything (full_redraw), while the clock ticks, the ticker and
 // the long texts scroll, the alert flash and its countdown come and go, and the background
-// picture changes its pixels under the same texture id. Every frame, every theme, both sizes.
+// picture changes its pixels under the same texture id. Every frame, every theme, three sizes.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -67,7 +67,9 @@ TEST(BoardWindow, DamageTrackedFramesMatchWholeFrames) {
   // their 4 s pause by frame 6.
   constexpr float kStep = 0.75f;
   constexpr int kFrames = 8;
-  for (const auto& [w, h] : {std::pair{1920, 1080}, std::pair{1280, 720}}) {
+  // 2560x1440 is drawn at 4/3 pixels per point: repainted parts are cut on whole pixels that
+  // are not whole points.
+  for (const auto& [w, h] : {std::pair{1920, 1080}, std::pair{1280, 720}, std::pair{2560, 1440}}) {
     std::array<Side, 2> sides;
     for (int i = 0; i < 2; ++i) {
       auto opened = gui::GlWindow::open(

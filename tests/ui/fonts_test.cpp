@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <imgui.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -100,6 +101,40 @@ TEST(Fonts, EveryPresetDrawsTheBoardsCharacters) {
     // Small boards' GPUs take textures up to 4096 on a side.
     EXPECT_LE(ImGui::GetIO().Fonts->TexWidth, 4096);
     EXPECT_LE(ImGui::GetIO().Fonts->TexHeight, 4096);
+  }
+}
+
+// On a high-density screen text is baked at its size in pixels, so glyphs stay crisp, yet it
+// keeps its size in points: the toolkit's widgets still draw 16-point text and lines measure
+// as wide as at one pixel per point, give or take the hinting of another bake. A window that
+// moves to a denser screen bakes again before its next frame. Whatever the density, the atlas
+// stays within what small boards' GPUs take.
+TEST(Fonts, DenseScreensBakeTextAtItsSizeInPixels) {
+  gui::Headless plain;
+  install_fonts(plain.context(), {});
+  plain.frame([](gui::Context&) {});
+  const char* line = "Shacharis 7:30 am • שחרית";
+  const float width_at_one = plain.context().fonts().measure(gui::kProportional, 24, line).x;
+  for (const float ppp : {2.0f, 4.0f}) {
+    SCOPED_TRACE(ppp);
+    gui::Headless h;
+    install_fonts(h.context(), {});
+    h.frame([](gui::Context&) {});
+    h.context().set_point_scale({ppp, ppp});
+    h.frame([](gui::Context&) { EXPECT_FLOAT_EQ(ImGui::GetFontSize(), gui::kDefaultTextSize); });
+    const gui::FontLibrary& lib = h.context().fonts();
+    EXPECT_EQ(lib.pixels_per_point(), ppp);
+    for (const float size : {16.0f, 24.0f, 40.0f}) {
+      EXPECT_GE(lib.font(gui::kProportional, size).font->FontSize, size * std::min(ppp, 2.5f)) << size;
+      EXPECT_GE(lib.font(gui::kBold, size).font->FontSize, size * std::min(ppp, 2.5f)) << size;
+    }
+    EXPECT_NEAR(lib.measure(gui::kProportional, 24, line).x, width_at_one, width_at_one * 0.03f);
+    for (const FontConfig& f : {FontConfig{FontPreset::david_libre, ""}, FontConfig{FontPreset::custom, kSystemFont}}) {
+      install_fonts(h.context(), f);
+      h.frame([](gui::Context&) {});
+      EXPECT_LE(ImGui::GetIO().Fonts->TexWidth, 4096);
+      EXPECT_LE(ImGui::GetIO().Fonts->TexHeight, 4096);
+    }
   }
 }
 
