@@ -1,14 +1,14 @@
 #include "remote/credential_rotation.h"
 
-#include "base/worker.h"
 #include "remote/endpoints.h"
 #include "remote/received_config.h"
 
 namespace kavlon::remote {
 
-Result<RotatedCredential> run_credential_rotation(const std::string& url, const std::string& token) {
-  auto response = send_companion_request(Endpoint::credential_rotation,
-                                         companion_request(Endpoint::credential_rotation, url, token));
+Result<RotatedCredential> run_credential_rotation(const std::string& url, const std::string& token,
+                                                  std::stop_token stop) {
+  auto response = send_companion_request(
+      Endpoint::credential_rotation, companion_request(Endpoint::credential_rotation, url, token, {}, {}, std::move(stop)));
   if (!response) return make_error(response.error());
   auto reply = read_credential_rotation_response(response->body);
   if (!reply) return make_error(reply_failure_text(Endpoint::credential_rotation, reply.error()));
@@ -18,12 +18,12 @@ Result<RotatedCredential> run_credential_rotation(const std::string& url, const 
   return RotatedCredential{std::move(reply->board_token)};
 }
 
-Receiver<Result<RotatedCredential>> start_credential_rotation(const config::RemoteManagementConfig& remote,
-                                                              std::string_view command_id) {
-  return start_job("credential rotation",
-                   [url = credential_rotation_url(remote.service_url, command_id), token = remote.board_token] {
-                     return run_credential_rotation(url, token);
-                   });
+Job<Result<RotatedCredential>> start_credential_rotation(JobOwner& jobs, const config::RemoteManagementConfig& remote,
+                                                         std::string_view command_id) {
+  return jobs.start("credential rotation", [url = credential_rotation_url(remote.service_url, command_id),
+                                            token = remote.board_token](std::stop_token stop) {
+    return run_credential_rotation(url, token, std::move(stop));
+  });
 }
 
 config::AppConfig compute_config_with_credential(const config::AppConfig& applied, const RotatedCredential& rotated) {

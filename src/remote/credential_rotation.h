@@ -5,14 +5,15 @@
 // the service keeps the old one valid until it hears the rotation succeeded.
 //
 // A token is a credential: nothing here logs it or puts it in an error text.
-// run_credential_rotation blocks (worker threads only); start_credential_rotation returns at
-// once; the compute_ functions are pure.
+// run_credential_rotation blocks (worker threads only) until the reply or `stop`;
+// start_credential_rotation returns at once; the compute_ functions are pure.
 
 #include <functional>
+#include <stop_token>
 #include <string>
 #include <string_view>
 
-#include "base/channel.h"
+#include "base/jobs.h"
 #include "base/result.h"
 #include "config/app_config.h"
 #include "remote/protocol.h"
@@ -29,13 +30,14 @@ struct RotatedCredential {
 // credential rotation response: Failed to read JSON: {the reader's text}", and "credential
 // rotation returned an invalid token" for one shorter than kMinProtocol2TokenBytes (counted as
 // received, blanks included).
-Result<RotatedCredential> run_credential_rotation(const std::string& url, const std::string& token);
+Result<RotatedCredential> run_credential_rotation(const std::string& url, const std::string& token,
+                                                  std::stop_token stop = {});
 
-// run_credential_rotation on a worker for the command `command_id`, with the address and token
-// of `remote` (protocol-2 path whatever its protocol). One message; an error is also the
+// run_credential_rotation on a job of `jobs` for the command `command_id`, with the address and
+// token of `remote` (protocol-2 path whatever its protocol). One message; an error is also the
 // worker's own failure.
-Receiver<Result<RotatedCredential>> start_credential_rotation(const config::RemoteManagementConfig& remote,
-                                                              std::string_view command_id);
+Job<Result<RotatedCredential>> start_credential_rotation(JobOwner& jobs, const config::RemoteManagementConfig& remote,
+                                                         std::string_view command_id);
 
 // What the frame loop saves: the applied configuration with the new token, nothing else changed.
 config::AppConfig compute_config_with_credential(const config::AppConfig& applied, const RotatedCredential& rotated);

@@ -67,7 +67,7 @@ std::string credential_rotation_url(std::string_view service_url, std::string_vi
 }
 
 net::HttpRequest companion_request(Endpoint endpoint, std::string url, std::string_view token, std::string body,
-                                   std::string content_type) {
+                                   std::string content_type, std::stop_token stop) {
   const EndpointSpec& spec = endpoint_spec(endpoint);
   net::HttpRequest request;
   request.method = spec.method;
@@ -82,6 +82,7 @@ net::HttpRequest companion_request(Endpoint endpoint, std::string url, std::stri
   if (!token.empty()) request.headers.emplace_back("Authorization", "Bearer " + std::string(token));
   request.body = std::move(body);
   request.content_type = std::move(content_type);
+  request.stop = std::move(stop);
   return request;
 }
 

@@ -22,6 +22,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <stop_token>
 #include <string_view>
 
 #include "base/result.h"
@@ -76,9 +77,10 @@ std::string screenshot_upload_url(std::string_view service_url, std::string_view
 std::string credential_rotation_url(std::string_view service_url, std::string_view command_id);
 
 // The request for an endpoint. `token` empty: no Authorization header (pairing only; the other
-// callers never start without a token). A POST body goes with its media type.
+// callers never start without a token). A POST body goes with its media type. `stop` ends the
+// request at once (its job was let go, or the board is closing).
 net::HttpRequest companion_request(Endpoint endpoint, std::string url, std::string_view token,
-                                   std::string body = {}, std::string content_type = {});
+                                   std::string body = {}, std::string content_type = {}, std::stop_token stop = {});
 
 // Sends the request and judges the transfer: the reply on a status below 400, else the failure
 // text with the endpoint's request prefix.

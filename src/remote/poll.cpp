@@ -1,13 +1,13 @@
 #include "remote/poll.h"
 
-#include "base/worker.h"
 #include "config/json_write.h"
 #include "remote/endpoints.h"
 
 namespace kavlon::remote {
 
-PollMessage run_config_poll(const std::string& url, const std::string& token) {
-  auto response = send_companion_request(Endpoint::config_poll, companion_request(Endpoint::config_poll, url, token));
+PollMessage run_config_poll(const std::string& url, const std::string& token, std::stop_token stop) {
+  auto response = send_companion_request(Endpoint::config_poll,
+                                         companion_request(Endpoint::config_poll, url, token, {}, {}, std::move(stop)));
   if (!response) return RemotePollError{std::nullopt, response.error()};
   if (response->status == 204) return RemoteSync{};
   auto reply = read_remote_config_response(response->body);
@@ -19,7 +19,8 @@ PollMessage run_config_poll(const std::string& url, const std::string& token) {
 }
 
 PollMessage run_device_sync(const std::string& url, const std::string& token, config::AppConfig applied,
-                            std::vector<CommandResult> results, std::optional<Rejection> rejection) {
+                            std::vector<CommandResult> results, std::optional<Rejection> rejection,
+                            std::stop_token stop) {
   V2SyncRequest request;
   request.applied_revision = applied.remote_management.applied_revision;
   request.bootstrap_config = config::to_json_value(applied);
@@ -31,7 +32,7 @@ PollMessage run_device_sync(const std::string& url, const std::string& token, co
   std::string body = config::to_json_text(to_json_value(std::move(request)));
   auto response = send_companion_request(
       Endpoint::device_sync,
-      companion_request(Endpoint::device_sync, url, token, std::move(body), "application/json"));
+      companion_request(Endpoint::device_sync, url, token, std::move(body), "application/json", std::move(stop)));
   if (!response) return RemotePollError{std::nullopt, response.error()};
   auto reply = read_v2_sync_response(response->body);
   if (!reply) return RemotePollError{std::nullopt, reply_failure_text(Endpoint::device_sync, reply.error())};
@@ -43,17 +44,19 @@ PollMessage run_device_sync(const std::string& url, const std::string& token, co
   return RemoteSync{std::move(reply->commands), std::move(received).value()};
 }
 
-Receiver<Result<PollMessage>> start_config_poll(std::string url, std::string token) {
-  return start_job("remote configuration poll",
-                   [url = std::move(url), token = std::move(token)] { return run_config_poll(url, token); });
+Job<Result<PollMessage>> start_config_poll(JobOwner& jobs, std::string url, std::string token) {
+  return jobs.start("remote configuration poll", [url = std::move(url), token = std::move(token)](std::stop_token stop) {
+    return run_config_poll(url, token, std::move(stop));
+  });
 }
 
-Receiver<Result<PollMessage>> start_device_sync(std::string url, std::string token, config::AppConfig applied,
-                                                std::vector<CommandResult> results,
-                                                std::optional<Rejection> rejection) {
-  return start_job("remote sync", [url = std::move(url), token = std::move(token), applied = std::move(applied),
-                                   results = std::move(results), rejection = std::move(rejection)]() mutable {
-    return run_device_sync(url, token, std::move(applied), std::move(results), std::move(rejection));
+Job<Result<PollMessage>> start_device_sync(JobOwner& jobs, std::string url, std::string token,
+                                           config::AppConfig applied, std::vector<CommandResult> results,
+                                           std::optional<Rejection> rejection) {
+  return jobs.start("remote sync", [url = std::move(url), token = std::move(token), applied = std::move(applied),
+                                    results = std::move(results),
+                                    rejection = std::move(rejection)](std::stop_token stop) mutable {
+    return run_device_sync(url, token, std::move(applied), std::move(results), std::move(rejection), std::move(stop));
   });
 }
 

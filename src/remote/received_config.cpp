@@ -9,6 +9,9 @@
 namespace kavlon::remote {
 
 Result<ReceivedConfig> decode_remote_config(std::uint64_t revision, nlohmann::json value) {
+  // An object names it; an array gives it from its second element (the field's place) on.
+  const bool gives_onboarding = value.is_object() ? value.contains("onboarding_completed")
+                                                  : value.is_array() && value.size() >= 2;
   auto read = config_from_json_value(std::move(value));
   if (!read) return make_error("remote configuration is invalid: " + read.error());
   config::AppConfig received = std::move(read).value();
@@ -22,7 +25,11 @@ Result<ReceivedConfig> decode_remote_config(std::uint64_t revision, nlohmann::js
     }
     return make_error("remote configuration rejected: " + joined);
   }
-  return ReceivedConfig{revision, std::move(received)};
+  return ReceivedConfig{revision, std::move(received), gives_onboarding};
+}
+
+void keep_unsent_onboarding(const config::AppConfig& applied, ReceivedConfig& received) {
+  if (!received.gives_onboarding) received.config.onboarding_completed = applied.onboarding_completed;
 }
 
 void merge_remote_identity(const config::RemoteManagementConfig& local, config::RemoteManagementConfig& received,

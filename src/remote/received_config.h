@@ -16,6 +16,9 @@ namespace kavlon::remote {
 struct ReceivedConfig {
   std::uint64_t revision = 0;
   config::AppConfig config;  // normalised, without validation messages
+  // Whether the value gave `onboarding_completed`; when it did not, the reader's default (false)
+  // stands in `config` until keep_unsent_onboarding.
+  bool gives_onboarding = true;
 };
 
 // Reads the value (remote/config_from_json.h), normalises it and validates it:
@@ -32,6 +35,11 @@ Result<ReceivedConfig> decode_remote_config(std::uint64_t revision, nlohmann::js
 // trailing "/"). Either way its `applied_revision` becomes `revision`.
 void merge_remote_identity(const config::RemoteManagementConfig& local, config::RemoteManagementConfig& received,
                            std::uint64_t revision);
+
+// Before a received configuration is applied: when it does not say whether the guided setup is
+// done, this board's own state stays. A service that sends only some sections must not reopen
+// the setup over the board, which would also stop every poll until someone walks up to it.
+void keep_unsent_onboarding(const config::AppConfig& applied, ReceivedConfig& received);
 
 // Shortest token a protocol-2 block may carry (counted in bytes as stored, untrimmed).
 inline constexpr std::size_t kMinProtocol2TokenBytes = 40;

@@ -1,6 +1,7 @@
 #include "remote/remote_manager.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "base/white_space.h"
 #include "remote/endpoints.h"
@@ -25,18 +26,20 @@ RemoteFrame RemoteManager::step(const config::AppConfig& applied, bool owner_cen
   collect_rotations(frame.rotated_credentials);
   if (owner_center_open) return frame;
   auto outcome = tick(applied, now);
-  if (!outcome) return frame;
-  if (!*outcome) {
-    frame.poll_error = outcome->error();
+  if (!outcome || !*outcome) {
+    if (outcome) frame.poll_error = outcome->error();
+    start_next_capture(frame);
     return frame;
   }
   RemoteSync sync = std::move(*outcome).value();
   if (sync.configuration) {
     merge_remote_identity(applied.remote_management, sync.configuration->config.remote_management,
                           sync.configuration->revision);
+    keep_unsent_onboarding(applied, *sync.configuration);
     frame.configuration = std::move(sync.configuration);
   }
   for (auto& command : sync.commands) run_command(applied, command, frame);
+  start_next_capture(frame);
   return frame;
 }
 
@@ -47,13 +50,14 @@ void RemoteManager::run_command(const config::AppConfig& applied, RemoteCommand&
   };
   switch (plan.action) {
     case CommandAction::capture_screenshot:
-      // The running capture reports under this id; a second one would report twice.
-      if (listed(screenshots_)) return;
-      screenshots_.push_back({command.id, std::nullopt});
-      break;
+      // The pending capture reports under this id; a second one would report twice.
+      if ((screenshot_ && contains(screenshot_->ids, command.id)) || contains(waiting_screenshot_ids_, command.id)) return;
+      // Asked of the window by start_next_capture, when its turn comes.
+      waiting_screenshot_ids_.push_back(std::move(command.id));
+      return;
     case CommandAction::rotate_credentials:
       if (listed(rotations_)) return;
-      rotations_.push_back({command.id, start_credential_rotation(applied.remote_management, command.id),
+      rotations_.push_back({command.id, start_credential_rotation(jobs_, applied.remote_management, command.id),
                             {applied.remote_management.service_url, applied.remote_management.board_id,
                              applied.remote_management.board_token}});
       break;
@@ -69,39 +73,37 @@ void RemoteManager::run_command(const config::AppConfig& applied, RemoteCommand&
   frame.actions.push_back({std::move(command.id), plan.action});
 }
 
+void RemoteManager::start_next_capture(RemoteFrame& frame) {
+  if (screenshot_ || waiting_screenshot_ids_.empty()) return;
+  screenshot_ = ScreenshotJob{std::exchange(waiting_screenshot_ids_, {}), {}};
+  frame.actions.push_back({screenshot_->ids.back(), CommandAction::capture_screenshot});
+}
+
 bool RemoteManager::start_screenshot_upload(const config::AppConfig& applied, std::string_view command_id,
                                             std::shared_ptr<const ScreenImage> image) {
-  auto job = std::find_if(screenshots_.begin(), screenshots_.end(),
-                          [&](const ScreenshotJob& j) { return j.id == command_id; });
-  if (job == screenshots_.end() || job->rx) return false;
-  job->rx = remote::start_screenshot_upload(applied.remote_management, command_id, std::move(image));
+  if (!screenshot_ || screenshot_->ids.back() != command_id || screenshot_->upload.active()) return false;
+  screenshot_->upload = remote::start_screenshot_upload(jobs_, applied.remote_management, command_id, std::move(image));
   return true;
 }
 
 void RemoteManager::collect_uploads() {
-  std::vector<CommandResult> finished;
-  std::erase_if(screenshots_, [&](ScreenshotJob& job) {
-    if (!job.rx) return false;
-    auto message = job.rx->try_recv();
-    if (!message) {
-      if (message.error() != RecvError::Disconnected) return false;
-      finished.push_back({job.id, false, "screenshot upload worker stopped unexpectedly"});
-      return true;
-    }
-    if (*message) {
-      finished.push_back({job.id, true, std::move(message->value())});
-    } else {
-      finished.push_back({job.id, false, message->error()});
-    }
-    return true;
-  });
-  for (auto& result : finished) complete_command(std::move(result.id), result.success, std::move(result.result));
+  if (!screenshot_ || !screenshot_->upload.active()) return;
+  auto message = screenshot_->upload.try_recv();
+  if (!message && message.error() != RecvError::Disconnected) return;
+  // One picture answers every command it was taken for, in command order.
+  const bool success = message && *message;
+  const std::string text = !message ? "screenshot upload worker stopped unexpectedly"
+                           : success ? std::move(message->value())
+                                     : message->error();
+  std::vector<std::string> ids = std::move(screenshot_->ids);
+  screenshot_.reset();
+  for (auto& id : ids) complete_command(std::move(id), success, text);
 }
 
 void RemoteManager::collect_rotations(std::vector<CredentialToSave>& rotated) {
   std::vector<CommandResult> failed;
   std::erase_if(rotations_, [&](RotationJob& job) {
-    auto message = job.rx.try_recv();
+    auto message = job.job.try_recv();
     if (!message) {
       if (message.error() != RecvError::Disconnected) return false;
       failed.push_back({job.id, false, "credential rotation worker stopped unexpectedly"});
@@ -136,7 +138,8 @@ CredentialStore RemoteManager::store_rotated_credential(
 
 std::vector<std::string> RemoteManager::pending_screenshot_ids() const {
   std::vector<std::string> ids;
-  for (const auto& job : screenshots_) ids.push_back(job.id);
+  if (screenshot_) ids = screenshot_->ids;
+  ids.insert(ids.end(), waiting_screenshot_ids_.begin(), waiting_screenshot_ids_.end());
   return ids;
 }
 
@@ -148,46 +151,51 @@ std::vector<std::string> RemoteManager::pending_rotation_ids() const {
 
 std::optional<Result<RemoteSync>> RemoteManager::tick(const config::AppConfig& applied,
                                                       std::chrono::steady_clock::time_point now) {
-  if (rx_) {
+  if (poll_.active()) {
     if (auto finished = collect()) return finished;
-    if (rx_) return std::nullopt;  // still running
+    if (poll_.active()) return std::nullopt;  // still running
     // The worker ended without a message: a new poll may start in this same call.
   }
   const auto& remote = applied.remote_management;
   if (!remote.enabled || is_blank(remote.board_id) || is_blank(remote.board_token)) {
     return std::nullopt;
   }
-  const std::uint64_t seconds =
-      std::min(std::max<std::uint64_t>(remote.poll_seconds, kMinPollInterval.count()), kMaxPollSeconds);
-  if (last_poll_ && now - *last_poll_ < std::chrono::seconds(seconds)) return std::nullopt;
+  const std::chrono::seconds interval(
+      std::min(std::max<std::uint64_t>(remote.poll_seconds, kMinPollInterval.count()), kMaxPollSeconds));
+  const bool due = !last_poll_ || now - *last_poll_ >= interval;
+  // Results go out at once, but only once an interval: every reply may bring another command.
+  const bool early = !due && results_waiting_ && (!last_early_poll_ || now - *last_early_poll_ >= interval);
+  if (!due && !early) return std::nullopt;
+  if (early) last_early_poll_ = now;
   start_poll(applied, now);
   return std::nullopt;
 }
 
 void RemoteManager::start_poll(const config::AppConfig& applied, std::chrono::steady_clock::time_point now) {
   last_poll_ = now;
+  results_waiting_ = false;
   in_flight_result_ids_.clear();
   for (const auto& result : pending_results_) in_flight_result_ids_.push_back(result.id);
   const auto& remote = applied.remote_management;
   if (remote.protocol_version <= 1) {
-    rx_ = start_config_poll(config_poll_url(remote.service_url, remote.applied_revision), remote.board_token);
+    poll_ = start_config_poll(jobs_, config_poll_url(remote.service_url, remote.applied_revision), remote.board_token);
   } else {
     // Only the copy is made here; the JSON form is built on the worker.
-    rx_ = start_device_sync(device_sync_url(remote.service_url), remote.board_token, applied, pending_results_,
-                            rejection_);
+    poll_ = start_device_sync(jobs_, device_sync_url(remote.service_url), remote.board_token, applied,
+                              pending_results_, rejection_);
   }
 }
 
 std::optional<Result<RemoteSync>> RemoteManager::collect() {
-  auto message = rx_->try_recv();
+  auto message = poll_.try_recv();
   if (!message) {
     if (message.error() == RecvError::Disconnected) {
-      rx_.reset();
+      poll_.reset();
       in_flight_result_ids_.clear();
     }
     return std::nullopt;
   }
-  rx_.reset();
+  poll_.reset();
   Result<PollMessage> outcome = std::move(message).value();
   if (!outcome) {
     // The worker itself failed (no thread, or an escaped exception): a failure without a
@@ -216,7 +224,7 @@ std::optional<Result<RemoteSync>> RemoteManager::collect() {
 
 void RemoteManager::complete_command(std::string id, bool success, std::string result) {
   pending_results_.push_back({std::move(id), success, std::move(result)});
-  last_poll_.reset();
+  results_waiting_ = true;
 }
 
 void RemoteManager::reject_configuration(std::uint64_t revision, std::string reason) {

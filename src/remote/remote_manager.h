@@ -1,7 +1,8 @@
 #pragma once
 // RemoteManager: the remote client's state across frames. Everything that waits on the network
-// runs on workers: one poll at a time (remote/poll.h), plus the screenshot uploads and
-// credential rotations that remote commands start.
+// runs on jobs it owns: one poll at a time (remote/poll.h), one screen capture and its upload at
+// a time, and the credential rotations that remote commands start. Destroying it stops their
+// requests and waits for them (briefly: a stopped request ends within a tenth of a second).
 //
 // Each frame (KavlonApp::update, after hot reload), whether the Owner Center is open or not:
 //
@@ -27,15 +28,23 @@
 //     reload_runtime:  rebuild the runtime with a copy of the applied configuration
 //     enter_test_mode: day offset 1;  exit_test_mode: day offset 0 and no test time of day
 //     capture_screenshot: ask the toolkit to capture the window, tagged with a.command_id
+//                      (at most one a frame, and only once the previous picture is uploaded)
 //     rotate_credentials, restart_app, none: nothing (started or queued already)
 //   }
 //   if (remote.restart_due()) { INFO "remote restart acknowledged; exiting for service
 //                               relaunch"; end the process with status 75 }
 //
 // step() records the results of the commands that finish at once itself (remote/commands.h),
-// and those of finished uploads and failed rotations; a recorded result makes the next poll
-// start at once and goes out with the next protocol-2 sync. A capture or rotation whose id is
-// still pending when the service lists it again is not run twice and reports once.
+// and those of finished uploads and failed rotations; a recorded result goes out with the next
+// protocol-2 sync, which starts at once unless an early one already went within the last poll
+// interval (a service that answers every sync with a command must not turn the interval into a
+// loop of saves). A capture or rotation whose id is still pending when the service lists it
+// again is not run twice and reports once.
+//
+// Screenshots go one at a time: a window picture is a few dozen megabytes while it is encoded,
+// and a burst of capture commands must not hold one per command. Commands that arrive while a
+// picture is taken or uploaded wait together for the next picture, which answers each of them
+// with the one upload's result (the later command's capture stands for the earlier ones).
 // Only the frame loop's thread may call these members; none blocks (store_rotated_credential
 // only for its save) or logs.
 
@@ -47,7 +56,7 @@
 #include <string>
 #include <vector>
 
-#include "base/channel.h"
+#include "base/jobs.h"
 #include "base/result.h"
 #include "config/app_config.h"
 #include "remote/commands.h"
@@ -103,28 +112,35 @@ class RemoteManager {
   // Polls never come closer together than this, whatever `poll_seconds` says.
   static constexpr std::chrono::seconds kMinPollInterval{15};
 
+  RemoteManager() = default;
+  RemoteManager(const RemoteManager&) = delete;
+  RemoteManager& operator=(const RemoteManager&) = delete;
+
   // The frame loop's call. Collects finished uploads and rotations, then, unless the Owner
-  // Center (or the guided setup) is open, runs the poll cycle (tick) and plans the received
-  // commands; a capture_screenshot becomes pending until its upload reports, a
-  // rotate_credentials starts its rotation with the applied block's address and token.
+  // Center (or the guided setup) is open, runs the poll cycle (tick), plans the received
+  // commands and asks for the next screen capture when one is waiting and none is under way; a
+  // capture_screenshot stays pending until its upload reports, a rotate_credentials starts its
+  // rotation with the applied block's address and token. A received configuration comes with
+  // this board's identity (merge_remote_identity) and, when it does not say, this board's
+  // onboarding state.
   RemoteFrame step(const config::AppConfig& applied, bool owner_center_open,
                    std::chrono::steady_clock::time_point now);
 
   // The poll cycle under step(): collects the poll in flight (nullopt while it runs), or
   // starts one when remote management is on, the board id and token are not blank, and the
-  // interval has passed since the last start (or a result was recorded since). Returns a
-  // finished poll: the good sync (commands already acknowledged by an earlier result left
-  // out) or the failure text.
+  // interval has passed since the last start, or a result was recorded since and no early
+  // poll started within the last interval. Returns a finished poll: the good sync (commands
+  // already acknowledged by an earlier result left out) or the failure text.
   std::optional<Result<RemoteSync>> tick(const config::AppConfig& applied, std::chrono::steady_clock::time_point now);
 
-  // Queues a command's result for the next sync and makes the next poll due at once.
+  // Queues a command's result for the next sync, which may then start early (see tick).
   void complete_command(std::string id, bool success, std::string result);
   // A received configuration that could not be saved: reported like a refused one.
   void reject_configuration(std::uint64_t revision, std::string reason);
 
-  // Hands the captured window over to the pending capture_screenshot `command_id` (the
-  // capture's tag) and starts its upload with the applied block's address and token. Returns
-  // false, starting nothing, for a tag with no capture pending or an upload already running.
+  // Hands the captured window over to the capture asked for under `command_id` (the capture's
+  // tag) and starts its upload with the applied block's address and token. Returns false,
+  // starting nothing, for a tag with no capture asked for or an upload already running.
   bool start_screenshot_upload(const config::AppConfig& applied, std::string_view command_id,
                                std::shared_ptr<const ScreenImage> image);
 
@@ -139,24 +155,28 @@ class RemoteManager {
   // screenshot (captured or not yet) or rotation is still pending: a restart never cuts an
   // upload or loses a new credential.
   bool restart_due() const {
-    return restart_acknowledged_ && pending_results_.empty() && screenshots_.empty() && rotations_.empty();
+    return restart_acknowledged_ && pending_results_.empty() && !screenshot_ && waiting_screenshot_ids_.empty() &&
+           rotations_.empty();
   }
 
-  bool poll_in_flight() const { return rx_.has_value(); }
+  bool poll_in_flight() const { return poll_.active(); }
   const std::vector<CommandResult>& pending_results() const { return pending_results_; }
   const std::optional<Rejection>& rejection() const { return rejection_; }
-  // Command ids of the captures awaiting their picture or upload, and of the rotations running.
+  // Command ids of the captures under way or waiting for a picture, and of the rotations running.
   std::vector<std::string> pending_screenshot_ids() const;
   std::vector<std::string> pending_rotation_ids() const;
+  // Threads of the remote client's jobs not yet joined (a finished one until the next job starts).
+  std::size_t threads() const { return jobs_.threads(); }
 
  private:
+  // The one capture under way: asked of the window, then uploaded.
   struct ScreenshotJob {
-    std::string id;
-    std::optional<Receiver<Result<std::string>>> rx;  // absent until the picture arrives
+    std::vector<std::string> ids;  // the commands it answers; the last one tags the capture and the upload
+    Job<Result<std::string>> upload;  // not active until the picture arrives
   };
   struct RotationJob {
     std::string id;
-    Receiver<Result<RotatedCredential>> rx;
+    Job<Result<RotatedCredential>> job;
     RemoteConnection started_on;
   };
 
@@ -166,16 +186,25 @@ class RemoteManager {
   // Records what the command needs; a capture or rotation already pending under its id is
   // dropped without a trace.
   void run_command(const config::AppConfig& applied, RemoteCommand& command, RemoteFrame& frame);
+  // Asks for the next picture when captures wait and none is under way.
+  void start_next_capture(RemoteFrame& frame);
   void start_poll(const config::AppConfig& applied, std::chrono::steady_clock::time_point now);
 
-  std::optional<Receiver<Result<PollMessage>>> rx_;
+  Job<Result<PollMessage>> poll_;
   std::vector<std::string> in_flight_result_ids_;
   std::vector<CommandResult> pending_results_;
   std::optional<Rejection> rejection_;
   std::optional<std::chrono::steady_clock::time_point> last_poll_;
+  // A result was recorded since the last poll started.
+  bool results_waiting_ = false;
+  std::optional<std::chrono::steady_clock::time_point> last_early_poll_;
   bool restart_acknowledged_ = false;
-  std::vector<ScreenshotJob> screenshots_;  // in command order
-  std::vector<RotationJob> rotations_;       // in command order
+  std::optional<ScreenshotJob> screenshot_;
+  std::vector<std::string> waiting_screenshot_ids_;  // in command order
+  std::vector<RotationJob> rotations_;               // in command order
+  // Last, so that it is destroyed first: it stops every job and waits for it before the
+  // receivers go.
+  JobOwner jobs_;
 };
 
 }  // namespace kavlon::remote

@@ -1,6 +1,5 @@
 #include "remote/screenshot_upload.h"
 
-#include "base/worker.h"
 #include "image/png_encode.h"
 #include "remote/endpoints.h"
 #include "remote/protocol.h"
@@ -43,7 +42,8 @@ Result<std::vector<std::uint8_t>> encode_screenshot_png(const ScreenImage& image
   return std::move(png->bytes);
 }
 
-Result<std::string> run_screenshot_upload(const std::string& url, const std::string& token, const ScreenImage& image) {
+Result<std::string> run_screenshot_upload(const std::string& url, const std::string& token, const ScreenImage& image,
+                                          std::stop_token stop) {
   auto png = encode_screenshot_png(image);
   if (!png) return make_error(png.error());
   std::string body(png->begin(), png->end());
@@ -51,20 +51,22 @@ Result<std::string> run_screenshot_upload(const std::string& url, const std::str
   png->shrink_to_fit();
   auto response = send_companion_request(
       Endpoint::screenshot_upload,
-      companion_request(Endpoint::screenshot_upload, url, token, std::move(body), "image/png"));
+      companion_request(Endpoint::screenshot_upload, url, token, std::move(body), "image/png", std::move(stop)));
   if (!response) return make_error(response.error());
   auto reply = read_screenshot_upload_response(response->body);
   if (!reply) return make_error(reply_failure_text(Endpoint::screenshot_upload, reply.error()));
   return "Screenshot uploaded: " + reply->id;
 }
 
-Receiver<Result<std::string>> start_screenshot_upload(const config::RemoteManagementConfig& remote,
-                                                      std::string_view command_id,
-                                                      std::shared_ptr<const ScreenImage> image) {
-  return start_job("screenshot upload", [url = screenshot_upload_url(remote.service_url, command_id),
-                                         token = remote.board_token, image = std::move(image)] {
-    if (!image) return Result<std::string>(make_error("screenshot pixel data is invalid"));
-    return run_screenshot_upload(url, token, *image);
+Job<Result<std::string>> start_screenshot_upload(JobOwner& jobs, const config::RemoteManagementConfig& remote,
+                                                 std::string_view command_id, std::shared_ptr<const ScreenImage> image) {
+  return jobs.start("screenshot upload", [url = screenshot_upload_url(remote.service_url, command_id),
+                                          token = remote.board_token,
+                                          image = std::move(image)](std::stop_token stop) mutable {
+    // The picture goes with the job's end, not with the thread's.
+    const std::shared_ptr<const ScreenImage> picture = std::move(image);
+    if (!picture) return Result<std::string>(make_error("screenshot pixel data is invalid"));
+    return run_screenshot_upload(url, token, *picture, std::move(stop));
   });
 }
 

@@ -6,15 +6,16 @@
 // (remote/remote_manager.h), which starts the job below and records its result.
 //
 // encode_screenshot_png is pure (any thread); run_screenshot_upload blocks (worker threads
-// only); start_screenshot_upload returns at once. None logs.
+// only) until the reply or `stop`; start_screenshot_upload returns at once. None logs.
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <stop_token>
 #include <string>
 #include <vector>
 
-#include "base/channel.h"
+#include "base/jobs.h"
 #include "base/result.h"
 #include "config/app_config.h"
 
@@ -47,14 +48,14 @@ Result<std::vector<std::uint8_t>> encode_screenshot_png(const ScreenImage& image
 // Success: "Screenshot uploaded: {the service's id of the picture}". The errors: those of
 // encode_screenshot_png (nothing is sent then), "screenshot upload failed: {the HTTP client's
 // text}", "invalid screenshot upload response: Failed to read JSON: {the reader's text}".
-Result<std::string> run_screenshot_upload(const std::string& url, const std::string& token, const ScreenImage& image);
+Result<std::string> run_screenshot_upload(const std::string& url, const std::string& token, const ScreenImage& image,
+                                          std::stop_token stop = {});
 
-// run_screenshot_upload on a worker, for the command `command_id`, with the address and token
-// of `remote` (the applied configuration's block; protocol-2 path whatever its protocol). The
-// picture is shared read-only with the worker, never copied. The receiver gets one message;
-// an error is also the worker's own failure.
-Receiver<Result<std::string>> start_screenshot_upload(const config::RemoteManagementConfig& remote,
-                                                      std::string_view command_id,
-                                                      std::shared_ptr<const ScreenImage> image);
+// run_screenshot_upload on a job of `jobs`, for the command `command_id`, with the address and
+// token of `remote` (the applied configuration's block; protocol-2 path whatever its protocol).
+// The picture is shared read-only with the worker, never copied, and let go when the job ends.
+// One message; an error is also the worker's own failure.
+Job<Result<std::string>> start_screenshot_upload(JobOwner& jobs, const config::RemoteManagementConfig& remote,
+                                                 std::string_view command_id, std::shared_ptr<const ScreenImage> image);
 
 }  // namespace kavlon::remote

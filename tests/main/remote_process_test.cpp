@@ -6,7 +6,12 @@
 #include <stdlib.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <string_view>
+#include <thread>
 
 #include "config/app_config.h"
 #include "config/json_write.h"
@@ -91,6 +96,75 @@ TEST(RemoteProcess, AppliesAReceivedConfigurationAndEndsWithStatus75ForARestart)
   EXPECT_EQ(out.find("config reloaded"), std::string::npos) << out;
   EXPECT_EQ(out.find(kToken), std::string::npos) << out;
   EXPECT_EQ(p.err().find(kToken), std::string::npos) << p.err();
+}
+
+// VmRSS, VmHWM (kB) and Threads of a process, from the kernel.
+struct ProcessFigures {
+  long rss_kb = 0, peak_kb = 0, threads = 0;
+};
+
+ProcessFigures figures_of(pid_t pid) {
+  ProcessFigures f;
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    const auto value = [&](std::string_view name) { return std::stol(line.substr(name.size())); };
+    if (line.starts_with("VmRSS:")) f.rss_kb = value("VmRSS:");
+    if (line.starts_with("VmHWM:")) f.peak_kb = value("VmHWM:");
+    if (line.starts_with("Threads:")) f.threads = value("Threads:");
+  }
+  return f;
+}
+
+// Not a test but a measured run, for the figures of one reply carrying a hundred capture
+// commands: the board's memory and threads before, at their peak and after the burst. Run by hand
+// under Xvfb with --gtest_also_run_disabled_tests; KAVLON_BURST_EXE names another build of the
+// board to compare (a release build gives the figures that count).
+TEST(RemoteProcess, DISABLED_FiguresOfABurstOfScreenshotCommands) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs an X display (run under xvfb-run)";
+  const char* exe = std::getenv("KAVLON_BURST_EXE") ? std::getenv("KAVLON_BURST_EXE") : KAVLON_EXE;
+  FakeCompanion fake;
+  fake.add_token(kToken, "board-1");
+  TempFolder dir;
+  const fs::path path = dir.path() / "board/config.toml";
+  fs::create_directories(path.parent_path());
+  config::AppConfig local;
+  local.onboarding_completed = true;
+  local.sample_mode = true;
+  local.remote_management.enabled = true;
+  local.remote_management.service_url = fake.origin();
+  local.remote_management.board_id = "board-1";
+  local.remote_management.board_token = kToken;
+  local.remote_management.poll_seconds = 15;
+  local.remote_management.protocol_version = 2;
+  ASSERT_TRUE(local.save(path));
+
+  Process p(exe, dir.path(), board_env(dir.path(), path, fake.ca_file()), dir.path());
+  ASSERT_TRUE(fake.wait_for_requests(1, seconds(90))) << p.out() << p.err();
+  std::this_thread::sleep_for(seconds(5));  // the board settles
+  const ProcessFigures before = figures_of(p.pid());
+
+  constexpr int kCommands = 100;
+  for (int i = 0; i < kCommands; ++i) fake.queue_command("shot-" + std::to_string(i), "capture_screenshot");
+  long most_threads = before.threads;
+  const auto start = steady_clock::now();
+  while (fake.command_results().size() < static_cast<std::size_t>(kCommands) && steady_clock::now() - start < minutes(5)) {
+    most_threads = std::max(most_threads, figures_of(p.pid()).threads);
+    std::this_thread::sleep_for(milliseconds(20));
+  }
+  const double burst_s = duration<double>(steady_clock::now() - start).count();
+  const ProcessFigures end_of_burst = figures_of(p.pid());
+  std::this_thread::sleep_for(seconds(10));
+  const ProcessFigures after = figures_of(p.pid());
+
+  std::printf("board: %s\n", exe);
+  std::printf("results %zu of %d after %.1f s; screenshots stored %zu\n", fake.command_results().size(), kCommands,
+              burst_s, fake.screenshots().size());
+  std::printf("before: RSS %ld MB, peak %ld MB, %ld threads\n", before.rss_kb / 1024, before.peak_kb / 1024,
+              before.threads);
+  std::printf("burst:  peak %ld MB, at most %ld threads\n", end_of_burst.peak_kb / 1024, most_threads);
+  std::printf("after:  RSS %ld MB, %ld threads (10 s later)\n", after.rss_kb / 1024, after.threads);
+  EXPECT_EQ(fake.command_results().size(), static_cast<std::size_t>(kCommands));
 }
 
 }  // namespace

@@ -8,8 +8,11 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <type_traits>
+#include <utility>
 
 #include "base/channel.h"
+#include "base/jobs.h"
 #include "base/result.h"
 #include "support/fake_companion.h"
 #include "support/scoped_env.h"
@@ -27,9 +30,10 @@ inline const bool kNoProxy = [] {
 // A registered protocol-2 token of 44 bytes.
 inline const std::string kToken = "board-token-0123456789-0123456789-0123456789";
 
-// The one message a worker sends; a failure of the test when none comes within 15 s.
-template <typename T>
-std::optional<T> wait_for_message(Receiver<T>& rx) {
+// The one message a worker sends (through its Receiver or its Job); a failure of the test when
+// none comes within 15 s.
+template <typename Source, typename T = std::remove_cvref_t<decltype(*std::declval<Source&>().try_recv())>>
+std::optional<T> wait_for_message(Source& rx) {
   using namespace std::chrono_literals;
   for (int i = 0; i < 3000; ++i) {
     auto message = rx.try_recv();
@@ -47,6 +51,7 @@ class CompanionTest : public testing::Test {
 
   test::FakeCompanion fake_;
   test::ScopedEnv trust_{"SSL_CERT_FILE", fake_.ca_file().c_str()};
+  JobOwner jobs_;  // the workers a test starts itself; stopped before the service goes
 };
 
 }  // namespace kavlon::remote

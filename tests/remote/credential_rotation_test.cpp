@@ -21,7 +21,7 @@ class CredentialRotation : public CompanionTest {
   }
 
   Result<RotatedCredential> rotate(const RemoteManagementConfig& b, std::string_view id) {
-    auto rx = start_credential_rotation(b, id);
+    auto rx = start_credential_rotation(jobs_, b, id);
     auto message = wait_for_message(rx);
     if (!message) return make_error("(no message)");
     return std::move(*message);

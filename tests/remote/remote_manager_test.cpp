@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <functional>
 #include <mutex>
 #include <thread>
@@ -568,8 +569,149 @@ TEST_F(RemoteCycle, ARestartWaitsForARunningUpload) {
 
   step_until(config, [&] { return has_result("s1"); });
   EXPECT_FALSE(remote_.restart_due());  // its result is not delivered yet
+  // The restart's result took this interval's early sync; the upload's goes with the next one.
+  finish_frame(config);
+  EXPECT_FALSE(remote_.poll_in_flight());
+  EXPECT_FALSE(remote_.restart_due());
+  now_ += 30s;
   finish_frame(config);
   EXPECT_TRUE(remote_.restart_due());
+}
+
+TEST_F(RemoteCycle, ABurstOfCapturesTakesOnePictureAtATimeAndAnswersEveryCommand) {
+  const AppConfig config = with_protocol(2);
+  std::vector<std::string> burst;
+  for (int i = 0; i < 100; ++i) {
+    burst.push_back("s" + std::to_string(i));
+    fake_.queue_command(burst.back(), "capture_screenshot");
+  }
+  // One reply, one picture asked for: the last command's capture stands for all of them.
+  RemoteFrame frame = finish_frame(config);
+  ASSERT_EQ(frame.actions.size(), 1u);
+  EXPECT_EQ(frame.actions[0].command_id, "s99");
+  EXPECT_EQ(frame.actions[0].action, CommandAction::capture_screenshot);
+  EXPECT_EQ(remote_.pending_screenshot_ids(), burst);
+  ASSERT_TRUE(remote_.start_screenshot_upload(config, "s99", window_picture()));
+
+  // Commands listed while that picture uploads wait for the next one, asked only after it.
+  fake_.script("/api/v2/device/screenshots", {200, R"({"id":"shot-1"})", "application/json", 1s});
+  fake_.script("/api/v2/device/sync", {200, R"({"commands":[{"id":"t1","command":"capture_screenshot"},)"
+                                            R"({"id":"t2","command":"capture_screenshot"}]})"});
+  now_ += 30s;
+  std::vector<RemoteAction> asked;
+  for (int i = 0; i < 3000 && asked.empty(); ++i) {
+    EXPECT_LE(remote_.threads(), 2u);  // the poll and the upload at most
+    asked = remote_.step(config, false, now_).actions;
+    if (!asked.empty()) EXPECT_TRUE(has_result("s0"));  // not before the first picture is uploaded
+    std::this_thread::sleep_for(5ms);
+  }
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0].command_id, "t2");
+  EXPECT_EQ(asked[0].action, CommandAction::capture_screenshot);
+  std::vector<CommandResult> expected;
+  for (const auto& id : burst) expected.push_back({id, true, "Screenshot uploaded: shot-1"});
+  EXPECT_EQ(remote_.pending_results(), expected);
+  EXPECT_EQ(fake_.screenshots().size(), 0u);  // the scripted reply stood for the service's store
+  EXPECT_EQ(remote_.pending_screenshot_ids(), (std::vector<std::string>{"t1", "t2"}));
+  ASSERT_TRUE(remote_.start_screenshot_upload(config, "t2", window_picture()));
+  step_until(config, [&] { return has_result("t1") && has_result("t2"); });
+  EXPECT_EQ(fake_.screenshots().size(), 1u);
+  EXPECT_TRUE(remote_.pending_screenshot_ids().empty());
+}
+
+TEST_F(RemoteCycle, RepliesWithCommandsBringAtMostOneEarlySyncAnInterval) {
+  // A service that lists a new command in every reply.
+  const AppConfig config = with_protocol(2);
+  for (int i = 0; i < 10; ++i) {
+    fake_.script("/api/v2/device/sync",
+                 {200, R"({"commands":[{"id":"c)" + std::to_string(i) + R"(","command":"refresh_data"}]})"});
+  }
+  const auto syncs_after_frames = [&](Clock::time_point at) {
+    for (int i = 0; i < 50; ++i) {
+      remote_.step(config, false, at);
+      if (remote_.poll_in_flight()) finish_frame(config);
+    }
+    return fake_.requests().size();
+  };
+  // The interval's own sync, and one early sync for its command's result.
+  EXPECT_EQ(syncs_after_frames(now_), 2u);
+  EXPECT_EQ(syncs_after_frames(now_ + 29s), 2u);
+  EXPECT_EQ(syncs_after_frames(now_ + 30s), 4u);
+  // Every result still goes out, with the next sync.
+  std::vector<std::string> delivered;
+  for (const auto& request : fake_.requests()) {
+    const json sent = json::parse(request.body);
+    for (const auto& result : sent["command_results"]) delivered.push_back(result["id"]);
+  }
+  EXPECT_EQ(delivered, (std::vector<std::string>{"c0", "c1", "c2"}));
+}
+
+TEST_F(RemoteCycle, AReceivedConfigurationThatDoesNotSayKeepsTheOnboardingState) {
+  struct Case {
+    json value;
+    bool applied;   // this board's state
+    bool expected;  // the received configuration's, after the merge
+  } cases[] = {
+      {{{"ticker_text", "partial"}}, true, true},
+      {{{"ticker_text", "partial"}}, false, false},
+      {{{"onboarding_completed", false}}, true, false},  // said outright: taken
+      {{{"onboarding_completed", true}}, false, true},
+      {json::array({2}), true, true},  // the array form without its second field
+      {json::array({2, false}), true, false},
+  };
+  for (const auto& c : cases) {
+    AppConfig config = with_protocol(2);
+    config.onboarding_completed = c.applied;
+    fake_.script("/api/v2/device/sync", {200, json{{"config", {{"revision", 5}, {"value", c.value}}}}.dump()});
+    now_ += 30s;
+    RemoteFrame frame = finish_frame(config);
+    ASSERT_TRUE(frame.configuration) << c.value << ": " << frame.poll_error.value_or("");
+    EXPECT_EQ(frame.configuration->config.onboarding_completed, c.expected) << c.value;
+  }
+}
+
+// Threads of this process, from the kernel's count.
+std::size_t process_threads() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.starts_with("Threads:")) return std::stoul(line.substr(8));
+  }
+  return 0;
+}
+
+TEST_F(RemoteCycle, ClosingTheClientEndsItsRequestsAndThreads) {
+  ASSERT_TRUE(std::holds_alternative<RemoteSync>(
+      run_device_sync(device_sync_url(fake_.origin()), kToken, with_protocol(2), {}, {})));  // the service's threads are up
+  const std::size_t before = process_threads();
+  // A sync the service never answers.
+  fake_.script("/api/v2/device/sync", {200, "{}", "application/json", 600s});
+  auto client = std::make_unique<RemoteManager>();
+  EXPECT_FALSE(client->tick(with_protocol(2), now_));
+  ASSERT_TRUE(fake_.wait_for_requests(2, 10s));
+  EXPECT_EQ(client->threads(), 1u);
+  client.reset();
+  EXPECT_EQ(process_threads(), before);
+}
+
+TEST_F(RemoteCycle, AStoppedRequestEndsAsCancelledWithoutReachingTheService) {
+  std::stop_source stop;
+  stop.request_stop();
+  const std::string base = fake_.origin();
+  const auto picture = window_picture();
+  const std::pair<std::string, std::string> runs[] = {
+      {std::get<RemotePollError>(run_config_poll(config_poll_url(base, 3), kToken, stop.get_token())).message,
+       "remote configuration request failed: " + config_poll_url(base, 3)},
+      {std::get<RemotePollError>(run_device_sync(device_sync_url(base), kToken, with_protocol(2), {}, {}, stop.get_token()))
+           .message,
+       "remote sync failed: " + device_sync_url(base)},
+      {run_screenshot_upload(screenshot_upload_url(base, "s"), kToken, *picture, stop.get_token()).error(),
+       "screenshot upload failed: " + screenshot_upload_url(base, "s")},
+      {run_credential_rotation(credential_rotation_url(base, "r"), kToken, stop.get_token()).error(),
+       "credential rotation failed: " + credential_rotation_url(base, "r")},
+  };
+  for (const auto& [error, prefix] : runs) EXPECT_EQ(error, prefix + ": cancelled");
+  EXPECT_TRUE(fake_.requests().empty());
 }
 
 }  // namespace

@@ -84,7 +84,7 @@ class ScreenshotUpload : public CompanionTest {
   }
 
   std::string upload(const RemoteManagementConfig& b, std::string_view id, ScreenImage image) {
-    auto rx = start_screenshot_upload(b, id, std::make_shared<const ScreenImage>(std::move(image)));
+    auto rx = start_screenshot_upload(jobs_, b, id, std::make_shared<const ScreenImage>(std::move(image)));
     auto message = wait_for_message(rx);
     if (!message) return "(no message)";
     return *message ? "ok: " + message->value() : message->error();
