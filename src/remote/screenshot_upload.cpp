@@ -1,5 +1,7 @@
 #include "remote/screenshot_upload.h"
 
+#include <span>
+
 #include "image/png_encode.h"
 #include "remote/endpoints.h"
 #include "remote/protocol.h"
@@ -30,13 +32,22 @@ Result<std::vector<std::uint8_t>> encode_screenshot_png(const ScreenImage& image
   const std::size_t bytes = static_cast<std::size_t>(image.width * image.height * 4);
   if (image.rgba.size() < bytes) return make_error("screenshot pixel data is invalid");
 
-  std::vector<std::uint8_t> straight(image.rgba.begin(), image.rgba.begin() + static_cast<std::ptrdiff_t>(bytes));
-  for (std::size_t i = 0; i < bytes; i += 4) {
-    const std::uint8_t alpha = straight[i + 3];
-    for (std::size_t c = 0; c < 3; ++c) straight[i + c] = unpremultiply(straight[i + c], alpha);
+  const std::span<const std::uint8_t> pixels(image.rgba.data(), bytes);
+  // A window as the screen shows it is opaque, and then premultiplied is straight already: no
+  // second copy of a picture that may be tens of megabytes.
+  bool opaque = true;
+  for (std::size_t i = 3; i < bytes && opaque; i += 4) opaque = pixels[i] == 255;
+  std::vector<std::uint8_t> straight;
+  if (!opaque) {
+    straight.assign(pixels.begin(), pixels.end());
+    for (std::size_t i = 0; i < bytes; i += 4) {
+      const std::uint8_t alpha = straight[i + 3];
+      for (std::size_t c = 0; c < 3; ++c) straight[i + c] = unpremultiply(straight[i + c], alpha);
+    }
   }
-  auto png = image::encode_png(
-      {static_cast<std::uint32_t>(image.width), static_cast<std::uint32_t>(image.height), straight}, max_png_bytes);
+  auto png = image::encode_png({static_cast<std::uint32_t>(image.width), static_cast<std::uint32_t>(image.height),
+                                opaque ? pixels : std::span<const std::uint8_t>(straight)},
+                               max_png_bytes);
   if (!png) return make_error("failed to encode screenshot: " + png.error());
   if (png->over_limit) return make_error("encoded screenshot exceeds the 8 MB upload limit");
   return std::move(png->bytes);
@@ -63,7 +74,7 @@ Job<Result<std::string>> start_screenshot_upload(JobOwner& jobs, const config::R
   return jobs.start("screenshot upload", [url = screenshot_upload_url(remote.service_url, command_id),
                                           token = remote.board_token,
                                           image = std::move(image)](std::stop_token stop) mutable {
-    // The picture goes with the job's end, not with the thread's.
+    // Released when the upload ends, not when the thread does.
     const std::shared_ptr<const ScreenImage> picture = std::move(image);
     if (!picture) return Result<std::string>(make_error("screenshot pixel data is invalid"));
     return run_screenshot_upload(url, token, *picture, std::move(stop));
