@@ -4,7 +4,6 @@
 
 #include "base/version.h"
 #include "base/white_space.h"
-#include "base/worker.h"
 #include "net/http.h"
 
 namespace kavlon::app {
@@ -40,10 +39,11 @@ std::optional<std::string> compute_impression_due(const config::PaymentsConfig& 
   return compute_impression_key(payments, *active.method, active.slot);
 }
 
-void start_impression_post(std::string url, std::string body) {
+void start_impression_post(JobOwner& jobs, std::string url, std::string body) {
   // A refused thread drops this impression; the board carries on.
-  (void)start_worker("payment impression", [url = std::move(url), body = std::move(body)] {
+  (void)jobs.start_task("payment impression", [url = std::move(url), body = std::move(body)](std::stop_token stop) {
     auto request = net::json_post(url, body);
+    request.stop = std::move(stop);
     request.connect_timeout = std::chrono::seconds(5);
     request.total_timeout = std::chrono::seconds(5);
     request.status_is_error = false;

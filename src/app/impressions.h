@@ -1,10 +1,12 @@
 #pragma once
 // Payment impressions: each new appearance of a donation method on the card is posted to the
-// payments gateway. Fire and forget: nobody waits for the post, failures are dropped.
+// payments gateway. Nobody waits for the post and failures are dropped; the post belongs to
+// the application's JobOwner, so it ends with the board.
 
 #include <optional>
 #include <string>
 
+#include "base/jobs.h"
 #include "config/app_config.h"
 #include "config/payment_links.h"
 
@@ -24,7 +26,8 @@ std::string compute_impression_body(const config::PaymentsConfig& payments, conf
 std::optional<std::string> compute_impression_due(const config::PaymentsConfig& payments,
                                                   const config::ActivePayment& active);
 
-// Posts on a detached worker with a 5 s overall time-out; the reply is ignored.
-void start_impression_post(std::string url, std::string body);
+// Posts on a task of `jobs` with a 5 s overall time-out (cut short when the jobs are stopped);
+// the reply is ignored.
+void start_impression_post(JobOwner& jobs, std::string url, std::string body);
 
 }  // namespace kavlon::app

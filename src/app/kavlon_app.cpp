@@ -1,5 +1,7 @@
 #include "app/kavlon_app.h"
 
+#include <utility>
+
 #include "app/display_controls.h"
 #include "app/effective_time.h"
 #include "app/impressions.h"
@@ -35,45 +37,202 @@ std::string compute_one_line_reason(std::string_view reason) {
   return out;
 }
 
-}  // namespace
-
-std::optional<std::filesystem::file_time_type> read_mtime(const std::filesystem::path& path) {
-  std::error_code ec;
-  const auto t = std::filesystem::last_write_time(path, ec);
-  if (ec) return std::nullopt;
-  return t;
+// `candidate` equals `applied` but for the board's token: taking it on changes nothing the board
+// shows. Compared in place: a copy of a configuration may hold megabytes of pictures.
+bool differs_only_in_token(config::AppConfig& candidate, const config::AppConfig& applied) {
+  std::string& token = candidate.remote_management.board_token;
+  if (token == applied.remote_management.board_token) return false;
+  std::string own = std::exchange(token, applied.remote_management.board_token);
+  const bool rest_equal = candidate == applied;
+  token = std::move(own);
+  return rest_equal;
 }
+
+}  // namespace
 
 KavlonApp::KavlonApp(config::AppConfig config, std::filesystem::path config_path, AppHooks hooks)
     : hooks_(std::move(hooks)),
-      config_path_(std::move(config_path)),
+      config_file_(config_path, read_mtime(config_path), *jobs_, std::chrono::steady_clock::now()),
       images_(hooks_.images),
       live_frame_(hooks_.video_frames) {
   if (hooks_.install_fonts_and_style) hooks_.install_fonts_and_style(config);
-  images_.start(config, config_path_);
-  if (hooks_.make_provider) provider_ = hooks_.make_provider(config, config_path_);
-  config_mtime_ = read_mtime(config_path_);
+  images_.start(config, config_file_.path());
+  if (hooks_.make_provider) provider_ = hooks_.make_provider(config, config_file_.path());
   // Opens in guided-setup mode when onboarding is not completed.
-  config_ui_ = owner::ConfigUi::create(config, config_path_);
+  config_ui_ = owner::ConfigUi::create(config, config_file_.path(), jobs_);
+  config_ui_.on_disk = config_file_.mtime().has_value();
   applied_issue_count_ = config.validation_errors().size();
   config_ = std::move(config);
   const auto now = std::chrono::steady_clock::now();
-  last_hot_reload_check_ = now;
   alarm_ = alarm::AlarmEngine(hooks_.open_tone_output ? hooks_.open_tone_output() : nullptr);
   last_interaction_ = now;
+  test_state_changed_ = now;
+  warn_about_applied_config();
+}
+
+KavlonApp::~KavlonApp() {
+  // Everything still running is told to stop, then waited for: a save finishes, a download or
+  // a pairing request ends at once. Nothing outlives the board.
+  jobs_->stop_and_join();
+  log::debug(kModule, "background jobs ended");
 }
 
 void KavlonApp::rebuild_runtime(config::AppConfig config) {
   config_ = std::move(config);
   applied_issue_count_ = config_.validation_errors().size();
   provider_.reset();  // drops any weather request the old provider was waiting for
-  if (hooks_.make_provider) provider_ = hooks_.make_provider(config_, config_path_);
+  if (hooks_.make_provider) provider_ = hooks_.make_provider(config_, config_file_.path());
   display_data_.reset();
   data_second_.reset();
   // Each slot keeps its texture until the new picture arrives; the texture layer keeps a
   // texture the frame being built has painted until that frame is drawn.
-  images_.start(config_, config_path_);
+  images_.start(config_, config_file_.path());
   if (hooks_.install_fonts_and_style) hooks_.install_fonts_and_style(config_);
+}
+
+void KavlonApp::adopt(config::AppConfig config, ConfigSource source) {
+  using Kind = ConfigSource::Kind;
+  switch (source.kind) {
+    case Kind::hot_reload:
+    case Kind::refresh:
+      take_on(std::move(config), source);
+      return;
+    case Kind::remote:
+      // The service sends its configuration again with every reply that carries a command;
+      // rewriting an unchanged file each time would wear out the board's flash storage.
+      if (config == config_) {
+        log::debug(kRemoteModule, "remote configuration unchanged", {{"revision", source.revision}});
+        return;
+      }
+      break;
+    case Kind::owner_center:
+    case Kind::guided_setup:
+    case Kind::rotated_credential:
+      break;
+  }
+  saves_.push_back(PendingSave{std::move(config), std::move(source), config_.remote_management.board_token});
+  start_next_save();
+}
+
+void KavlonApp::start_next_save() {
+  while (!saves_.empty() && config_file_.idle()) {
+    PendingSave next = std::move(saves_.front());
+    saves_.pop_front();
+    if (next.source.kind == ConfigSource::Kind::rotated_credential) {
+      const remote::CredentialToSave& credential = *next.source.credential;
+      if (!remote_.credential_belongs(config_, credential)) {
+        log::warn(kRemoteModule, "replacement credential dropped: the remote connection changed while it was obtained",
+                  {{"command_id", credential.command_id}});
+        continue;
+      }
+      // Made from the applied configuration as it is now, after the saves before it.
+      next.config = remote::compute_config_with_credential(config_, credential.credential);
+    } else if (next.config.remote_management.board_token == next.token_seen &&
+               config_.remote_management.board_token != next.token_seen) {
+      // A token rotated while this save waited: the old one is revoked and must not return.
+      next.config.remote_management.board_token = config_.remote_management.board_token;
+    }
+    saving_ = std::move(next.source);
+    config_file_.start_save(std::move(next.config));
+  }
+}
+
+void KavlonApp::run_config_file(std::chrono::steady_clock::time_point now) {
+  if (auto outcome = config_file_.poll()) {
+    if (auto* reloaded = std::get_if<ConfigReloaded>(&*outcome)) {
+      if (reloaded->loaded) {
+        take_on(std::move(reloaded->loaded).value(), ConfigSource{ConfigSource::Kind::hot_reload});
+      } else {
+        log::warn(kModule, "config hot-reload failed: " + compute_one_line_reason(reloaded->loaded.error()));
+      }
+    } else {
+      ConfigSource source = std::move(*saving_);
+      saving_.reset();
+      finish_save(std::move(std::get<ConfigSaved>(*outcome)), std::move(source));
+    }
+  }
+  start_next_save();
+  // Not while the owner edits: the file changes under the Owner Center only through it.
+  if (!owner_center_open() && saves_.empty()) config_file_.maybe_check(now);
+}
+
+void KavlonApp::finish_save(ConfigSaved saved, ConfigSource source) {
+  using Kind = ConfigSource::Kind;
+  if (saved.saved) {
+    if (source.kind == Kind::rotated_credential) {
+      // Recorded as the command's success; the token goes into the applied configuration in
+      // place (the save of exactly this is behind us).
+      const auto was_saved = [](const config::AppConfig&) { return ok_result(); };
+      if (remote_.store_rotated_credential(config_, *source.credential, was_saved) != remote::CredentialStore::stored) {
+        return;  // cannot happen: nothing else changed the connection while the save ran
+      }
+    }
+    take_on(std::move(saved.config), source);
+    return;
+  }
+  const std::string& error = saved.saved.error();
+  switch (source.kind) {
+    case Kind::owner_center:
+    case Kind::guided_setup:
+      config_ui_.save_failed(error);
+      break;
+    case Kind::remote: {
+      const std::string reason = compute_one_line_reason(error);
+      remote_.reject_configuration(source.revision, reason);
+      log::warn(kRemoteModule, "failed to save remote configuration: " + reason);
+      break;
+    }
+    case Kind::rotated_credential: {
+      const auto failed = [&error](const config::AppConfig&) -> Result<void> { return make_error(error); };
+      (void)remote_.store_rotated_credential(config_, *source.credential, failed);
+      log::warn(kRemoteModule, "failed to persist replacement credential: " + compute_one_line_reason(error),
+                {{"command_id", source.credential->command_id}});
+      break;
+    }
+    case Kind::hot_reload:
+    case Kind::refresh:
+      break;  // never saved
+  }
+}
+
+void KavlonApp::take_on(config::AppConfig config, const ConfigSource& source) {
+  using Kind = ConfigSource::Kind;
+  if (source.kind != Kind::refresh && differs_only_in_token(config, config_)) {
+    // A credential is no reason to reload pictures and data.
+    config_.remote_management.board_token = std::move(config.remote_management.board_token);
+  } else if (source.kind != Kind::rotated_credential) {
+    rebuild_runtime(std::move(config));
+  }
+  switch (source.kind) {
+    case Kind::hot_reload:
+      log::debug(kModule, "config reloaded");
+      config_ui_.follow(config_);
+      break;
+    case Kind::owner_center:
+    case Kind::guided_setup:
+      log::debug(kModule, "configuration saved and applied");
+      config_ui_.save_done(config_);
+      break;
+    case Kind::remote:
+      log::info(kRemoteModule, "applied remote configuration", {{"revision", source.revision}});
+      config_ui_.follow(config_);
+      break;
+    case Kind::rotated_credential:
+      log::info(kRemoteModule, "replacement credential saved", {{"command_id", source.credential->command_id}});
+      config_ui_.follow(config_);
+      break;
+    case Kind::refresh:
+      log::debug(kModule, "runtime rebuilt on request");
+      return;  // the same configuration: nothing more to say about it
+  }
+  config_ui_.on_disk = true;
+  warn_about_applied_config();
+}
+
+void KavlonApp::warn_about_applied_config() {
+  // The one place for warnings about the configuration in use: logged at start-up and after each
+  // configuration taken on (a reload, a save, a received one). None yet beyond validation's,
+  // which the data provider logs.
 }
 
 void KavlonApp::end_frame() { images_.poll(); }
@@ -83,22 +242,21 @@ std::chrono::milliseconds KavlonApp::next_frame_within() const {
   return kFramePace;
 }
 
-void KavlonApp::maybe_hot_reload_config(std::chrono::steady_clock::time_point now) {
-  if (now - last_hot_reload_check_ < kHotReloadInterval) return;
-  last_hot_reload_check_ = now;
-  const auto mtime = read_mtime(config_path_);
-  if (!mtime || mtime == config_mtime_) return;
-  // Recorded before loading, so a broken file is tried once per change, not every check.
-  config_mtime_ = mtime;
-  auto loaded = config::AppConfig::load_or_default(config_path_);
-  if (!loaded) {
-    log::warn(kModule, "config hot-reload failed: " + compute_one_line_reason(loaded.error()));
-    return;
+void KavlonApp::expire_test_state(std::chrono::steady_clock::time_point now) {
+  // The clock starts at the later of the last touch and the last change of the test state, from
+  // whichever side it came (keys, the display controls, the testing controls, a remote command).
+  if (day_offset_ != seen_day_offset_ || time_override_ != seen_time_override_) {
+    seen_day_offset_ = day_offset_;
+    seen_time_override_ = time_override_;
+    test_state_changed_ = now;
   }
-  rebuild_runtime(std::move(loaded).value());
-  log::debug(kModule, "config reloaded");
-  // A fresh state: the guided setup returns when the file still has onboarding to complete.
-  config_ui_ = owner::ConfigUi::create(config_, config_path_);
+  if (day_offset_ == 0 && !time_override_) return;
+  if (now - std::max(last_interaction_, test_state_changed_) < kTestStateIdleReset) return;
+  log::info(kModule, "test day and time returned to today after 15 minutes without interaction",
+            {{"days", day_offset_}});
+  day_offset_ = 0;
+  time_override_.reset();
+  time_override_input_.clear();
 }
 
 void KavlonApp::refresh_display_data(data::UtcInstant effective) {
@@ -129,7 +287,11 @@ void KavlonApp::report_payment_impression(double toolkit_time_s) {
   }
   if (key == last_impression_key_) return;
   last_impression_key_ = key;
-  if (hooks_.post_impression) hooks_.post_impression(compute_impression_url(p), compute_impression_body(p, *active.method));
+  if (hooks_.post_impression) {
+    hooks_.post_impression(compute_impression_url(p), compute_impression_body(p, *active.method));
+  } else {
+    start_impression_post(*jobs_, compute_impression_url(p), compute_impression_body(p, *active.method));
+  }
 }
 
 void KavlonApp::toggle_owner_center() {
@@ -159,17 +321,13 @@ void KavlonApp::run_display_controls(std::chrono::steady_clock::time_point now) 
 
 void KavlonApp::run_owner_center() {
   if (!owner_center_open()) return;
-  // The frame loop asks for the next frame within 50 ms anyway, sooner than the 100 ms a
-  // running job wants.
-  (void)owner::poll_owner_jobs(config_ui_);
+  owner::poll_owner_jobs(config_ui_);
   if (hooks_.gui == nullptr) return;
   owner::TestingInputs testing{day_offset_, time_override_input_, time_override_, sof_zman_shema_at_, zone_};
-  auto saved = owner::draw_owner_window(config_ui_, testing);
-  if (!saved) return;
-  // The file was just written: recorded, so the hot reload does not load it again.
-  config_mtime_ = read_mtime(config_path_);
-  rebuild_runtime(std::move(*saved));
-  log::debug(kModule, "configuration saved and applied");
+  auto to_save = owner::draw_owner_window(config_ui_, testing);
+  if (!to_save) return;
+  const bool setup = config_ui_.saving == owner::SaveKind::guided_setup;
+  adopt(std::move(*to_save), ConfigSource{setup ? ConfigSource::Kind::guided_setup : ConfigSource::Kind::owner_center});
 }
 
 void KavlonApp::run_remote(const FrameInput& input) {
@@ -178,63 +336,29 @@ void KavlonApp::run_remote(const FrameInput& input) {
     (void)remote_.start_screenshot_upload(config_, capture.tag, capture.image);
   }
   remote::RemoteFrame frame = remote_.step(config_, owner_center_open(), input.now_steady);
-  store_rotated_credentials(frame.rotated_credentials);
   if (frame.poll_error) log::warn(kRemoteModule, "remote management: " + *frame.poll_error);
-  if (frame.configuration) apply_remote_configuration(std::move(*frame.configuration));
+  // The configuration before the credentials: it carries this board's identity as it stands
+  // now, and a new token saved after it then lands in the file it wrote.
+  if (frame.configuration) {
+    const std::uint64_t revision = frame.configuration->revision;
+    adopt(std::move(frame.configuration->config), ConfigSource{ConfigSource::Kind::remote, revision});
+  }
+  for (remote::CredentialToSave& credential : frame.rotated_credentials) {
+    adopt(config::AppConfig{}, ConfigSource{ConfigSource::Kind::rotated_credential, 0, std::move(credential)});
+  }
   for (const remote::RemoteAction& action : frame.actions) run_remote_action(action);
-  if (!exit_status_ && remote_.restart_due()) {
+  // Not while a save is under way or waiting: a rotated credential must reach the file first.
+  if (!exit_status_ && remote_.restart_due() && !config_file_busy()) {
     log::info(kRemoteModule, "remote restart acknowledged; exiting for service relaunch");
     exit_status_ = kRemoteRestartExitStatus;
   }
-}
-
-void KavlonApp::store_rotated_credentials(const std::vector<remote::CredentialToSave>& rotated) {
-  for (const remote::CredentialToSave& credential : rotated) {
-    std::string save_error;
-    const auto save = [&](const config::AppConfig& c) {
-      auto saved = c.save(config_path_);
-      if (!saved) save_error = saved.error();
-      return saved;
-    };
-    switch (remote_.store_rotated_credential(config_, credential, save)) {
-      case remote::CredentialStore::stored:
-        // The file was just written: recorded, so the hot reload does not load it again. The
-        // Owner Center starts afresh from the new credential (unsaved edits are let go).
-        config_mtime_ = read_mtime(config_path_);
-        config_ui_ = owner::ConfigUi::create(config_, config_path_);
-        log::info(kRemoteModule, "replacement credential saved", {{"command_id", credential.command_id}});
-        break;
-      case remote::CredentialStore::not_saved:
-        log::warn(kRemoteModule, "failed to persist replacement credential: " + compute_one_line_reason(save_error),
-                  {{"command_id", credential.command_id}});
-        break;
-      case remote::CredentialStore::dropped:
-        log::warn(kRemoteModule, "replacement credential dropped: the remote connection changed while it was obtained",
-                  {{"command_id", credential.command_id}});
-        break;
-    }
-  }
-}
-
-void KavlonApp::apply_remote_configuration(remote::ReceivedConfig received) {
-  // This board's identity is already merged in (RemoteManager::step).
-  if (auto saved = received.config.save(config_path_); !saved) {
-    const std::string reason = compute_one_line_reason(saved.error());
-    remote_.reject_configuration(received.revision, reason);
-    log::warn(kRemoteModule, "failed to save remote configuration: " + reason);
-    return;
-  }
-  log::info(kRemoteModule, "applied remote configuration", {{"revision", received.revision}});
-  config_mtime_ = read_mtime(config_path_);
-  rebuild_runtime(std::move(received.config));
-  config_ui_ = owner::ConfigUi::create(config_, config_path_);
 }
 
 void KavlonApp::run_remote_action(const remote::RemoteAction& action) {
   using remote::CommandAction;
   switch (action.action) {
     case CommandAction::reload_runtime:
-      rebuild_runtime(config_.clone());
+      adopt(config_.clone(), ConfigSource{ConfigSource::Kind::refresh});
       break;
     case CommandAction::enter_test_mode:
       day_offset_ = 1;
@@ -276,12 +400,14 @@ void KavlonApp::answer_live_panel(std::chrono::steady_clock::time_point now, con
 }
 
 void KavlonApp::update(const FrameInput& input) {
-  // 1. Effective time.
+  // 1. Effective time, after a forgotten test day has gone back to today.
+  expire_test_state(input.now_steady);
   zone_ = tz::configured_or_local_zone(config_.timezone);
   const auto effective = compute_effective_time(input.now_utc, day_offset_, time_override_, zone_);
 
-  // 2. Hot reload, not while the owner edits.
-  if (!owner_center_open()) maybe_hot_reload_config(input.now_steady);
+  // 2. The configuration file: a finished load or save taken on, the next save, the hot
+  // reload's look (not while the owner edits).
+  run_config_file(input.now_steady);
 
   // 3. Remote management: uploads, rotations, a poll's configuration and commands, a restart.
   run_remote(input);
@@ -336,7 +462,7 @@ void KavlonApp::update(const FrameInput& input) {
   if (input.escape && owner_center_open()) config_ui_.escape();
 
   // 13. Refresh requested in the System Status window.
-  if (refresh) rebuild_runtime(config_.clone());
+  if (refresh) adopt(config_.clone(), ConfigSource{ConfigSource::Kind::refresh});
 
   // 14. The Owner Center: its jobs, its window, and a saved configuration applied.
   run_owner_center();

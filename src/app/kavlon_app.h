@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -17,9 +18,11 @@
 #include <vector>
 
 #include "alarm/alarm_engine.h"
+#include "app/config_file.h"
 #include "app/live_frame.h"
 #include "app/owner_center/config_ui.h"
 #include "app/textures.h"
+#include "base/jobs.h"
 #include "config/app_config.h"
 #include "data/display_data.h"
 #include "gui/context.h"
@@ -76,6 +79,7 @@ struct AppHooks {
   std::function<ui::LivePanelRequests(const BoardFrame&)> render_board;
   // How the live panel's pictures reach the GPU; empty: the panel never shows a picture.
   LiveFrameTexture::Gpu video_frames;
+  // Reports a payment impression; empty: posted on a job of the application (start_impression_post).
   std::function<void(std::string url, std::string body)> post_impression;
   std::function<std::unique_ptr<alarm::ToneOutput>()> open_tone_output;
   // Draws the System Status window; true when a refresh was asked for. Empty: not drawn.
@@ -85,6 +89,22 @@ struct AppHooks {
   // Asks the window for a picture of itself as this frame is rendered; it comes back with
   // `tag` in a later frame's FrameInput::captures. Empty: a capture fails at once (no window).
   std::function<void(std::string tag)> capture_window;
+};
+
+// Where a configuration the board takes on comes from. It decides whether it is saved first,
+// what becomes of the Owner Center's working copy and what the log says (KavlonApp::adopt).
+struct ConfigSource {
+  enum class Kind {
+    hot_reload,          // the file changed on disk and was loaded (already on disk)
+    owner_center,        // SAVE & APPLY
+    guided_setup,        // FINISH & START DISPLAY
+    remote,              // received from the companion service
+    rotated_credential,  // the applied configuration with a rotated token
+    refresh,             // the same configuration again: "Refresh data sources", a remote reload
+  };
+  Kind kind = Kind::hot_reload;
+  std::uint64_t revision = 0;                          // remote: the revision received
+  std::optional<remote::CredentialToSave> credential{};  // rotated_credential: the new token and its command
 };
 
 struct BoardFrame {
@@ -99,8 +119,11 @@ struct BoardFrame {
 
 class KavlonApp {
  public:
-  static constexpr std::chrono::milliseconds kHotReloadInterval{750};
+  static constexpr std::chrono::milliseconds kHotReloadInterval = ConfigFile::kCheckInterval;
   static constexpr std::chrono::seconds kControlsVisible{10};
+  // A test day or time of day left behind by a passer-by returns to today after this long
+  // without any interaction.
+  static constexpr std::chrono::minutes kTestStateIdleReset{15};
   // Ends the program after an acknowledged remote restart, for the service manager to start it
   // again (EX_TEMPFAIL).
   static constexpr int kRemoteRestartExitStatus = 75;
@@ -108,6 +131,10 @@ class KavlonApp {
   static constexpr std::chrono::milliseconds kFramePace{50};
 
   KavlonApp(config::AppConfig config, std::filesystem::path config_path, AppHooks hooks);
+  // Stops every background job and waits for each to end.
+  ~KavlonApp();
+  KavlonApp(const KavlonApp&) = delete;
+  KavlonApp& operator=(const KavlonApp&) = delete;
 
   void update(const FrameInput& input);
   // After the frame was rendered: puts a picture that has finished loading in its slot, for
@@ -117,10 +144,18 @@ class KavlonApp {
   // sooner when the live panel asked for a repaint sooner in this frame.
   std::chrono::milliseconds next_frame_within() const;
 
+  // The one way a new configuration is taken on. One from outside the file (the Owner Center,
+  // the companion service, a rotated credential) is saved first, on a worker, in the order
+  // asked, and taken on when its save succeeds; one read from the file (hot reload) or asked
+  // for again (refresh) is taken on at once. A received configuration equal to the applied one
+  // is neither saved nor taken on again. Taking on decides between a full rebuild and a
+  // credential-only change, what becomes of the Owner Center's working copy, and what the log
+  // says. Never waits.
+  void adopt(config::AppConfig config, ConfigSource source);
   // Swaps in a new applied configuration: provider, display cache, textures, fonts, style.
   void rebuild_runtime(config::AppConfig config);
-  // Step 2 of the frame; public for tests.
-  void maybe_hot_reload_config(std::chrono::steady_clock::time_point now);
+  // A configuration file job running or a save waiting for its turn.
+  bool config_file_busy() const { return !config_file_.idle() || !saves_.empty(); }
 
   const config::AppConfig& config() const { return config_; }
   const std::optional<data::DisplayData>& display_data() const { return display_data_; }
@@ -130,7 +165,6 @@ class KavlonApp {
   // Board pictures still loading.
   std::size_t images_loading() const { return images_.loading(); }
   const alarm::AlarmEngine& alarm() const { return alarm_; }
-  void open_status_window() { status_window_open_ = true; }
   bool status_window_open() const { return status_window_open_; }
   bool owner_center_open() const { return config_ui_.open; }
   const owner::ConfigUi& owner_center() const { return config_ui_; }
@@ -147,6 +181,22 @@ class KavlonApp {
   const std::optional<gui::Texture>& live_panel_picture() const { return live_frame_.texture(); }
 
  private:
+  struct PendingSave {
+    config::AppConfig config;
+    ConfigSource source;
+    std::string token_seen;  // the applied token when the save was asked for
+  };
+
+  // Step 2: the configuration file's finished job, the next save, the hot reload's look.
+  void run_config_file(std::chrono::steady_clock::time_point now);
+  void start_next_save();
+  void finish_save(ConfigSaved saved, ConfigSource source);
+  // Takes on a configuration that is on disk now (loaded, saved, or the same again).
+  void take_on(config::AppConfig config, const ConfigSource& source);
+  // Warnings about the configuration just taken on (also at start-up).
+  void warn_about_applied_config();
+  // Test day and time back to today once nobody has touched the board for a while.
+  void expire_test_state(std::chrono::steady_clock::time_point now);
   void refresh_display_data(data::UtcInstant effective);
   void report_payment_impression(double toolkit_time_s);
   void toggle_owner_center();
@@ -154,16 +204,18 @@ class KavlonApp {
   void run_owner_center();
   // Step 3: the remote client's hand-off, one function per kind of outcome.
   void run_remote(const FrameInput& input);
-  void store_rotated_credentials(const std::vector<remote::CredentialToSave>& rotated);
-  void apply_remote_configuration(remote::ReceivedConfig received);
   void run_remote_action(const remote::RemoteAction& action);
   void step_live_panel(std::chrono::steady_clock::time_point now);
   void answer_live_panel(std::chrono::steady_clock::time_point now, const ui::LivePanelRequests& asked);
 
   AppHooks hooks_;
+  // Every background job of the application and of its Owner Center; declared first, so it is
+  // destroyed last, once every Job below has asked its job to stop.
+  std::shared_ptr<JobOwner> jobs_ = std::make_shared<JobOwner>();
   config::AppConfig config_;
-  std::filesystem::path config_path_;
-  std::optional<std::filesystem::file_time_type> config_mtime_;
+  ConfigFile config_file_;
+  std::deque<PendingSave> saves_;           // saves waiting for the file, in the order asked
+  std::optional<ConfigSource> saving_;      // what the save under way is for
   std::unique_ptr<data::DataProvider> provider_;
   std::optional<data::DisplayData> display_data_;
   std::optional<std::int64_t> data_second_;
@@ -173,11 +225,14 @@ class KavlonApp {
   owner::ConfigUi config_ui_;
   alarm::AlarmEngine alarm_;
   std::optional<std::string> last_impression_key_;
-  std::chrono::steady_clock::time_point last_hot_reload_check_;
   std::chrono::steady_clock::time_point last_interaction_;
   std::optional<std::chrono::nanoseconds> time_override_;
   std::string time_override_input_;
   std::int32_t day_offset_ = 0;
+  // When the test day or time last changed, from any side, and what they were then.
+  std::chrono::steady_clock::time_point test_state_changed_;
+  std::int32_t seen_day_offset_ = 0;
+  std::optional<std::chrono::nanoseconds> seen_time_override_;
   bool controls_menu_open_ = false;
   bool status_window_open_ = false;
   std::optional<data::LocalTimeOfDay> sof_zman_shema_at_;  // this frame's, for the Owner Center's testing controls
@@ -190,7 +245,5 @@ class KavlonApp {
   bool live_panel_shown_ = false;
   LiveFrameTexture live_frame_;
 };
-
-std::optional<std::filesystem::file_time_type> read_mtime(const std::filesystem::path& path);
 
 }  // namespace kavlon::app

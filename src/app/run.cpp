@@ -9,7 +9,6 @@
 #include <iostream>
 
 #include "alarm/sdl_tone_output.h"
-#include "app/impressions.h"
 #include "app/kavlon_app.h"
 #include "app/platform_log.h"
 #include "app/startup.h"
@@ -143,7 +142,6 @@ Result<int> run(config::AppConfig config, fs::path config_path, std::chrono::ste
              {{"gl_renderer", gpu.renderer}, {"gl_version", gpu.version}, {"max_texture_side", gpu.max_texture_side},
               {"since_start_ms", ms_since(started)}});
   attach_board(hooks, ctx);
-  hooks.post_impression = start_impression_post;
   LateToneOutput* tone = nullptr;  // owned by the application's alert engine
   hooks.open_tone_output = [&tone]() {
     auto output = std::make_unique<LateToneOutput>();

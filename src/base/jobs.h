@@ -43,6 +43,8 @@ class Job {
  public:
   Job() = default;
   Job(Receiver<M> rx, std::stop_source stop) : rx_(std::move(rx)), stop_(std::move(stop)) {}
+  // A job that cannot be asked to stop (a receiver handed in by a test, say).
+  explicit Job(Receiver<M> rx) : rx_(std::move(rx)) {}
   Job(Job&& other) noexcept = default;
   Job& operator=(Job&& other) noexcept {
     if (this != &other) {

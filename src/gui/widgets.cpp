@@ -22,6 +22,14 @@ namespace {
 
 using detail::record_item;
 using detail::record_last_item;
+
+// Counted for control_changes: each report of a control that the owner changed something.
+thread_local std::uint64_t g_control_changes = 0;
+
+bool counted(bool changed) {
+  if (changed) ++g_control_changes;
+  return changed;
+}
 using detail::toolkit_label;
 using detail::TouchPadding;
 
@@ -103,7 +111,7 @@ bool draw_button(std::string_view label, const ButtonLook& look, std::optional<b
     record_last_item(WidgetItem::Kind::button, label, selected ? (*selected ? "on" : "off") : "", look.enabled);
   }
   tooltip(look.tooltip);
-  return pressed && look.enabled;
+  return counted(pressed && look.enabled);
 }
 
 template <class Choices>
@@ -261,7 +269,7 @@ bool text_field(std::string_view label, std::string& value, const FieldOptions& 
     frame = place.rect;
   }
   draw_reading_order(value, frame);
-  return changed;
+  return counted(changed);
 }
 
 bool text_area(std::string_view label, std::string& value, int rows, const FieldOptions& options) {
@@ -288,7 +296,7 @@ bool text_area(std::string_view label, std::string& value, int rows, const Field
     }
   }
   draw_reading_order(value, frame);
-  return changed;
+  return counted(changed);
 }
 
 void label(std::string_view text, const LabelLook& look) {
@@ -338,7 +346,7 @@ bool check_box(std::string_view label, bool& value) {
   const std::string shown = toolkit_label(label);
   const bool changed = ImGui::Checkbox(shown.c_str(), &value);
   record_last_item(WidgetItem::Kind::check_box, label, value ? "on" : "off");
-  return changed;
+  return counted(changed);
 }
 
 bool combo(std::string_view label, int& index, std::span<const std::string_view> choices, float width) {
@@ -357,7 +365,7 @@ bool choice(std::string_view label, bool selected) {
   const std::string shown = toolkit_label(label);
   const bool clicked = ImGui::Selectable(shown.c_str(), selected, 0, ImVec2(0, height));
   record_last_item(WidgetItem::Kind::choice, label, selected ? "on" : "off");
-  return clicked;
+  return counted(clicked);
 }
 
 // --- Numbers --------------------------------------------------------------------------------
@@ -369,7 +377,7 @@ bool drag_number(std::string_view label, T& value, std::optional<Range<std::type
   const bool usable = range && range->min <= range->max;
   const bool dragged = draw_number(NumberKind::drag, label, data_type<T>(), &value, usable ? &range->min : nullptr,
                                    usable ? &range->max : nullptr, speed, format);
-  return pulled || dragged;
+  return counted(pulled || dragged);
 }
 
 template <class T>
@@ -381,10 +389,10 @@ bool slider_number(std::string_view label, T& value, Range<std::type_identity_t<
   const T hi = std::min(range.max, static_cast<T>(std::numeric_limits<T>::max() / 2));
   if (!(lo < hi)) {
     // Nothing to slide over: show the value as a number that does not move.
-    return draw_number(NumberKind::drag, label, data_type<T>(), &value, &range.min, &range.max, 0, format) || pulled;
+    return counted(draw_number(NumberKind::drag, label, data_type<T>(), &value, &range.min, &range.max, 0, format) || pulled);
   }
   const bool slid = draw_number(NumberKind::slider, label, data_type<T>(), &value, &lo, &hi, 0, format);
-  return pulled || slid;
+  return counted(pulled || slid);
 }
 
 #define KAVLON_NUMBER_CONTROLS(T)                                                                              \
@@ -407,6 +415,8 @@ bool section(std::string_view title, bool default_open) {
   record_last_item(WidgetItem::Kind::section, title, open ? "on" : "off");
   return open;
 }
+
+std::uint64_t control_changes() { return g_control_changes; }
 
 void space(float points) { ImGui::Dummy(ImVec2(0, std::max(points, 0.0f))); }
 

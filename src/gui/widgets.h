@@ -149,6 +149,11 @@ template <class T>
 bool slider_number(std::string_view label, T& value, Range<std::type_identity_t<T>> range,
                    const NumberFormat& format = {});
 
+// How many times a control drawn on this thread reported a change since the program started:
+// a click, a new value, a choice. Work that depends only on what the controls edit (checking a
+// working copy, say) can wait until this number moves instead of running every frame.
+std::uint64_t control_changes();
+
 // --- Sections and layout --------------------------------------------------------------------
 
 // A collapsible section's title; true while open. The toolkit remembers whether it is open,

@@ -1,6 +1,5 @@
 #include "remote/pairing.h"
 
-#include "base/worker.h"
 #include "config/json_write.h"
 #include "remote/endpoints.h"
 
@@ -15,7 +14,7 @@ config::AppConfig compute_pairing_config(config::AppConfig working, std::string_
   return working;
 }
 
-Result<PairingResult> run_pairing(const config::AppConfig& config) {
+Result<PairingResult> run_pairing(const config::AppConfig& config, std::stop_token stop) {
   const auto& block = config.remote_management;
   const Endpoint endpoint = block.protocol_version > 1 ? Endpoint::pairing_v2 : Endpoint::pairing_v1;
   PairingRequest request;
@@ -23,20 +22,23 @@ Result<PairingResult> run_pairing(const config::AppConfig& config) {
   request.display_name = block.display_name;
   request.config = config::to_json_value(config);
   std::string body = config::to_json_text(to_json_value(std::move(request)));
-  auto response = send_companion_request(
-      endpoint, companion_request(endpoint, pairing_url(block.service_url, block.protocol_version), block.board_token,
-                                  std::move(body), "application/json"));
+  net::HttpRequest http = companion_request(endpoint, pairing_url(block.service_url, block.protocol_version),
+                                            block.board_token, std::move(body), "application/json");
+  http.stop = std::move(stop);
+  auto response = send_companion_request(endpoint, http);
   if (!response) return make_error(response.error());
   auto reply = read_pairing_result(response->body);
   if (!reply) return make_error(reply_failure_text(endpoint, reply.error()));
   return reply;
 }
 
-Receiver<Result<PairingResult>> start_pairing(config::AppConfig working, std::string_view applied_service_url) {
+Job<Result<PairingResult>> start_pairing(JobOwner& jobs, config::AppConfig working,
+                                         std::string_view applied_service_url) {
   // The JSON form is built on the worker: a configuration with imported pictures is large.
-  return start_job("pairing request", [config = compute_pairing_config(std::move(working), applied_service_url)] {
-    return run_pairing(config);
-  });
+  return jobs.start("pairing request",
+                    [config = compute_pairing_config(std::move(working), applied_service_url)](std::stop_token stop) {
+                      return run_pairing(config, stop);
+                    });
 }
 
 }  // namespace kavlon::remote

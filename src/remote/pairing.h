@@ -5,7 +5,7 @@
 //
 // The remote page, on START PAIRING, with a copy of its working copy and the applied
 // configuration's service address:
-//   state.pairing_rx = start_pairing(state.working_config, applied.remote_management.service_url);
+//   state.pairing_rx = start_pairing(jobs, state.working_config, applied.remote_management.service_url);
 // The Owner Center's job polling (app/owner_center/jobs.h) applies the outcome and its texts.
 //
 // The credential never goes to a stranger: the stored board token is sent (as the bearer and
@@ -13,13 +13,14 @@
 // the one the applied configuration already talks to (compute_pairing_config). Typing another
 // address on the page pairs with it as a board never paired before.
 //
-// Nothing here logs. start_pairing: any thread, returns at once; run_pairing blocks (worker
-// threads only); the rest is pure.
+// Nothing here logs. start_pairing: the JobOwner's thread, returns at once; run_pairing blocks
+// (worker threads only); the rest is pure.
 
+#include <stop_token>
 #include <string>
 #include <string_view>
 
-#include "base/channel.h"
+#include "base/jobs.h"
 #include "base/result.h"
 #include "config/app_config.h"
 #include "remote/protocol.h"
@@ -36,14 +37,16 @@ config::AppConfig compute_pairing_config(config::AppConfig working, std::string_
 
 // Sends the pairing request for `config` as it stands (board id, display name, protocol,
 // address and token as stored): POST to pairing_url with the PairingRequest, the bearer only
-// when the token is not empty. Blocks (worker threads only). The error texts:
+// when the token is not empty. Blocks (worker threads only) until the reply, its time-out or
+// `stop`. The error texts:
 //   "pairing request failed: {the HTTP client's text}"
 //   "invalid pairing response: Failed to read JSON: {the reader's text}"
-Result<PairingResult> run_pairing(const config::AppConfig& config);
+Result<PairingResult> run_pairing(const config::AppConfig& config, std::stop_token stop = {});
 
-// Starts run_pairing(compute_pairing_config(working, applied_service_url)) on a worker and
-// returns at once. The receiver gets one message; dropping it abandons the request. An error
-// of the Result is also the worker's own failure (no thread, an escaped exception).
-Receiver<Result<PairingResult>> start_pairing(config::AppConfig working, std::string_view applied_service_url);
+// Starts run_pairing(compute_pairing_config(working, applied_service_url)) on a job of `jobs`
+// and returns at once. Letting the Job go stops the request. An error of the Result is also the
+// job's own failure (no thread, an escaped exception).
+Job<Result<PairingResult>> start_pairing(JobOwner& jobs, config::AppConfig working,
+                                         std::string_view applied_service_url);
 
 }  // namespace kavlon::remote

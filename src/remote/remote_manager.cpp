@@ -122,18 +122,20 @@ void RemoteManager::collect_rotations(std::vector<CredentialToSave>& rotated) {
 CredentialStore RemoteManager::store_rotated_credential(
     config::AppConfig& applied, const CredentialToSave& rotated,
     const std::function<Result<void>(const config::AppConfig&)>& save) {
-  const auto& block = applied.remote_management;
-  const RemoteConnection& started = rotated.obtained_for;
-  // Comparing the credential too: pairing again with the same service may keep the board id
-  // and hand out a new token, which the rotated one must not overwrite.
-  if (!block.enabled || !same_service_address(block.service_url, started.service_url) ||
-      block.board_id != started.board_id || block.board_token != started.board_token) {
-    return CredentialStore::dropped;
-  }
+  if (!credential_belongs(applied, rotated)) return CredentialStore::dropped;
   CommandResult result = save_rotated_credential(applied, rotated.command_id, rotated.credential, save);
   const bool stored = result.success;
   complete_command(std::move(result.id), result.success, std::move(result.result));
   return stored ? CredentialStore::stored : CredentialStore::not_saved;
+}
+
+bool RemoteManager::credential_belongs(const config::AppConfig& applied, const CredentialToSave& rotated) const {
+  const auto& block = applied.remote_management;
+  const RemoteConnection& started = rotated.obtained_for;
+  // Comparing the credential too: pairing again with the same service may keep the board id
+  // and hand out a new token, which the rotated one must not overwrite.
+  return block.enabled && same_service_address(block.service_url, started.service_url) &&
+         block.board_id == started.board_id && block.board_token == started.board_token;
 }
 
 std::vector<std::string> RemoteManager::pending_screenshot_ids() const {

@@ -9,20 +9,20 @@
 //   for each window capture among this frame's input events:     // tagged with a command id
 //     remote.start_screenshot_upload(config, tag, std::make_shared<const ScreenImage>(...));
 //   auto frame = remote.step(config, owner_center_open, input.now_steady);
-//   for (const auto& rotated : frame.rotated_credentials) {       // before anything else
-//     switch (remote.store_rotated_credential(config, rotated,
-//                                             [&](const AppConfig& c) { return c.save(config_path); })) {
-//       stored: record the file's mtime; re-create the Owner Center state from config (no rebuild)
-//       not_saved: the command failed; the old credential stays
-//       dropped: WARN that a replacement credential was dropped (never the token itself)
-//     }
-//   }
 //   if (frame.poll_error) WARN "remote management: {*frame.poll_error}"
 //   if (frame.configuration) {            // this board's identity already merged in
-//     save it; on failure remote.reject_configuration(revision, top-level message) and WARN
-//     "failed to save remote configuration: {error and causes}"; on success INFO "applied
-//     remote configuration" revision=..., record the file's mtime, rebuild the runtime with
-//     it, re-create the Owner Center state
+//     KavlonApp::adopt it: unchanged, nothing happens; otherwise it is saved on a worker, and
+//     then either taken on (INFO "applied remote configuration" revision=..., the runtime
+//     rebuilt, the file's time recorded) or, when the save failed,
+//     remote.reject_configuration(revision, top-level message) and WARN "failed to save remote
+//     configuration: {error and causes}"
+//   }
+//   for (const auto& rotated : frame.rotated_credentials) {   // after the configuration
+//     KavlonApp::adopt saves the applied configuration with the new token on a worker, when
+//     remote.credential_belongs(config, rotated) still holds as its turn comes (else WARN that
+//     a replacement credential was dropped, never the token itself), then hands the outcome to
+//     remote.store_rotated_credential(config, rotated, <the save's outcome>): stored puts the
+//     token in place (no rebuild), not_saved fails the command and keeps the old credential
 //   }
 //   for (const auto& a : frame.actions) switch (a.action) {   // in the order received
 //     reload_runtime:  rebuild the runtime with a copy of the applied configuration
@@ -144,10 +144,15 @@ class RemoteManager {
   bool start_screenshot_upload(const config::AppConfig& applied, std::string_view command_id,
                                std::shared_ptr<const ScreenImage> image);
 
-  // Saves `applied` with the rotated token through `save` (AppConfig::save to the
-  // configuration file) and, when that works, puts the token into `applied`; either way the
-  // command's result is recorded (remote/credential_rotation.h). A token whose connection is
-  // gone from `applied` is dropped first: nothing saved, nothing recorded.
+  // False when the connection the rotation was started on is gone from `applied` (remote
+  // management off, or another address, board id or token): its token is then to be dropped.
+  bool credential_belongs(const config::AppConfig& applied, const CredentialToSave& rotated) const;
+
+  // Saves `applied` with the rotated token through `save` (the configuration file's save, or
+  // the outcome of one the frame loop ran on a worker) and, when that works, puts the token
+  // into `applied`; either way the command's result is recorded (remote/credential_rotation.h).
+  // A token that no longer belongs (credential_belongs) is dropped first: nothing saved,
+  // nothing recorded.
   CredentialStore store_rotated_credential(config::AppConfig& applied, const CredentialToSave& rotated,
                                            const std::function<Result<void>(const config::AppConfig&)>& save);
 

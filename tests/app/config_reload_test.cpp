@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "app/kavlon_app.h"
 #include "support/log_capture.h"
 #include "support/temp_folder.h"
@@ -17,6 +19,17 @@ FrameInput frame_at(steady_clock::time_point steady) {
   in.now_utc = data::UtcInstant{sys_days(year{2026} / 12 / 17) + hours(17)};
   in.now_steady = steady;
   return in;
+}
+
+// Frames at `steady` until the configuration file's job is done: the load runs on a worker and
+// is taken on in the frame its outcome arrives.
+void frames_until_settled(KavlonApp& app, steady_clock::time_point steady) {
+  app.update(frame_at(steady));
+  for (int i = 0; i < 5000 && app.config_file_busy(); ++i) {
+    std::this_thread::sleep_for(milliseconds(1));
+    app.update(frame_at(steady));
+  }
+  ASSERT_FALSE(app.config_file_busy());
 }
 
 std::size_t count(const std::string& text, const std::string& part) {
@@ -52,7 +65,7 @@ TEST(ConfigHotReload, ADeepKeyFallsBackAndNeverStopsTheBoard) {
   // Beside the last-good copy: that copy is applied, with one error naming the place.
   edit(5);
   test::LogCapture with_copy;
-  app.update(frame_at(t0 + seconds(1)));
+  frames_until_settled(app, t0 + seconds(1));
   const std::string log1 = with_copy.text();
   EXPECT_EQ(app.config().ticker_text, "good");
   EXPECT_EQ(rebuilds, 2);
@@ -65,8 +78,8 @@ TEST(ConfigHotReload, ADeepKeyFallsBackAndNeverStopsTheBoard) {
   fs::remove(dir / "config.toml.last-good");
   edit(10);
   test::LogCapture without_copy;
-  app.update(frame_at(t0 + seconds(2)));
-  app.update(frame_at(t0 + seconds(3)));
+  frames_until_settled(app, t0 + seconds(2));
+  frames_until_settled(app, t0 + seconds(3));
   const std::string log2 = without_copy.text();
   EXPECT_EQ(app.config().ticker_text, "good");
   EXPECT_EQ(rebuilds, 2);

@@ -52,7 +52,8 @@ TEST(Impressions, PostReachesTheGatewayAsJson) {
   server.start();
   config::PaymentsConfig p;
   p.gateway_base_url = server.origin() + "/";
-  start_impression_post(compute_impression_url(p), compute_impression_body(p, PaymentMethod::PayPal));
+  JobOwner jobs;
+  start_impression_post(jobs, compute_impression_url(p), compute_impression_body(p, PaymentMethod::PayPal));
   for (int i = 0; i < 200; ++i) {
     {
       std::lock_guard lock(m);

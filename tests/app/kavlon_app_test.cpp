@@ -94,6 +94,17 @@ FrameInput frame(data::UtcInstant now, steady_clock::time_point steady = steady_
   return in;
 }
 
+// Frames at `steady` until the configuration file's job is done: loads and saves run on a
+// worker and are taken on in the frame their outcome arrives.
+void frames_until_settled(KavlonApp& app, data::UtcInstant now, steady_clock::time_point steady) {
+  app.update(frame(now, steady));
+  for (int i = 0; i < 5000 && app.config_file_busy(); ++i) {
+    std::this_thread::sleep_for(milliseconds(1));
+    app.update(frame(now, steady));
+  }
+  ASSERT_FALSE(app.config_file_busy());
+}
+
 TEST(KavlonApp, DisplayDataOncePerEffectiveSecond) {
   Calls c;
   config::AppConfig cfg;
@@ -121,6 +132,15 @@ TEST(KavlonApp, DisplayDataOncePerEffectiveSecond) {
   EXPECT_EQ(c.looks_installed, 2);
   app.update(frame(kNoon + milliseconds(1000)));
   EXPECT_EQ(c.get, 3);
+}
+
+// The board redraws at least every 50 ms (the clock's seconds and the ticker move on); only the
+// live panel may ask sooner.
+TEST(KavlonApp, TheNextFrameIsDueWithin50Milliseconds) {
+  Calls c;
+  KavlonApp app(config::AppConfig{}, "/nonexistent/config.toml", fake_hooks(c));
+  app.update(frame(kNoon));
+  EXPECT_EQ(app.next_frame_within(), milliseconds(50));
 }
 
 TEST(KavlonApp, PageKeysMoveTheTestDayAndHomeResets) {
@@ -218,9 +238,9 @@ TEST(KavlonApp, HotReloadFollowsTheFileAndSurvivesABrokenOne) {
   fs::last_write_time(path, fs::last_write_time(path) + seconds(5));
   app.update(frame(kNoon, t0 + milliseconds(500)));  // too early to look
   EXPECT_EQ(app.config().ticker_text, "one");
-  app.update(frame(kNoon, t0 + milliseconds(800)));
+  frames_until_settled(app, kNoon, t0 + milliseconds(800));
   EXPECT_EQ(app.config().ticker_text, "two");
-  EXPECT_EQ(c.tickers.back(), "two");  // rebuilt data in the same frame
+  EXPECT_EQ(c.tickers.back(), "two");  // rebuilt data in the frame it arrived
   EXPECT_EQ(c.provider_created, 2);
 
   // Broken, and its last-good copy gone too: one warning, the running configuration stays,
@@ -229,9 +249,9 @@ TEST(KavlonApp, HotReloadFollowsTheFileAndSurvivesABrokenOne) {
   test::write_file(path, "ticker_text = [\n");
   fs::last_write_time(path, fs::last_write_time(path) + seconds(10));
   test::LogCapture log;
-  app.update(frame(kNoon, t0 + milliseconds(1600)));
-  app.update(frame(kNoon, t0 + milliseconds(2400)));
-  app.update(frame(kNoon, t0 + milliseconds(3200)));
+  frames_until_settled(app, kNoon, t0 + milliseconds(1600));
+  frames_until_settled(app, kNoon, t0 + milliseconds(2400));
+  frames_until_settled(app, kNoon, t0 + milliseconds(3200));
   const auto text = log.text();
   EXPECT_EQ(app.config().ticker_text, "two");
   std::size_t warnings = 0;
@@ -259,7 +279,7 @@ TEST(KavlonApp, HotReloadWarningCarriesTheWholeReasonOnOneLine) {
   test::write_file(path, "[location]\nlatitude = 100.0\nlongitude = 200.0\n");
   fs::last_write_time(path, fs::last_write_time(path) + seconds(5));
   test::LogCapture log;
-  app.update(frame(kNoon, t0 + milliseconds(800)));
+  frames_until_settled(app, kNoon, t0 + milliseconds(800));
   const std::string text = log.text();
   const std::string expected =
       "WARN config hot-reload failed: configuration validation failed: Latitude must be between -90 and 90.; "

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <thread>
 #include <utility>
 
 #include "app/kavlon_app.h"
@@ -45,7 +47,7 @@ class OwnerAtTheBoard {
     hooks.draw_status_window = [this](const config::AppConfig&, const data::DisplayData*, std::int32_t,
                                       std::optional<nanoseconds>, bool*) {
       ++status_frames;
-      return false;
+      return std::exchange(refresh_asked, false);
     };
     app.emplace(std::move(config), std::move(path), std::move(hooks));
     driver.emplace(headless_, [this](gui::Context&) {
@@ -64,11 +66,23 @@ class OwnerAtTheBoard {
     driver->step();
   }
   void press_f1() { frame({.owner_center_toggle = true, .interaction = true}); }
+  // Frames, a millisecond of real time apart for the workers, until `done` holds (at most a
+  // few seconds): a save or a load arrives a frame or more after it was asked for.
+  bool until(const std::function<bool()>& done) {
+    for (int i = 0; i < 5000 && !done(); ++i) {
+      std::this_thread::sleep_for(milliseconds(1));
+      driver->step();
+    }
+    return done();
+  }
   bool shows(std::string_view control) const { return driver->find_if_any(control) != nullptr; }
+  // True when some text painted in the last frame reads exactly `text` (a badge, a status line).
+  bool paints(std::string_view text) const { return !driver->record().find_text(text).empty(); }
 
   int providers = 0;
   int gets = 0;  // display data built, once per second of the clock
   int status_frames = 0;
+  bool refresh_asked = false;  // the status window's "Refresh data sources", for one frame
   steady_clock::time_point now = steady_clock::now();
   FrameInput next;
   std::optional<KavlonApp> app;
@@ -220,7 +234,7 @@ TEST(OwnerCenterInTheFrameLoop, SaveRebuildsOnceAndTheHotReloadLeavesTheSavedFil
   board.driver->step();
   test::LogCapture log;
   board.driver->click("SAVE & APPLY");
-  EXPECT_FALSE(board.app->owner_center_open());
+  ASSERT_TRUE(board.until([&] { return !board.app->owner_center_open(); }));
   EXPECT_EQ(board.providers, 2);
   // Well past the reload interval: the file the save wrote is not loaded again.
   board.now += seconds(2);
@@ -243,10 +257,9 @@ TEST(OwnerCenterInTheFrameLoop, HotReloadWaitsForTheOwnerAndReopensTheGuidedSetu
   board.now += seconds(2);
   board.driver->step(3);
   EXPECT_EQ(board.app->config().ticker_text, "one");
-  board.press_f1();  // closed: the change is taken, and the state made afresh from it
+  board.press_f1();  // closed: the change is taken, and the state follows it
   board.now += seconds(1);
-  board.driver->step();
-  EXPECT_EQ(board.app->config().ticker_text, "two");
+  ASSERT_TRUE(board.until([&] { return board.app->config().ticker_text == "two"; }));
   EXPECT_TRUE(board.app->owner_center().open);
   EXPECT_TRUE(board.app->owner_center().onboarding);
   board.driver->step(2);
@@ -265,7 +278,7 @@ TEST(OwnerCenterInTheFrameLoop, FinishingTheGuidedSetupStartsTheBoardOnTheSavedF
   for (int i = 0; i < 3; ++i) board.driver->click("NEXT");
   test::LogCapture log;
   board.driver->click("FINISH & START DISPLAY");
-  EXPECT_FALSE(board.app->owner_center_open());
+  ASSERT_TRUE(board.until([&] { return !board.app->owner_center_open(); }));
   EXPECT_TRUE(board.app->config().onboarding_completed);
   EXPECT_EQ(board.providers, 2);
   // The file the setup wrote is not loaded again, and the next F1 opens the Owner Center.
@@ -276,6 +289,128 @@ TEST(OwnerCenterInTheFrameLoop, FinishingTheGuidedSetupStartsTheBoardOnTheSavedF
   board.press_f1();
   board.driver->step();
   EXPECT_TRUE(board.shows("SAVE & APPLY"));
+}
+
+TEST(DisplayControls, RefreshDataSourcesRebuildsTheRuntime) {
+  OwnerAtTheBoard board(done_config(), "/nonexistent/config.toml");
+  board.driver->click("MENU");
+  board.driver->click("STATUS");
+  board.driver->step();
+  const int providers = board.providers;
+  const int gets = board.gets;
+  board.refresh_asked = true;
+  board.driver->step(2);
+  EXPECT_EQ(board.providers, providers + 1);
+  EXPECT_EQ(board.gets, gets + 1) << "the next frame builds its data afresh";
+}
+
+// Any way to close the Owner Center or the guided setup other than CLOSE WITHOUT SAVING keeps
+// the owner's edit for the next opening, whichever way it opens again.
+TEST(OwnerCenterInTheFrameLoop, EveryCloseButDiscardingKeepsTheOwnersEdit) {
+  enum class Close { escape, f1, set_up_later, without_saving };
+  enum class Reopen { f1, settings };
+  struct Case {
+    const char* name;
+    Close close;
+    Reopen reopen;
+    bool kept;
+  };
+  const Case cases[] = {
+      {"Escape, then F1", Close::escape, Reopen::f1, true},
+      {"F1, then SETTINGS", Close::f1, Reopen::settings, true},
+      {"SET UP LATER, then SETTINGS", Close::set_up_later, Reopen::settings, true},
+      {"CLOSE WITHOUT SAVING, then F1", Close::without_saving, Reopen::f1, false},
+  };
+  for (const Case& c : cases) {
+    test::TempFolder dir;
+    config::AppConfig start = done_config();
+    start.onboarding_completed = c.close != Close::set_up_later;
+    OwnerAtTheBoard board(start, dir / "config.toml");
+    if (c.close == Close::set_up_later) {
+      board.driver->click("BEGIN SETUP");  // the Location step
+    } else {
+      board.press_f1();
+      board.driver->click("Location");
+    }
+    board.driver->click("Use Israel calendar rules");
+    ASSERT_TRUE(board.app->owner_center().working_config.location.israel) << c.name;
+
+    switch (c.close) {
+      case Close::escape: board.frame({.escape = true, .interaction = true}); break;
+      case Close::f1: board.press_f1(); break;
+      case Close::set_up_later: board.driver->click("SET UP LATER"); break;
+      case Close::without_saving: board.driver->click("CLOSE WITHOUT SAVING"); break;
+    }
+    ASSERT_FALSE(board.app->owner_center_open()) << c.name;
+    board.now += seconds(2);  // the hot reload finds nothing to take on
+    board.driver->step(3);
+
+    if (c.reopen == Reopen::f1) {
+      board.press_f1();
+    } else {
+      board.frame({.interaction = true});
+      board.driver->click("MENU");
+      board.driver->click("SETTINGS");
+    }
+    board.driver->step(2);
+    ASSERT_TRUE(board.app->owner_center_open()) << c.name;
+    EXPECT_TRUE(board.shows("SAVE & APPLY")) << c.name << ": the Owner Center, not the guided setup";
+    EXPECT_EQ(board.app->owner_center().working_config.location.israel, c.kept) << c.name;
+    EXPECT_EQ(board.paints("UNSAVED"), c.kept) << c.name;
+    if (c.close != Close::set_up_later) {
+      EXPECT_EQ(board.app->owner_center().page, c.kept ? static_cast<int>(owner::OwnerPageId::location) : 0) << c.name;
+    }
+    EXPECT_FALSE(board.app->config().location.israel) << c.name << ": nothing applied";
+  }
+}
+
+TEST(OwnerCenterInTheFrameLoop, ABoardWithoutAConfigurationFileIsNotSavedYet) {
+  test::TempFolder dir;
+  OwnerAtTheBoard board(config::AppConfig{}, dir / "config.toml");  // the defaults: no file
+  ASSERT_TRUE(board.app->owner_center().onboarding);
+  board.driver->click("SET UP LATER");
+  board.frame({.interaction = true});
+  board.driver->click("MENU");
+  board.driver->click("SETTINGS");
+  board.driver->step(2);
+  EXPECT_TRUE(board.paints("NOT SAVED YET"));
+  EXPECT_FALSE(board.paints("SAVED"));
+  board.driver->click("SAVE & APPLY");
+  ASSERT_TRUE(board.until([&] { return !board.app->owner_center_open(); }));
+  board.press_f1();
+  board.driver->step(2);
+  EXPECT_TRUE(board.paints("SAVED"));
+}
+
+// A passer-by's test day (or a test time) goes back to today once nobody has touched the board
+// for a quarter of an hour; a touch in between starts the quarter again.
+TEST(TestDay, ReturnsToTodayAfterFifteenQuietMinutes) {
+  OwnerAtTheBoard board(done_config(), "/nonexistent/config.toml");
+  board.frame({.page_up = 2, .interaction = true});
+  board.press_f1();
+  board.driver->click("Advanced");
+  board.driver->click("Testing (not saved)");
+  board.driver->click("Now");
+  ASSERT_TRUE(board.app->time_override());
+  const auto touched = board.now;
+  board.press_f1();  // the last touch
+
+  board.now = touched + minutes(10);
+  board.frame({.interaction = true});
+  const auto touched_again = board.now - milliseconds(20);
+  board.now = touched_again + minutes(15) - milliseconds(1);
+  board.driver->step();
+  EXPECT_EQ(board.app->day_offset(), 2);
+  EXPECT_TRUE(board.app->time_override());
+
+  test::LogCapture log;
+  board.now = touched_again + minutes(15);
+  board.driver->step();
+  EXPECT_EQ(board.app->day_offset(), 0);
+  EXPECT_FALSE(board.app->time_override());
+  EXPECT_NE(log.text().find(" INFO test day and time returned to today after 15 minutes without interaction days=2\n"),
+            std::string::npos)
+      << log.text();
 }
 
 }  // namespace

@@ -14,7 +14,9 @@
 #include "app/kavlon_app.h"
 #include "app/window_capture.h"
 #include "config/json_write.h"
+#include "gui/driver.h"
 #include "gui/gl_window.h"
+#include "gui/headless.h"
 #include "image/image_decode.h"
 #include "remote/companion_fixture.h"
 #include "support/log_capture.h"
@@ -35,11 +37,16 @@ unsigned file_mode(const fs::path& path) {
 
 class CountingProvider : public data::DataProvider {
  public:
-  data::DisplayData get(data::UtcInstant, std::string ticker) override {
+  explicit CountingProvider(std::vector<data::UtcInstant>* asked) : asked_(asked) {}
+  data::DisplayData get(data::UtcInstant now, std::string ticker) override {
+    asked_->push_back(now);
     data::DisplayData d;
     d.ticker = std::move(ticker);
     return d;
   }
+
+ private:
+  std::vector<data::UtcInstant>* asked_;
 };
 
 // A board paired with the fake service on protocol 2.
@@ -62,17 +69,37 @@ config::AppConfig paired_board(const std::string& origin) {
 // file in a scratch folder.
 class RemoteAtTheBoard : public remote::CompanionTest {
  protected:
-  void start(const config::AppConfig& config, const fs::path& path) {
+  // `with_window`: the application's own windows are drawn headless, for a driver to click.
+  void start(const config::AppConfig& config, const fs::path& path, bool with_window = false) {
     AppHooks hooks;
     hooks.make_provider = [this](const config::AppConfig&, const fs::path&) {
       ++providers_;
-      return std::make_unique<CountingProvider>();
+      return std::make_unique<CountingProvider>(&asked_);
     };
+    if (with_window) {
+      headless_.emplace(gui::Vec2{1280, 720});
+      hooks.gui = &headless_->context();
+    }
     app_.emplace(config, path, std::move(hooks));
+    if (with_window) {
+      driver_.emplace(*headless_, [this](gui::Context&) { update(std::exchange(next_, FrameInput{})); });
+    }
   }
 
   void frame(FrameInput input = {}) {
+    if (driver_) {
+      next_ = std::move(input);
+      driver_->step();
+    } else {
+      update(std::move(input));
+    }
+  }
+
+  // One frame at the fixture's clock: 20 ms apart, on the steady clock and in UTC alike.
+  void update(FrameInput input) {
     input.now_steady = now_;
+    input.now_utc = utc_frozen_ ? kStartUtc : kStartUtc + (now_ - start_);
+    asked_before_frame_ = asked_.size();
     app_->update(input);
     app_->end_frame();
     now_ += milliseconds(20);
@@ -103,9 +130,17 @@ class RemoteAtTheBoard : public remote::CompanionTest {
 
   test::TempFolder dir_;
   fs::path path_ = dir_ / "config.toml";
+  static constexpr data::UtcInstant kStartUtc{sys_days(year{2026} / 12 / 17) + hours(17)};
   int providers_ = 0;
+  std::vector<data::UtcInstant> asked_;  // the effective times display data was built for
   steady_clock::time_point now_ = steady_clock::now();
+  const steady_clock::time_point start_ = now_;
+  bool utc_frozen_ = false;             // every frame at the same UTC time
+  std::size_t asked_before_frame_ = 0;  // asked_.size() before the last frame
+  std::optional<gui::Headless> headless_;
   std::optional<KavlonApp> app_;
+  FrameInput next_;
+  std::optional<gui::Driver> driver_;
 };
 
 TEST_F(RemoteAtTheBoard, AReceivedConfigurationIsSavedAndAppliedWithoutAHotReload) {
@@ -118,6 +153,7 @@ TEST_F(RemoteAtTheBoard, AReceivedConfigurationIsSavedAndAppliedWithoutAHotReloa
   offered.remote_management.display_name = "Somewhere else";
   offered.remote_management.board_token = std::string(48, 'x');
   fake_.set_config(7, config::to_json_value(offered));
+  // The owner left an edit unsaved (closed with Escape, say).
   app_->owner_center().working_config.ticker_text = "An unsaved edit";
 
   test::LogCapture log;
@@ -129,12 +165,68 @@ TEST_F(RemoteAtTheBoard, AReceivedConfigurationIsSavedAndAppliedWithoutAHotReloa
   EXPECT_EQ(load(path_), app_->config());
   EXPECT_EQ(file_mode(path_), 0600u);
   EXPECT_EQ(providers_, 2);  // one rebuild
-  EXPECT_EQ(app_->owner_center().working_config.ticker_text, "From the companion");  // created afresh
+  // The owner's edit stays, measured against what is now applied; the revision the board
+  // applied follows, so saving the edit later does not report an old one.
+  EXPECT_EQ(app_->owner_center().working_config.ticker_text, "An unsaved edit");
+  EXPECT_EQ(app_->owner_center().baseline, app_->config());
+  EXPECT_EQ(app_->owner_center().working_config.remote_management.applied_revision, 7u);
 
   // Well past the reload interval: the file just written is not loaded again.
   for (int i = 0; i < 100; ++i) frame();
   EXPECT_EQ(providers_, 2);
   EXPECT_NE(log.text().find(" INFO applied remote configuration revision=7\n"), std::string::npos) << log.text();
+}
+
+// The service may send its configuration with every reply; the same configuration again is
+// neither written (flash storage wears out) nor taken on. A changed one is.
+TEST_F(RemoteAtTheBoard, AnUnchangedConfigurationIsNotWrittenAgain) {
+  ASSERT_TRUE(paired_board(fake_.origin()).save(path_));
+  const config::AppConfig local = load(path_);
+  const auto written = fs::last_write_time(path_) - hours(1);
+  fs::last_write_time(path_, written);
+  start(local, path_);
+  test::ScopedEnv verbose("KAVLON_LOG", "debug");
+  test::LogCapture log;
+  app_->adopt(local, ConfigSource{ConfigSource::Kind::remote, 3});
+  EXPECT_FALSE(app_->config_file_busy());
+  for (int i = 0; i < 20; ++i) frame();
+  EXPECT_EQ(fs::last_write_time(path_), written);
+  EXPECT_EQ(providers_, 1);
+  EXPECT_NE(log.text().find("remote configuration unchanged revision=3"), std::string::npos) << log.text();
+
+  config::AppConfig changed = local;
+  changed.ticker_text = "From the companion";
+  changed.remote_management.applied_revision = 4;
+  app_->adopt(changed, ConfigSource{ConfigSource::Kind::remote, 4});
+  ASSERT_TRUE(run_until([&] { return app_->config() == changed; }));
+  EXPECT_NE(fs::last_write_time(path_), written);
+  EXPECT_EQ(providers_, 2);
+}
+
+// The remote hand-off runs before the display data is built: the frame that runs a reload
+// command builds its data afresh, it does not paint the old data once more.
+TEST_F(RemoteAtTheBoard, AReloadCommandRebuildsTheDataOfItsOwnFrame) {
+  utc_frozen_ = true;  // data is then built only after a rebuild
+  start(paired_board(fake_.origin()), path_);
+  fake_.queue_command("c1", "refresh_data");
+  ASSERT_TRUE(run_until([&] { return app_->remote().pending_results().size() == 1; }));
+  EXPECT_EQ(providers_, 2);
+  EXPECT_EQ(asked_.size(), asked_before_frame_ + 1);
+}
+
+TEST_F(RemoteAtTheBoard, ExitTestModeAlsoClearsTheTestTimeOfDay) {
+  start(paired_board(fake_.origin()), path_, true);
+  frame({.owner_center_toggle = true});
+  driver_->click("Advanced");
+  driver_->click("Testing (not saved)");
+  driver_->click("Now");
+  frame({.owner_center_toggle = true});
+  ASSERT_TRUE(app_->time_override());
+  fake_.queue_command("c1", "exit_test_mode");
+  now_ += seconds(30);
+  ASSERT_TRUE(run_until([&] { return app_->remote().pending_results().size() == 1; }));
+  EXPECT_FALSE(app_->time_override());
+  EXPECT_EQ(app_->day_offset(), 0);
 }
 
 TEST_F(RemoteAtTheBoard, CommandsRunAndReportTheirResults) {
@@ -161,7 +253,9 @@ TEST_F(RemoteAtTheBoard, CommandsRunAndReportTheirResults) {
     const int providers_before = providers_;
     fake_.queue_command(id, c.command);
     ASSERT_TRUE(run_until([&] { return app_->remote().pending_results().size() == 1; })) << c.command;
-    if (c.day_offset) EXPECT_EQ(app_->day_offset(), *c.day_offset) << c.command;
+    if (c.day_offset) {
+      EXPECT_EQ(app_->day_offset(), *c.day_offset) << c.command;
+    }
     EXPECT_EQ(providers_ - providers_before, c.rebuilds) << c.command;
     // Recorded results make the next poll due at once; its reply acknowledges them.
     ASSERT_TRUE(run_until([&] { return result_of(id) && app_->remote().pending_results().empty(); })) << c.command;
@@ -199,7 +293,7 @@ TEST_F(RemoteAtTheBoard, AConfigurationThatCannotBeSavedIsReportedAsARefusal) {
 // A rotation that the service answers after a second with `fresh`, a token it accepts.
 const std::string kFresh = "rotated-token-" + std::string(34, 'r');
 
-TEST_F(RemoteAtTheBoard, ARotatedCredentialIsSavedAndTheOwnerCenterStartsAfresh) {
+TEST_F(RemoteAtTheBoard, ARotatedCredentialIsSavedAndReachesTheOwnersUnsavedCopy) {
   fake_.add_token(kFresh, "board-1");
   fake_.script("/api/v2/device/credentials/rotate",
                {200, R"({"board_token":")" + kFresh + R"("})", "application/json", seconds(1)});
@@ -219,11 +313,15 @@ TEST_F(RemoteAtTheBoard, ARotatedCredentialIsSavedAndTheOwnerCenterStartsAfresh)
   EXPECT_EQ(load(path_).remote_management.board_token, kFresh);
   EXPECT_EQ(file_mode(path_), 0600u);
   EXPECT_EQ(providers_, 1);  // no rebuild
-  EXPECT_FALSE(app_->owner_center_open());
+  // The owner's edit stays, and the working copy carries the new token: saving it later must
+  // not bring back the revoked one.
+  EXPECT_TRUE(app_->owner_center_open());
   EXPECT_EQ(app_->owner_center().working_config.remote_management.board_token, kFresh);
-  EXPECT_EQ(app_->owner_center().working_config.ticker_text, "Set on the board");
+  EXPECT_EQ(app_->owner_center().working_config.ticker_text, "An unsaved edit");
 
-  // The success goes out with the new credential; the file is not loaded again meanwhile.
+  // The success goes out with the new credential once the Owner Center is closed; the file is
+  // not loaded again meanwhile.
+  frame({.owner_center_toggle = true});
   ASSERT_TRUE(run_until([&] { return result_of("r1").has_value(); }));
   EXPECT_EQ(*result_of("r1"), (json{{"id", "r1"},
                                     {"result", "Replacement credential persisted; previous credentials revoked"},

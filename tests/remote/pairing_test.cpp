@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "config/json_write.h"
 #include "remote/companion_fixture.h"
 #include "support/log_capture.h"
@@ -26,10 +28,15 @@ class Pairing : public CompanionTest {
   }
 
   Result<PairingResult> pair(const AppConfig& working, const std::string& applied_url) {
-    auto rx = start_pairing(working, applied_url);
-    auto message = wait_for_message(rx);
-    if (!message) return make_error("no message");
-    return std::move(*message);
+    JobOwner jobs;
+    auto job = start_pairing(jobs, working, applied_url);
+    for (int i = 0; i < 10000; ++i) {
+      auto got = job.try_recv();
+      if (got) return std::move(got).value();
+      if (got.error() == RecvError::Disconnected) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return make_error("no message");
   }
 };
 

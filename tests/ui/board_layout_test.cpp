@@ -40,7 +40,9 @@ TEST(BoardLayout, RowHeightsAtEachScale) {
     EXPECT_NEAR(l.header.height(), c.header, 1e-3);
     EXPECT_NEAR(l.middle.height(), c.middle, 1e-3);
     EXPECT_EQ(l.optional.has_value(), c.optional > 0);
-    if (l.optional) EXPECT_NEAR(l.optional->height(), c.optional, 1e-3);
+    if (l.optional) {
+      EXPECT_NEAR(l.optional->height(), c.optional, 1e-3);
+    }
     EXPECT_NEAR(l.bottom.height(), c.bottom, 1e-2);
     EXPECT_NEAR(l.status.height(), c.status, 1e-3);
     EXPECT_NEAR(l.ticker.height(), c.ticker, 1e-3);
@@ -107,7 +109,9 @@ TEST(Overlays, CountdownBoxKeepsClearOfTheClock) {
     EXPECT_FLOAT_EQ(r.min.x, 410);
     EXPECT_FLOAT_EQ(r.width(), 460);
     EXPECT_FLOAT_EQ(r.height(), 54);
-    if (!c.clock.empty()) EXPECT_TRUE(r.intersected(c.clock.shrunk(-kCountdownClearance)).empty());
+    if (!c.clock.empty()) {
+      EXPECT_TRUE(r.intersected(c.clock.shrunk(-kCountdownClearance)).empty());
+    }
   }
 }
 

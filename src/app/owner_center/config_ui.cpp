@@ -1,6 +1,7 @@
 #include "app/owner_center/config_ui.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "app/owner_center/drawing.h"
 #include "app/owner_center/pages/pages.h"
@@ -15,11 +16,6 @@ namespace {
 
 const OwnerPalette& P = kOwnerPalette;
 
-std::string compact_toml(const config::AppConfig& c) {
-  auto text = c.to_toml();
-  return text ? std::move(text).value() : std::string();
-}
-
 std::string joined(const std::vector<std::string>& lines, std::string_view with) {
   std::string out;
   for (const std::string& l : lines) {
@@ -29,11 +25,14 @@ std::string joined(const std::vector<std::string>& lines, std::string_view with)
   return out;
 }
 
-void draw_badge(const WorkingCheck& c) {
+void draw_badge(const WorkingCheck& c, bool on_disk) {
   if (!c.issues.empty()) {
     owner_text(std::to_string(c.issues.size()) + " issue(s)", {.color = P.error, .emphasised = true, .beside_controls = true});
   } else if (c.changed) {
     owner_text("UNSAVED", {.color = P.gold, .emphasised = true, .beside_controls = true});
+  } else if (!on_disk) {
+    // Nothing is written yet (a first start, SET UP LATER): the defaults are no saved setup.
+    owner_text("NOT SAVED YET", {.color = P.gold, .emphasised = true, .beside_controls = true});
   } else {
     owner_text("SAVED", {.color = P.mute, .emphasised = true, .beside_controls = true});
   }
@@ -51,7 +50,17 @@ void draw_status_strip(ConfigUi& state, const WorkingCheck& c) {
   gui::same_line_if_fits(140);
   gui::vertical_separator();
   gui::same_line();
-  draw_badge(c);
+  draw_badge(c, state.on_disk);
+}
+
+// The parts of the connection that the board changes by itself (a pairing's id, a rotated
+// token, the revision a sync applied) follow `applied` in a working copy that still holds what
+// its old baseline held: saving that copy later must not bring back a revoked token.
+void carry_connection(config::RemoteManagementConfig& working, const config::RemoteManagementConfig& old_baseline,
+                      const config::RemoteManagementConfig& applied) {
+  if (working.board_id == old_baseline.board_id) working.board_id = applied.board_id;
+  if (working.board_token == old_baseline.board_token) working.board_token = applied.board_token;
+  if (working.applied_revision == old_baseline.applied_revision) working.applied_revision = applied.applied_revision;
 }
 
 }  // namespace
@@ -62,12 +71,14 @@ std::optional<std::string> timezone_from_input(std::string_view input) {
   return std::string(trimmed);
 }
 
-ConfigUi ConfigUi::create(const config::AppConfig& applied, std::filesystem::path config_path) {
+ConfigUi ConfigUi::create(const config::AppConfig& applied, std::filesystem::path config_path,
+                          std::shared_ptr<JobOwner> jobs) {
   ConfigUi s;
   s.working_config = applied.clone();
-  s.baseline_toml = compact_toml(applied);
+  s.baseline = applied.clone();
   s.timezone_input = applied.timezone.value_or("");
   s.applied_service_url = applied.remote_management.service_url;
+  s.jobs = jobs ? std::move(jobs) : std::make_shared<JobOwner>();
   s.file_picker.set_assets_folder(config_path.parent_path() / "assets");
   s.config_path = std::move(config_path);
   s.open = !applied.onboarding_completed;
@@ -76,7 +87,12 @@ ConfigUi ConfigUi::create(const config::AppConfig& applied, std::filesystem::pat
 }
 
 void ConfigUi::toggle(const config::AppConfig& applied) {
-  open = !open;
+  if (open) {
+    close_keeping();
+    return;
+  }
+  open = true;
+  if (keep_on_reopen) return;
   error_message.reset();
   testing_status.reset();
   zip_status.reset();
@@ -84,7 +100,6 @@ void ConfigUi::toggle(const config::AppConfig& applied) {
   backup_status.reset();
   pairing_status.reset();
   paste_input.clear();
-  zip_lookup_running = false;
   qr_import_target.reset();
   zip_lookup_rx.reset();
   pairing_rx.reset();
@@ -92,13 +107,12 @@ void ConfigUi::toggle(const config::AppConfig& applied) {
   qr_import_rx.reset();
   file_picker.cancel();
   file_picks.clear();
-  if (open) {
-    working_config = applied.clone();
-    baseline_toml = compact_toml(applied);
-    page = 0;
-    timezone_input = applied.timezone.value_or("");
-    applied_service_url = applied.remote_management.service_url;
-  }
+  working_config = applied.clone();
+  baseline = applied.clone();
+  page = 0;
+  timezone_input = applied.timezone.value_or("");
+  applied_service_url = applied.remote_management.service_url;
+  note_edit();
 }
 
 void ConfigUi::escape() {
@@ -106,56 +120,112 @@ void ConfigUi::escape() {
     file_picker.cancel();
     return;
   }
+  close_keeping();
+}
+
+void ConfigUi::close_keeping() {
   open = false;
+  keep_on_reopen = true;
+  error_message.reset();
+  // A file being chosen is let go: the picker is drawn only inside the open window.
+  file_picker.cancel();
+}
+
+void ConfigUi::close_discarding() {
+  open = false;
+  keep_on_reopen = false;
   error_message.reset();
 }
 
-WorkingCheck ConfigUi::check() const {
-  WorkingCheck c{working_config.clone(), {}, false};
-  c.candidate.timezone = timezone_from_input(timezone_input);
-  c.issues = c.candidate.validation_errors();
-  c.changed = compact_toml(c.candidate) != baseline_toml;
+WorkingCheck ConfigUi::check() {
+  // The candidate is the working copy with the field's zone in place for the moment: a copy of a
+  // configuration holding imported pictures costs megabytes.
+  std::optional<std::string> own_zone = std::exchange(working_config.timezone, timezone_from_input(timezone_input));
+  WorkingCheck c;
+  c.issues = working_config.validation_errors();
+  c.changed = working_config != baseline;
+  working_config.timezone = std::move(own_zone);
   return c;
 }
 
-std::optional<config::AppConfig> ConfigUi::save_and_apply(std::string_view failure_prefix) {
+const WorkingCheck& ConfigUi::current_check() {
+  const std::uint64_t changes = gui::control_changes();
+  if (changes != control_changes_seen_) {
+    control_changes_seen_ = changes;
+    checked_.reset();
+  }
+  if (!checked_) checked_ = check();
+  return *checked_;
+}
+
+std::optional<config::AppConfig> ConfigUi::save_and_apply() {
+  if (saving) return std::nullopt;  // one save at a time
   working_config.timezone = timezone_from_input(timezone_input);
   const std::vector<std::string> issues = working_config.validation_errors();
   if (!issues.empty()) {
     error_message = joined(issues, "\n");
     return std::nullopt;
   }
-  if (auto saved = working_config.save(config_path); !saved) {
-    error_message = std::string(failure_prefix) + saved.error();
-    return std::nullopt;
-  }
-  open = false;
   error_message.reset();
+  saving = onboarding ? SaveKind::guided_setup : SaveKind::owner_center;
   return working_config.clone();
 }
 
 std::optional<config::AppConfig> ConfigUi::finish_setup() {
+  if (saving) return std::nullopt;
   working_config.onboarding_completed = true;
-  auto saved = save_and_apply("Failed to save setup: ");
-  if (saved) {
-    baseline_toml = compact_toml(*saved);
-    onboarding = false;
+  auto request = save_and_apply();
+  if (request) saving = SaveKind::guided_setup;
+  return request;
+}
+
+void ConfigUi::save_done(const config::AppConfig& saved) {
+  if (saving == SaveKind::guided_setup) onboarding = false;
+  saving.reset();
+  on_disk = true;
+  open = false;
+  keep_on_reopen = false;
+  error_message.reset();
+  baseline = saved.clone();
+  working_config = saved.clone();
+  timezone_input = saved.timezone.value_or("");
+  applied_service_url = saved.remote_management.service_url;
+  note_edit();
+}
+
+void ConfigUi::save_failed(std::string_view reason) {
+  const std::string_view prefix = saving == SaveKind::guided_setup ? "Failed to save setup: " : "Failed to save: ";
+  saving.reset();
+  error_message = std::string(prefix) + std::string(reason);
+}
+
+void ConfigUi::follow(const config::AppConfig& applied) {
+  if (has_unsaved_edits()) {
+    carry_connection(working_config.remote_management, baseline.remote_management, applied.remote_management);
+  } else {
+    working_config = applied.clone();
+    timezone_input = applied.timezone.value_or("");
   }
-  return saved;
+  baseline = applied.clone();
+  applied_service_url = applied.remote_management.service_url;
+  if (!applied.onboarding_completed && !open) {
+    open = true;
+    onboarding = true;
+  }
+  note_edit();
 }
 
 void ConfigUi::reset_changes() {
-  auto baseline = config::AppConfig::from_toml_str(baseline_toml);
-  if (!baseline) return;
-  working_config = std::move(baseline).value();
+  working_config = baseline.clone();
   timezone_input = working_config.timezone.value_or("");
   error_message.reset();
+  note_edit();
 }
 
 std::optional<config::AppConfig> ConfigUi::show(TestingInputs& testing) {
   OwnerStyle style;
   owner_masthead();
-  const WorkingCheck c = check();
+  const WorkingCheck c = current_check();
   draw_status_strip(*this, c);
   gui::space(10);
 
@@ -172,19 +242,16 @@ std::optional<config::AppConfig> ConfigUi::show(TestingInputs& testing) {
   }
   gui::space(8);
 
-  std::optional<config::AppConfig> saved;
+  std::optional<config::AppConfig> to_save;
   {
     const float row = std::max(gui::available().x - 22, 120.0f);
     gui::Panel bar({.fill = P.ink, .border = P.gold, .margins = {10, 7, 10, 7}, .min_width = row + 20});
     if (owner_button("SAVE & APPLY", {.kind = ButtonKind::primary, .min_size = {150, 36}, .emphasised = true,
-                                      .enabled = c.issues.empty()})) {
-      saved = save_and_apply();
+                                      .enabled = c.issues.empty() && !saving})) {
+      to_save = save_and_apply();
     }
     gui::same_line_if_fits(gui::button_width("CLOSE WITHOUT SAVING"));
-    if (owner_button("CLOSE WITHOUT SAVING", {.kind = ButtonKind::secondary, .min_size = {0, 36}})) {
-      open = false;
-      error_message.reset();
-    }
+    if (owner_button("CLOSE WITHOUT SAVING", {.kind = ButtonKind::secondary, .min_size = {0, 36}})) close_discarding();
     gui::same_line_if_fits(gui::button_width("RESET CHANGES"));
     if (owner_button("RESET CHANGES", {.kind = ButtonKind::secondary, .min_size = {0, 36}})) reset_changes();
     if (!c.issues.empty()) {
@@ -195,7 +262,7 @@ std::optional<config::AppConfig> ConfigUi::show(TestingInputs& testing) {
     }
   }
   file_picker.draw();
-  return saved;
+  return to_save;
 }
 
 void pick_file_with_filter(ConfigUi& state, std::string_view id, std::string_view filter_name,
@@ -210,7 +277,9 @@ std::optional<std::string> take_picked_file(ConfigUi& state, std::string_view id
   auto got = it->second.try_recv();
   if (!got && got.error() == RecvError::Empty) return std::nullopt;
   state.file_picks.erase(it);
-  if (!got) return std::nullopt;  // the picker closed without an answer
+  if (!got || !got.value()) return std::nullopt;  // the picker closed without an answer
+  // The page puts the path into the working copy.
+  state.note_edit();
   return std::move(got).value();
 }
 

@@ -151,7 +151,7 @@ std::optional<config::AppConfig> draw_navigation(ConfigUi& state) {
     }
   } else {
     next_place("FINISH & START DISPLAY");
-    const bool ready = state.check().issues.empty();
+    const bool ready = state.current_check().issues.empty() && !state.saving;
     if (owner_button("FINISH & START DISPLAY",
                      {.kind = ButtonKind::primary, .min_size = {210, 36}, .emphasised = true, .enabled = ready})) {
       saved = state.finish_setup();
@@ -161,9 +161,9 @@ std::optional<config::AppConfig> draw_navigation(ConfigUi& state) {
   if (owner_button("SET UP LATER", {.kind = ButtonKind::secondary,
                                     .min_size = {0, 36},
                                     .tooltip = "Close for now; setup will return next time"})) {
-    state.open = false;
+    // Closed for now; the working copy stays for the Owner Center's next opening.
+    state.close_keeping();
     state.onboarding = false;
-    state.error_message.reset();
   }
   return saved;
 }
@@ -178,7 +178,7 @@ std::optional<config::AppConfig> show_guided_setup(ConfigUi& state, float height
   gui::space(8);
   {
     const std::vector<std::string> issues =
-        state.onboarding_step == kLastStep ? state.check().issues : std::vector<std::string>{};
+        state.onboarding_step == kLastStep ? state.current_check().issues : std::vector<std::string>{};
     const std::string_view name = kStepNames[static_cast<std::size_t>(state.onboarding_step)];
     // Each step its own area, so a step opens from its top.
     gui::IdScope step(name);

@@ -18,7 +18,7 @@ bool poll_qr_pick(ConfigUi& s) {
     case State::waiting: return true;
     case State::finished:
       if (*picked.message) {
-        s.qr_import_rx = start_qr_import_worker(std::move(**picked.message));
+        s.qr_import_rx = start_qr_import_worker(*s.jobs, std::move(**picked.message));
         return false;
       }
       break;
@@ -30,14 +30,13 @@ bool poll_qr_pick(ConfigUi& s) {
   return false;
 }
 
-// Returns true while the import runs.
-bool poll_qr_import(ConfigUi& s) {
-  if (poll_qr_pick(s)) return true;
+void poll_qr_import(ConfigUi& s) {
+  if (poll_qr_pick(s)) return;
   auto polled = poll_job(s.qr_import_rx);
   using State = decltype(polled)::State;
   switch (polled.state) {
-    case State::idle: return false;
-    case State::waiting: return true;
+    case State::idle:
+    case State::waiting: return;
     case State::interrupted:
       s.qr_import_status = "QR image import was interrupted.";
       break;
@@ -46,12 +45,12 @@ bool poll_qr_import(ConfigUi& s) {
         s.qr_import_status = polled.message->error();
       } else if (s.qr_import_target) {
         config::payment_account(s.working_config.payments, *s.qr_import_target).qr_image_data = std::move(polled.message->value());
+        s.note_edit();
         s.qr_import_status = "QR image imported. Select Save changes to apply it.";
       }
       break;
   }
   s.qr_import_target.reset();
-  return false;
 }
 
 void poll_zip_lookup(ConfigUi& s) {
@@ -73,28 +72,27 @@ void poll_zip_lookup(ConfigUi& s) {
         loc.name = r.place_label;
         loc.latitude = r.latitude;
         loc.longitude = r.longitude;
+        s.note_edit();
         s.zip_status = "Updated location from ZIP " + r.zip_code;
       }
       break;
   }
-  s.zip_lookup_running = false;
 }
 
-// Returns true while the request runs.
-bool poll_pairing(ConfigUi& s) {
+void poll_pairing(ConfigUi& s) {
   auto polled = poll_job(s.pairing_rx);
   using State = decltype(polled)::State;
   switch (polled.state) {
-    case State::idle: return false;
-    case State::waiting: return true;
+    case State::idle:
+    case State::waiting: return;
     case State::interrupted:
       s.pairing_status = "Pairing request was interrupted.";
-      return false;
+      return;
     case State::finished: break;
   }
   if (!polled.message->ok()) {
     s.pairing_status = "Pairing failed: " + polled.message->error();
-    return false;
+    return;
   }
   const remote::PairingResult& r = polled.message->value();
   auto& rm = s.working_config.remote_management;
@@ -102,21 +100,19 @@ bool poll_pairing(ConfigUi& s) {
   rm.board_id = r.board_id;
   rm.board_token = r.board_token;
   rm.applied_revision = 0;
+  s.note_edit();
   s.pairing_status = "PAIRING CODE: " + r.pairing_code + "\nOpen " + std::string(remote::without_trailing_slashes(rm.service_url)) +
                      "/companion/ on the owner's phone. Select Save & Apply on this display after the owner "
                      "pairs. This code expires at " +
                      r.expires_at + ".";
-  return false;
 }
 
 }  // namespace
 
-OwnerJobsPoll poll_owner_jobs(ConfigUi& state) {
-  OwnerJobsPoll out;
-  out.repaint_soon |= poll_qr_import(state);
+void poll_owner_jobs(ConfigUi& state) {
+  poll_qr_import(state);
   poll_zip_lookup(state);
-  out.repaint_soon |= poll_pairing(state);
-  return out;
+  poll_pairing(state);
 }
 
 }  // namespace kavlon::owner

@@ -2,14 +2,15 @@
 // The Owner Center's background jobs as the frame loop sees them: what each one delivers,
 // one look at a receiver, and how a finished job's outcome reaches the working copy.
 //
-// A page starts a job (start_job, base/worker.h) and keeps its receiver in ConfigUi; the
+// A page starts a job on the state's JobOwner (base/jobs.h) and keeps the Job in ConfigUi; the
 // frame loop calls poll_owner_jobs once a frame while the Owner Center is open, which looks at
-// each receiver without waiting and applies what arrived with the texts owners read.
+// each job without waiting and applies what arrived with the texts owners read.
 
 #include <optional>
 #include <string>
 
 #include "base/channel.h"
+#include "base/jobs.h"
 #include "base/result.h"
 #include "remote/protocol.h"
 
@@ -62,13 +63,27 @@ JobPoll<T> poll_job(std::optional<Receiver<T>>& rx) {
   return {State::waiting};
 }
 
-struct OwnerJobsPoll {
-  bool repaint_soon = false;  // a job the owner waits on is running: draw again within 100 ms
-};
+// The same for a job: lets it go once it is over.
+template <class T>
+JobPoll<T> poll_job(Job<T>& job) {
+  using State = typename JobPoll<T>::State;
+  if (!job) return {};
+  auto got = job.try_recv();
+  if (got) {
+    JobPoll<T> out{State::finished, std::move(got).value()};
+    job.reset();
+    return out;
+  }
+  if (got.error() == RecvError::Disconnected) {
+    job.reset();
+    return {State::interrupted};
+  }
+  return {State::waiting};
+}
 
 // Polls the QR-image import (the picture being chosen, then its worker), the ZIP lookup and the
 // pairing request, in that order, and applies each outcome to `state` (its working copy and
-// status lines).
-OwnerJobsPoll poll_owner_jobs(ConfigUi& state);
+// status lines; an outcome counts as an edit of the working copy).
+void poll_owner_jobs(ConfigUi& state);
 
 }  // namespace kavlon::owner

@@ -6,7 +6,6 @@
 #include "app/owner_center/config_ui.h"
 #include "base/base64.h"
 #include "base/file_bytes.h"
-#include "base/worker.h"
 #include "image/image_decode.h"
 
 namespace kavlon::owner {
@@ -14,7 +13,7 @@ namespace kavlon::owner {
 void begin_qr_import(ConfigUi& state, config::PaymentMethod method, std::string_view label) {
   state.qr_import_target = method;
   state.qr_import_status = "Waiting for " + std::string(label) + " QR image...";
-  // A running import of an earlier pick finishes unheard.
+  // A running import of an earlier pick is stopped unheard.
   state.qr_import_rx.reset();
   state.qr_import_pick_rx = state.file_picker.open({"QR image", {"png", "jpg", "jpeg"}}, {});
 }
@@ -48,8 +47,8 @@ QrImportMessage load_qr_image_data_uri(const std::filesystem::path& path) {
   return embedded_image_data_uri(*bytes);
 }
 
-Receiver<QrImportMessage> start_qr_import_worker(std::filesystem::path path) {
-  return start_job("qr image import", [path = std::move(path)] { return load_qr_image_data_uri(path); });
+Job<QrImportMessage> start_qr_import_worker(JobOwner& jobs, std::filesystem::path path) {
+  return jobs.start("qr image import", [path = std::move(path)] { return load_qr_image_data_uri(path); });
 }
 
 }  // namespace kavlon::owner

@@ -13,6 +13,7 @@
 
 #include "app/owner_center/jobs.h"
 #include "base/channel.h"
+#include "base/jobs.h"
 #include "config/payment_links.h"
 
 namespace kavlon::owner {
@@ -34,7 +35,7 @@ QrImportMessage embedded_image_data_uri(std::string_view bytes);
 // refused without being read whole) and checks it as above. Blocking.
 QrImportMessage load_qr_image_data_uri(const std::filesystem::path& path);
 
-// Runs load_qr_image_data_uri on a worker; its one message arrives on the receiver.
-Receiver<QrImportMessage> start_qr_import_worker(std::filesystem::path path);
+// Runs load_qr_image_data_uri on a job of `jobs`.
+Job<QrImportMessage> start_qr_import_worker(JobOwner& jobs, std::filesystem::path path);
 
 }  // namespace kavlon::owner

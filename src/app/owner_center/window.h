@@ -12,9 +12,9 @@ namespace kavlon::owner {
 inline constexpr float kOwnerWindowWidth = 940;
 inline constexpr float kOwnerWindowHeight = 720;
 
-// Draws the open state's window for one frame, with the file picker over it. Returns the saved
-// configuration in the frame SAVE & APPLY or FINISH & START DISPLAY saved it (the state has
-// closed itself then). Nothing is drawn while the state is closed.
+// Draws the open state's window for one frame, with the file picker over it. Returns the working
+// copy to save in the frame SAVE & APPLY or FINISH & START DISPLAY hands it over (the state
+// waits for save_done or save_failed then). Nothing is drawn while the state is closed.
 std::optional<config::AppConfig> draw_owner_window(ConfigUi& state, TestingInputs& testing);
 
 }  // namespace kavlon::owner

@@ -106,8 +106,9 @@ Result<ZipLookupResult> read_zip_lookup_reply(std::string_view zip, std::string_
   return read_document(zip, document);
 }
 
-Result<ZipLookupResult> lookup_us_zip(const ZipLookupService& service, std::string_view zip) {
+Result<ZipLookupResult> lookup_us_zip(const ZipLookupService& service, std::string_view zip, std::stop_token stop) {
   net::HttpRequest request;
+  request.stop = std::move(stop);
   request.url = service.origin + "/us/" + std::string(zip);
   request.headers = {{"Accept", "application/json"}};
   request.total_timeout = service.total_timeout;
@@ -117,8 +118,9 @@ Result<ZipLookupResult> lookup_us_zip(const ZipLookupService& service, std::stri
   return read_zip_lookup_reply(zip, reply->body);
 }
 
-Receiver<ZipLookupMessage> start_zip_lookup(std::string zip, const ZipLookupService& service) {
-  return start_job("zip lookup", [zip = std::move(zip), service] { return lookup_us_zip(service, zip); });
+Job<ZipLookupMessage> start_zip_lookup(JobOwner& jobs, std::string zip, const ZipLookupService& service) {
+  return jobs.start("zip lookup",
+                    [zip = std::move(zip), service](std::stop_token stop) { return lookup_us_zip(service, zip, stop); });
 }
 
 void begin_zip_lookup(ConfigUi& state, std::string_view invalid_entry_text) {
@@ -127,10 +129,9 @@ void begin_zip_lookup(ConfigUi& state, std::string_view invalid_entry_text) {
     state.zip_status = std::string(invalid_entry_text);
     return;
   }
-  state.zip_lookup_running = true;
   state.zip_status = "Looking up ZIP...";
-  state.zip_lookup_rx.reset();  // the earlier lookup, if any, finishes unheard
-  state.zip_lookup_rx.emplace(start_zip_lookup(*zip, state.zip_lookup_service));
+  // An earlier lookup is stopped as its Job is replaced.
+  state.zip_lookup_rx = start_zip_lookup(*state.jobs, *zip, state.zip_lookup_service);
 }
 
 }  // namespace kavlon::owner

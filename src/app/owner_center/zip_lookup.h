@@ -9,11 +9,13 @@
 
 #include <chrono>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <string_view>
 
 #include "app/owner_center/jobs.h"
 #include "base/channel.h"
+#include "base/jobs.h"
 #include "base/result.h"
 #include "config/services.h"
 
@@ -39,21 +41,21 @@ std::optional<std::string> normalize_us_zip(std::string_view entry);
 // `latitude`"). Pure; any thread.
 Result<ZipLookupResult> read_zip_lookup_reply(std::string_view zip, std::string_view body);
 
-// One lookup, blocking until the reply or the time-out: GET with "Accept: application/json"
-// and no User-Agent. Transport failures and statuses of 400 or above give the HTTP client's
-// text. Worker threads only.
-Result<ZipLookupResult> lookup_us_zip(const ZipLookupService& service, std::string_view zip);
+// One lookup, blocking until the reply, the time-out or `stop`: GET with "Accept:
+// application/json" and no User-Agent. Transport failures and statuses of 400 or above give the
+// HTTP client's text. Worker threads only.
+Result<ZipLookupResult> lookup_us_zip(const ZipLookupService& service, std::string_view zip,
+                                      std::stop_token stop = {});
 
-// Starts lookup_us_zip for a five-digit `zip` on a worker and returns the receiver of its one
-// message. Dropping the receiver abandons the lookup (its message is then discarded). Any
-// thread; never waits.
-Receiver<ZipLookupMessage> start_zip_lookup(std::string zip, const ZipLookupService& service = {});
+// Starts lookup_us_zip for a five-digit `zip` on a job of `jobs`. Letting the Job go stops the
+// lookup (its request ends at once). Frame-loop thread; never waits.
+Job<ZipLookupMessage> start_zip_lookup(JobOwner& jobs, std::string zip, const ZipLookupService& service = {});
 
 // What a page's lookup button does, with the page's own text for an entry without five digits:
 // the working copy's `location.zip_code` (left as typed) reduced by normalize_us_zip; without a
-// ZIP, `zip_status` = `invalid_entry_text` and nothing starts; otherwise `zip_lookup_running`,
-// `zip_status` "Looking up ZIP..." and a new lookup on `state.zip_lookup_service` whose receiver
-// replaces any earlier one. Frame-loop thread.
+// ZIP, `zip_status` = `invalid_entry_text` and nothing starts; otherwise `zip_status` "Looking
+// up ZIP..." and a new lookup on `state.zip_lookup_service` that replaces (and stops) any
+// earlier one. Frame-loop thread.
 void begin_zip_lookup(ConfigUi& state, std::string_view invalid_entry_text);
 
 }  // namespace kavlon::owner

@@ -132,13 +132,13 @@ TEST(AdvancedPage, LookupTakesTheFirstFiveDigitsAndSaysSoWhenThereAreNone) {
   }
   s.working_config.location.zip_code = "11213-4567";
   h.owner().click("Lookup");
-  EXPECT_TRUE(s.zip_lookup_running);
+  EXPECT_TRUE(s.zip_lookup_rx);
   EXPECT_EQ(s.zip_status, "Looking up ZIP...");
   EXPECT_FALSE(h.owner().find("Lookup").enabled);
   EXPECT_TRUE(h.shows("Looking up ZIP..."));
   EXPECT_EQ(s.working_config.location.zip_code, "11213-4567");  // left as typed
   ASSERT_TRUE(s.zip_lookup_rx);
-  EXPECT_TRUE(test::wait_for_message(*s.zip_lookup_rx));
+  EXPECT_TRUE(test::wait_for_message(s.zip_lookup_rx));
   ASSERT_EQ(fake.seen().size(), 1u);
   EXPECT_EQ(fake.seen().front().path, "/us/11213");
 }

@@ -20,38 +20,70 @@ TEST(ConfigUi, NewOpensTheGuidedSetupOnlyBeforeOnboardingIsCompleted) {
   EXPECT_FALSE(done.open);
   EXPECT_FALSE(done.onboarding);
   EXPECT_EQ(done.timezone_input, "America/New_York");
-  EXPECT_FALSE(done.baseline_toml.empty());
+  EXPECT_EQ(done.baseline, applied_config());
 }
 
-TEST(ConfigUi, ToggleTakesAFreshCopyClearsTheLinesAndDropsTheJobs) {
+// Every way to close but CLOSE WITHOUT SAVING keeps the owner's work: the edited copy, the page
+// and a running job, whose result the next opening collects.
+TEST(ConfigUi, ClosesOtherThanDiscardingKeepTheCopyThePageAndTheJobs) {
+  struct Case {
+    const char* name;
+    void (*close)(ConfigUi&, const config::AppConfig&);
+  };
+  const Case cases[] = {
+      {"Escape", [](ConfigUi& s, const config::AppConfig&) { s.escape(); }},
+      {"F1 or SETTINGS", [](ConfigUi& s, const config::AppConfig& applied) { s.toggle(applied); }},
+  };
+  for (const Case& c : cases) {
+    kavlon::test::TempFolder dir;
+    const config::AppConfig applied = applied_config();
+    ConfigUi s = open_owner_center(applied, dir / "config.toml");
+    OwnerHarness h(s);
+    h.owner().click("Location");
+    s.working_config.location.name = "Flatbush";
+    s.note_edit();
+    auto [zip_tx, zip_rx] = make_channel<ZipLookupMessage>();
+    s.zip_lookup_rx = Job<ZipLookupMessage>(std::move(zip_rx));
+    s.zip_status = "Looking up ZIP...";
+
+    c.close(s, applied);
+    EXPECT_FALSE(s.open) << c.name;
+    ASSERT_TRUE(s.zip_lookup_rx) << c.name;
+    zip_tx.try_send(ZipLookupResult{"11213", "Springfield, IL 11213", 40.67, -73.94});
+
+    s.toggle(applied);
+    ASSERT_TRUE(s.open) << c.name;
+    poll_owner_jobs(s);  // the frame loop's, while the state is open
+    h.owner().step(2);
+    EXPECT_EQ(s.page, static_cast<int>(OwnerPageId::location)) << c.name;
+    EXPECT_EQ(s.working_config.location.name, "Springfield, IL 11213") << c.name << ": the job's result collected";
+    EXPECT_EQ(s.zip_status, "Updated location from ZIP 11213") << c.name;
+    EXPECT_TRUE(h.shows("UNSAVED")) << c.name;
+  }
+}
+
+TEST(ConfigUi, CloseWithoutSavingLetsTheCopyAndTheJobsGo) {
+  kavlon::test::TempFolder dir;
   const config::AppConfig applied = applied_config();
-  ConfigUi s = ConfigUi::create(applied, "/x/config.toml");
-  s.toggle(applied);
-  ASSERT_TRUE(s.open);
-  s.working_config.location.name = "edited";
-  s.timezone_input = "Asia/Tokyo";
-  s.page = 5;
-  s.zip_status = "Looking up ZIP...";
-  s.pairing_status = s.qr_import_status = s.testing_status = s.backup_status = s.error_message = "x";
-  s.paste_input = "pasted";
-  s.qr_import_target = config::PaymentMethod::Venmo;
+  ConfigUi s = open_owner_center(applied, dir / "config.toml");
+  OwnerHarness h(s);
+  h.owner().click("Location");
+  s.working_config.location.name = "Flatbush";
+  s.pairing_status = s.zip_status = s.backup_status = "x";
   auto [zip_tx, zip_rx] = make_channel<ZipLookupMessage>();
-  s.zip_lookup_rx.emplace(std::move(zip_rx));
-  s.zip_lookup_running = true;
-
-  s.toggle(applied);  // closing keeps the working copy
+  std::stop_source stop;
+  s.zip_lookup_rx = Job<ZipLookupMessage>(std::move(zip_rx), stop);
+  h.owner().click("CLOSE WITHOUT SAVING");
   EXPECT_FALSE(s.open);
-  EXPECT_EQ(s.working_config.location.name, "edited");
-  EXPECT_FALSE(s.zip_lookup_rx || s.zip_lookup_running || s.zip_status || s.pairing_status || s.qr_import_status ||
-               s.testing_status || s.backup_status || s.error_message || s.qr_import_target);
-  EXPECT_TRUE(s.paste_input.empty());
-  EXPECT_EQ(zip_tx.try_send(make_error("late")), SendStatus::Closed);  // the worker finishes unheard
+  EXPECT_FALSE(h.saved);
+  EXPECT_FALSE(std::filesystem::exists(dir / "config.toml"));
 
-  s.toggle(applied);  // opening takes the applied configuration again, on Home
-  EXPECT_TRUE(s.open);
-  EXPECT_EQ(s.working_config.location.name, "Crown Heights");
-  EXPECT_EQ(s.timezone_input, "America/New_York");
+  s.toggle(applied);  // a fresh copy of the applied configuration, on Home
   EXPECT_EQ(s.page, 0);
+  EXPECT_EQ(s.working_config.location.name, "Crown Heights");
+  EXPECT_FALSE(s.zip_lookup_rx || s.zip_status || s.pairing_status || s.backup_status);
+  EXPECT_TRUE(stop.stop_requested());                                  // the lookup is told to stop
+  EXPECT_EQ(zip_tx.try_send(make_error("late")), SendStatus::Closed);  // and nobody hears it
 }
 
 TEST(ConfigUi, ToggleKeepsTheGuidedSetupAndItsStep) {
@@ -74,25 +106,39 @@ TEST(ConfigUi, BadgeFollowsTheWorkingCopy) {
   EXPECT_TRUE(h.shows("SAVED"));
   EXPECT_TRUE(h.shows("What would you like to update?") || h.shows("WHAT WOULD YOU LIKE TO UPDATE?"));
 
+  // Edited behind the controls' back: the badge is checked again only after an edit.
   s.working_config.location.name = "Flatbush";
+  h.owner().step(2);
+  EXPECT_TRUE(h.shows("SAVED"));
+  s.note_edit();
   h.owner().step(2);
   EXPECT_TRUE(h.shows("UNSAVED"));
   s.working_config.location.name = "Crown Heights";
+  s.note_edit();
   h.owner().step(2);
   EXPECT_TRUE(h.shows("SAVED"));
 
   // Blanks around the applied zone are no change.
   s.timezone_input = "  America/New_York\t";
+  s.note_edit();
   h.owner().step(2);
   EXPECT_TRUE(h.shows("SAVED"));
 
+  // A control that reports a change is an edit: no note needed.
+  h.owner().click("Location");
+  h.owner().click("Use Israel calendar rules");
+  h.owner().step(2);
+  EXPECT_TRUE(h.shows("UNSAVED"));
+  h.owner().click("Home");
   s.working_config.weather.enabled = !s.working_config.weather.enabled;
   s.timezone_input = "Asia/Tokyo";
+  s.note_edit();
   h.owner().step(2);
   EXPECT_TRUE(h.shows("UNSAVED"));
   h.owner().click("RESET CHANGES");
+  h.owner().step();
   EXPECT_TRUE(h.shows("SAVED"));
-  EXPECT_EQ(s.working_config.weather.enabled, applied.weather.enabled);
+  EXPECT_EQ(s.working_config, applied);
   EXPECT_EQ(s.timezone_input, "America/New_York");
 }
 
@@ -102,6 +148,7 @@ TEST(ConfigUi, ABadTimeZoneBlocksSavingUntilFixedThenSaveWritesAnOwnerOnlyFile) 
   ConfigUi s = open_owner_center(applied_config(), path);
   OwnerHarness h(s);
   s.timezone_input = "Mars/Olympus_Mons";
+  s.note_edit();
   h.owner().step(2);
   EXPECT_TRUE(h.shows("1 issue(s)"));
   EXPECT_TRUE(h.shows_wrapped("Fix 1 highlighted configuration issue(s) before saving."));
@@ -111,6 +158,7 @@ TEST(ConfigUi, ABadTimeZoneBlocksSavingUntilFixedThenSaveWritesAnOwnerOnlyFile) 
   EXPECT_FALSE(std::filesystem::exists(path));
 
   s.timezone_input = " Asia/Jerusalem ";
+  s.note_edit();
   h.owner().step(2);
   EXPECT_TRUE(h.shows("UNSAVED"));
   ASSERT_TRUE(h.owner().find("SAVE & APPLY").enabled);
@@ -130,9 +178,12 @@ TEST(ConfigUi, AnEmptyTimeZoneFieldSavesNoZone) {
   const auto path = dir / "config.toml";
   ConfigUi s = open_owner_center(applied_config(), path);
   s.timezone_input = "   ";
-  const auto saved = s.save_and_apply();
-  ASSERT_TRUE(saved);
-  EXPECT_FALSE(saved->timezone);
+  const auto to_save = s.save_and_apply();
+  ASSERT_TRUE(to_save);
+  EXPECT_FALSE(to_save->timezone);
+  EXPECT_EQ(s.saving, SaveKind::owner_center);
+  EXPECT_FALSE(s.save_and_apply()) << "one save at a time";
+  ASSERT_TRUE(to_save->save(path));
   EXPECT_EQ(kavlon::test::read_file(path).find("timezone"), std::string::npos);
 }
 
@@ -152,29 +203,67 @@ TEST(ConfigUi, AFailedSaveShowsTheReasonAndStaysOpen) {
   EXPECT_EQ(s.working_config.location.name, "Flatbush");
 }
 
-TEST(ConfigUi, CloseWithoutSavingThenReopenShowsAFreshCopyOnHome) {
-  kavlon::test::TempFolder dir;
-  const config::AppConfig applied = applied_config();
-  ConfigUi s = open_owner_center(applied, dir / "config.toml");
-  OwnerHarness h(s);
-  h.owner().click("Location");
-  EXPECT_EQ(s.page, static_cast<int>(OwnerPageId::location));
-  s.working_config.location.name = "Flatbush";
-  h.owner().click("CLOSE WITHOUT SAVING");
-  EXPECT_FALSE(s.open);
-  EXPECT_FALSE(h.saved);
-  EXPECT_FALSE(std::filesystem::exists(dir / "config.toml"));
-  s.toggle(applied);
-  EXPECT_EQ(s.page, 0);
-  EXPECT_EQ(s.working_config.location.name, "Crown Heights");
+// A configuration taken on elsewhere (a hot reload, the companion service, a rotated token)
+// meets the working copy: unsaved edits stay, measured against what is now applied, and the
+// connection details the board changes by itself follow unless the owner edited them.
+TEST(ConfigUi, FollowKeepsUnsavedEditsAndMovesTheirBaseline) {
+  config::AppConfig applied = applied_config();
+  applied.remote_management.board_id = "board-1";
+  applied.remote_management.board_token = "old-token";
+  applied.remote_management.applied_revision = 3;
+  config::AppConfig received = applied;
+  received.ticker_text = "From elsewhere";
+  received.remote_management.board_token = "new-token";
+  received.remote_management.applied_revision = 7;
+
+  ConfigUi plain = open_owner_center(applied, "/x/config.toml");
+  plain.follow(received);
+  EXPECT_EQ(plain.working_config, received);
+  EXPECT_FALSE(plain.current_check().changed);
+
+  ConfigUi edited = open_owner_center(applied, "/x/config.toml");
+  edited.working_config.location.name = "Flatbush";
+  edited.timezone_input = "Asia/Jerusalem";
+  edited.follow(received);
+  EXPECT_EQ(edited.baseline, received);
+  EXPECT_EQ(edited.working_config.location.name, "Flatbush");
+  EXPECT_EQ(edited.timezone_input, "Asia/Jerusalem");
+  EXPECT_EQ(edited.working_config.ticker_text, applied.ticker_text);
+  EXPECT_EQ(edited.working_config.remote_management.board_token, "new-token");
+  EXPECT_EQ(edited.working_config.remote_management.applied_revision, 7u);
+  EXPECT_TRUE(edited.current_check().changed);
+  edited.reset_changes();
+  EXPECT_EQ(edited.working_config, received);
+
+  // A connection the owner paired anew on the page is the owner's.
+  ConfigUi paired = open_owner_center(applied, "/x/config.toml");
+  paired.working_config.remote_management.board_token = "paired-token";
+  paired.follow(received);
+  EXPECT_EQ(paired.working_config.remote_management.board_token, "paired-token");
+
+  // A configuration still to be set up brings the guided setup back.
+  ConfigUi closed = ConfigUi::create(applied, "/x/config.toml");
+  config::AppConfig fresh = received;
+  fresh.onboarding_completed = false;
+  closed.follow(fresh);
+  EXPECT_TRUE(closed.open);
+  EXPECT_TRUE(closed.onboarding);
 }
 
-TEST(ConfigUi, ResetChangesDoesNothingWhenTheBaselineCannotBeRead) {
-  ConfigUi s = open_owner_center(applied_config(), "/x/config.toml");
-  s.baseline_toml = "not = [toml";
-  s.working_config.location.name = "edited";
-  s.reset_changes();
-  EXPECT_EQ(s.working_config.location.name, "edited");
+TEST(ConfigUi, WithoutAConfigurationFileTheBadgeNeverSaysSaved) {
+  kavlon::test::TempFolder dir;
+  ConfigUi s = open_owner_center(applied_config(), dir / "config.toml");
+  s.on_disk = false;
+  OwnerHarness h(s);
+  h.owner().step();
+  EXPECT_TRUE(h.shows("NOT SAVED YET"));
+  EXPECT_FALSE(h.shows("SAVED"));
+  h.owner().click("SAVE & APPLY");
+  ASSERT_TRUE(h.saved);
+  EXPECT_TRUE(s.on_disk);
+  s.toggle(applied_config());
+  h.owner().step(2);
+  EXPECT_TRUE(h.shows("SAVED"));
 }
 
 TEST(ConfigUi, EveryPageHasItsButtonAndTheGuidedSetupCardSwitchesMode) {
@@ -188,6 +277,7 @@ TEST(ConfigUi, EveryPageHasItsButtonAndTheGuidedSetupCardSwitchesMode) {
     EXPECT_EQ(s.page, i) << labels[i];
   }
   s.working_config.location.name = "unsaved edit";
+  s.note_edit();
   h.owner().click("Guided setup\nWalk through location, appearance, and tefillah times");
   EXPECT_TRUE(s.onboarding);
   EXPECT_EQ(s.onboarding_step, 0);

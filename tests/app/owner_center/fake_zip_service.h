@@ -7,6 +7,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/owner_center/zip_lookup.h"
@@ -70,6 +71,18 @@ std::optional<T> wait_for_message(Receiver<T>& rx, std::chrono::milliseconds lim
   auto got = rx.recv_timeout(limit);
   if (!got) return std::nullopt;
   return std::move(got).value();
+}
+
+// The same for a job, looked at without waiting until its message arrives.
+template <class T>
+std::optional<T> wait_for_message(Job<T>& job, std::chrono::milliseconds limit = std::chrono::seconds(20)) {
+  const auto end = std::chrono::steady_clock::now() + limit;
+  for (;;) {
+    auto got = job.try_recv();
+    if (got) return std::move(got).value();
+    if (got.error() == RecvError::Disconnected || std::chrono::steady_clock::now() > end) return std::nullopt;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
 }
 
 }  // namespace kavlon::owner::test

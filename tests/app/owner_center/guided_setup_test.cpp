@@ -120,7 +120,7 @@ TEST(GuidedSetup, BackAndNextMoveOneStepAndTheStepOutlivesClosing) {
     EXPECT_EQ(has(h.owner(), "BACK"), m.step > 0) << m.click;
     EXPECT_FALSE(s.error_message) << m.click;
   }
-  // Closed and opened again: the same step, on a fresh copy.
+  // Closed and opened again: the same step, with the owner's edits still there.
   s.working_config.services.mincha.clear();
   s.toggle(fresh);
   h.owner().step(2);
@@ -129,7 +129,7 @@ TEST(GuidedSetup, BackAndNextMoveOneStepAndTheStepOutlivesClosing) {
   h.owner().step(2);
   EXPECT_EQ(s.onboarding_step, 3);
   EXPECT_TRUE(h.shows("TEFILLAH SCHEDULE"));
-  EXPECT_EQ(s.working_config.services.mincha, fresh.services.mincha);
+  EXPECT_TRUE(s.working_config.services.mincha.empty());
 }
 
 TEST(GuidedSetup, SetUpLaterClosesWithoutSavingAndTheOwnerCenterOpensNext) {
@@ -156,6 +156,8 @@ TEST(GuidedSetup, SetUpLaterClosesWithoutSavingAndTheOwnerCenterOpensNext) {
   s.toggle(fresh);
   h.owner().step(2);
   EXPECT_TRUE(has(h.owner(), "SAVE & APPLY"));
+  EXPECT_EQ(s.working_config.ui.theme, config::ThemePreset::forest);  // still there to save
+  EXPECT_TRUE(h.shows("UNSAVED"));
 }
 
 TEST(GuidedSetup, AFailedSaveStaysOnTheReviewWithTheReason) {

@@ -30,15 +30,14 @@ TEST(OwnerJobs, ZipLookupOutcomes) {
     ConfigUi s = open_state();
     s.working_config.location.elevation_meters = 30;
     auto [tx, rx] = make_channel<ZipLookupMessage>();
-    s.zip_lookup_rx.emplace(std::move(rx));
-    s.zip_lookup_running = true;
+    s.zip_lookup_rx = Job<ZipLookupMessage>(std::move(rx));
+    s.current_check();
     poll_owner_jobs(s);
-    EXPECT_TRUE(s.zip_lookup_running) << c.name << ": nothing yet, nothing changes";
+    EXPECT_TRUE(s.zip_lookup_rx) << c.name << ": nothing yet, nothing changes";
     if (c.message) tx.try_send(*c.message);
     { auto gone = std::move(tx); }
     poll_owner_jobs(s);
     EXPECT_EQ(s.zip_status, c.status) << c.name;
-    EXPECT_FALSE(s.zip_lookup_running) << c.name;
     EXPECT_FALSE(s.zip_lookup_rx) << c.name;
     if (c.message && c.message->ok()) {
       EXPECT_EQ(s.working_config.location.zip_code, "11213");
@@ -46,6 +45,7 @@ TEST(OwnerJobs, ZipLookupOutcomes) {
       EXPECT_DOUBLE_EQ(s.working_config.location.latitude, 40.67);
       EXPECT_DOUBLE_EQ(s.working_config.location.longitude, -73.94);
       EXPECT_EQ(s.working_config.location.elevation_meters, 30);  // never touched by a lookup
+      EXPECT_TRUE(s.current_check().changed) << "a job's result is an edit";
     }
   }
 }
@@ -55,10 +55,11 @@ TEST(OwnerJobs, PairingOutcomes) {
   s.working_config.remote_management.service_url = "https://companion.example.org//";
   s.working_config.remote_management.applied_revision = 7;
   auto [tx, rx] = make_channel<PairingMessage>();
-  s.pairing_rx.emplace(std::move(rx));
-  EXPECT_TRUE(poll_owner_jobs(s).repaint_soon);
+  s.pairing_rx = Job<PairingMessage>(std::move(rx));
+  poll_owner_jobs(s);
+  EXPECT_TRUE(s.pairing_rx);
   tx.try_send(remote::PairingResult{"board-1", "secret", "ABC123", "2026-01-01T10:00:00Z"});
-  EXPECT_FALSE(poll_owner_jobs(s).repaint_soon);
+  poll_owner_jobs(s);
   const auto& rm = s.working_config.remote_management;
   EXPECT_TRUE(rm.enabled);
   EXPECT_EQ(rm.board_id, "board-1");
@@ -70,13 +71,13 @@ TEST(OwnerJobs, PairingOutcomes) {
   EXPECT_FALSE(s.pairing_rx);
 
   auto [tx2, rx2] = make_channel<PairingMessage>();
-  s.pairing_rx.emplace(std::move(rx2));
+  s.pairing_rx = Job<PairingMessage>(std::move(rx2));
   tx2.try_send(make_error("service said no"));
   poll_owner_jobs(s);
   EXPECT_EQ(s.pairing_status, "Pairing failed: service said no");
 
   auto [tx3, rx3] = make_channel<PairingMessage>();
-  s.pairing_rx.emplace(std::move(rx3));
+  s.pairing_rx = Job<PairingMessage>(std::move(rx3));
   { auto gone = std::move(tx3); }
   poll_owner_jobs(s);
   EXPECT_EQ(s.pairing_status, "Pairing request was interrupted.");
@@ -86,9 +87,10 @@ TEST(OwnerJobs, QrImportFillsTheTargetAccountOnly) {
   ConfigUi s = open_state();
   const auto before = s.working_config.payments;
   auto [tx, rx] = make_channel<QrImportMessage>();
-  s.qr_import_rx.emplace(std::move(rx));
+  s.qr_import_rx = Job<QrImportMessage>(std::move(rx));
   s.qr_import_target = config::PaymentMethod::Venmo;
-  EXPECT_TRUE(poll_owner_jobs(s).repaint_soon);
+  poll_owner_jobs(s);
+  EXPECT_TRUE(s.qr_import_rx);
   tx.try_send(std::string("data:image/png;base64,AAAA"));
   poll_owner_jobs(s);
   EXPECT_EQ(s.working_config.payments.venmo.qr_image_data, "data:image/png;base64,AAAA");
@@ -114,7 +116,7 @@ TEST(OwnerJobs, QrImportFillsTheTargetAccountOnly) {
     ConfigUi t = open_state();
     const auto payments = t.working_config.payments;
     auto [ctx, crx] = make_channel<QrImportMessage>();
-    t.qr_import_rx.emplace(std::move(crx));
+    t.qr_import_rx = Job<QrImportMessage>(std::move(crx));
     t.qr_import_target = c.target;
     if (c.message) ctx.try_send(*c.message);
     { auto gone = std::move(ctx); }

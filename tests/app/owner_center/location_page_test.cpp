@@ -25,7 +25,7 @@ ConfigUi location_page(const config::AppConfig& applied, const std::filesystem::
 
 // Polls the state's jobs as the frame loop does, frame by frame, until the lookup is over.
 void run_until_looked_up(ConfigUi& s, OwnerHarness& h) {
-  for (int i = 0; i < 2000 && s.zip_lookup_running; ++i) {
+  for (int i = 0; i < 2000 && s.zip_lookup_rx.active(); ++i) {
     poll_owner_jobs(s);
     h.owner().step();
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -48,7 +48,7 @@ TEST(LocationPage, FindLocationFillsPlaceAndCoordinatesFromTheZip) {
   h.owner().type("11213-4567");
   h.owner().click("Find location");
   // Running: the button waits and says so, the entry stays as typed.
-  EXPECT_TRUE(s.zip_lookup_running);
+  EXPECT_TRUE(s.zip_lookup_rx.active());
   EXPECT_EQ(s.zip_status, "Looking up ZIP...");
   EXPECT_TRUE(h.shows("Looking up ZIP..."));
   const gui::WidgetItem& waiting = h.owner().find("find_location");
@@ -81,7 +81,7 @@ TEST(LocationPage, AnEntryWithoutFiveDigitsStartsNothing) {
     h.owner().click("Find location");
     EXPECT_EQ(s.zip_status, "Enter a valid 5-digit US ZIP code.") << entry;
     EXPECT_TRUE(h.shows("Enter a valid 5-digit US ZIP code.")) << entry;
-    EXPECT_FALSE(s.zip_lookup_running) << entry;
+    EXPECT_FALSE(s.zip_lookup_rx.active()) << entry;
     EXPECT_FALSE(s.zip_lookup_rx) << entry;
   }
 }

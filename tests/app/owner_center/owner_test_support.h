@@ -25,13 +25,22 @@ struct BoardTestSettings {
   TestingInputs inputs() { return {day_offset, time_override_input, time_override, sof_zman_shema, zone}; }
 };
 
-// A window at the Owner Center's size; `saved` keeps what SAVE & APPLY handed back.
+// A window at the Owner Center's size; `saved` keeps what SAVE & APPLY (or FINISH) handed over
+// once it is saved. The harness saves it at once, in the frame it is handed over, where the
+// board saves on a worker and answers a frame or more later.
 class OwnerHarness {
  public:
   explicit OwnerHarness(ConfigUi& state, gui::Vec2 screen = {1280, 720})
       : headless_(screen), state_(&state), driver_(headless_, [this](gui::Context&) {
           TestingInputs testing = settings_.inputs();
-          if (auto s = draw_owner_window(*state_, testing)) saved = std::move(s);
+          if (auto s = draw_owner_window(*state_, testing)) {
+            if (auto written = s->save(state_->config_path)) {
+              state_->save_done(*s);
+              saved = std::move(s);
+            } else {
+              state_->save_failed(written.error());
+            }
+          }
         }) {}
 
   gui::Driver& owner() { return driver_; }

@@ -52,7 +52,9 @@ TEST(OwnerWindow, FilePickerOverTheOwnerCenter) {
   }
   EXPECT_TRUE(listed);
   for (const gui::PaintItem& item : ctx.record().items) {
-    if (item.kind == gui::PaintItem::Kind::text) EXPECT_TRUE(ctx.fonts().has_glyphs(item.family, item.text)) << item.text;
+    if (item.kind == gui::PaintItem::Kind::text) {
+      EXPECT_TRUE(ctx.fonts().has_glyphs(item.family, item.text)) << item.text;
+    }
   }
   const std::string out = std::string(KAVLON_BINARY_DIR) + "/owner_picker_1280x720.png";
   EXPECT_TRUE(gui::save_png(out, px).ok()) << out;

@@ -80,7 +80,8 @@ TEST(ZipLookup, RepliesFromTheService) {
   const std::string url = service.origin + "/us/11213";
   for (const Case& c : cases) {
     fake.reply(c.status, c.body);
-    Receiver<ZipLookupMessage> rx = start_zip_lookup("11213", service);
+    JobOwner jobs;
+    Job<ZipLookupMessage> rx = start_zip_lookup(jobs, "11213", service);
     const std::optional<ZipLookupMessage> got = wait_for_message(rx);
     ASSERT_TRUE(got) << c.name;
     if (c.result) {
@@ -115,7 +116,8 @@ TEST(ZipLookup, AReplyThatIsNotJsonNamesTheReadersMessage) {
 TEST(ZipLookup, AStalledServiceEndsInATimeOut) {
   FakeZipService fake;
   fake.stall(std::chrono::seconds(8));
-  Receiver<ZipLookupMessage> rx = start_zip_lookup("11213", fake.service(std::chrono::milliseconds(300)));
+  JobOwner jobs;
+  Job<ZipLookupMessage> rx = start_zip_lookup(jobs, "11213", fake.service(std::chrono::milliseconds(300)));
   // The message comes long before the service would answer.
   const std::optional<ZipLookupMessage> got = wait_for_message(rx, std::chrono::seconds(6));
   ASSERT_TRUE(got);
@@ -125,11 +127,28 @@ TEST(ZipLookup, AStalledServiceEndsInATimeOut) {
 
 TEST(ZipLookup, AnUnreachableServiceIsAnError) {
   ZipLookupService nowhere{"http://127.0.0.1:1", std::chrono::seconds(5)};
-  Receiver<ZipLookupMessage> rx = start_zip_lookup("11213", nowhere);
+  JobOwner jobs;
+  Job<ZipLookupMessage> rx = start_zip_lookup(jobs, "11213", nowhere);
   const std::optional<ZipLookupMessage> got = wait_for_message(rx);
   ASSERT_TRUE(got);
   ASSERT_FALSE(got->ok());
   EXPECT_TRUE(got->error().starts_with("http://127.0.0.1:1/us/11213: ")) << got->error();
+}
+
+// A lookup nobody waits for any more (the owner looked up another ZIP, the board closes) ends
+// its request at once instead of holding a thread until the service answers.
+TEST(ZipLookup, ALookupAskedToStopEndsItsRequest) {
+  FakeZipService fake;
+  fake.stall(std::chrono::seconds(30));
+  JobOwner jobs;
+  Job<ZipLookupMessage> job = start_zip_lookup(jobs, "11213", fake.service(std::chrono::seconds(60)));
+  for (int i = 0; i < 2000 && fake.seen().empty(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  ASSERT_EQ(fake.seen().size(), 1u);
+  job.stop();
+  const std::optional<ZipLookupMessage> got = wait_for_message(job);
+  ASSERT_TRUE(got);
+  ASSERT_FALSE(got->ok());
+  EXPECT_EQ(got->error(), fake.service().origin + "/us/11213: cancelled");
 }
 
 }  // namespace

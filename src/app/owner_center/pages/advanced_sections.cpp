@@ -73,7 +73,7 @@ void show_location_section(ConfigUi& state) {
     gui::text_field("##zip", loc.zip_code, {.width = width});
   }
   gui::same_line();
-  if (owner_button("Lookup", {.enabled = !state.zip_lookup_running})) {
+  if (owner_button("Lookup", {.enabled = !state.zip_lookup_rx.active()})) {
     begin_zip_lookup(state, "Enter a 5-digit US ZIP (e.g. 11213)");
   }
   if (state.zip_status) plain_line(*state.zip_status);

@@ -18,7 +18,7 @@ void draw_find_location(ConfigUi& state) {
     gui::text_field("##zip", location.zip_code, {.hint = "11213", .width = 120});
   }
   gui::same_line();
-  const bool running = state.zip_lookup_running;
+  const bool running = state.zip_lookup_rx.active();
   if (owner_button(running ? "Looking up...###find_location" : "Find location###find_location",
                    {.enabled = !running})) {
     begin_zip_lookup(state, "Enter a valid 5-digit US ZIP code.");

@@ -53,13 +53,13 @@ void draw_pairing(ConfigUi& state) {
   gui::space(8);
   owner_text("Starting pairing replaces any previous owner connection. The code is valid for ten minutes.",
              {.wrap = true});
-  const bool running = state.pairing_rx.has_value();
+  const bool running = state.pairing_rx.active();
   const bool https = trim_white_space(remote.service_url).starts_with("https://");
   if (owner_button(running ? "CONTACTING SERVICE...###start_pairing" : "START PAIRING###start_pairing",
                    {.kind = ButtonKind::primary, .min_size = {0, 40}, .emphasised = true, .enabled = !running && https})) {
     state.pairing_status = "Requesting a secure pairing code...";
     // Replaces the receiver of an earlier request, whose answer no longer counts.
-    state.pairing_rx = remote::start_pairing(state.working_config, state.applied_service_url);
+    state.pairing_rx = remote::start_pairing(*state.jobs, state.working_config, state.applied_service_url);
   }
   if (state.pairing_status) {
     gui::space(10);
