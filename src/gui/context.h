@@ -24,9 +24,11 @@ namespace kavlon::gui {
 
 // One painted item, recorded when recording is on (tests and screenshots inspect it).
 struct PaintItem {
-  enum class Kind { fill, stroke, text, image };
+  enum class Kind { fill, stroke, text, image, polygon };
   Kind kind = Kind::fill;
-  Rect rect;          // filled/stroked rectangle, text box (position and measured size), image
+  Rect rect;          // filled/stroked rectangle, text box (position and measured size), image;
+                      // a polygon's bounding box
+  std::vector<Vec2> points;  // polygon items: the corners, in order
   Rect clip;          // the clip rectangle in force
   Color color;        // straight alpha
   float rounding = 0;

@@ -68,6 +68,27 @@ void Ui::fill(Rect r, Color c, float rounding) const {
   record(std::move(i));
 }
 
+void Ui::fill_convex(std::span<const Vec2> points, Color c) const {
+  if (c.a == 0 || points.size() < 3) return;
+  std::vector<ImVec2> pts;
+  pts.reserve(points.size());
+  PaintItem i;
+  i.kind = PaintItem::Kind::polygon;
+  i.rect = {points[0], points[0]};
+  for (const Vec2& p : points) {
+    pts.push_back(iv(p));
+    i.rect.min = {std::min(i.rect.min.x, p.x), std::min(i.rect.min.y, p.y)};
+    i.rect.max = {std::max(i.rect.max.x, p.x), std::max(i.rect.max.y, p.y)};
+  }
+  {
+    ClipScope clip(list_, clip_);
+    list_->AddConvexPolyFilled(pts.data(), static_cast<int>(pts.size()), to_imgui(c));
+  }
+  i.points.assign(points.begin(), points.end());
+  i.color = c;
+  record(std::move(i));
+}
+
 void Ui::stroke(Rect r, Color c, float thickness, float rounding) const {
   if (c.a == 0 || thickness <= 0) return;
   {

@@ -3,6 +3,7 @@
 // everything it paints to its clip rectangle, paints through ImGui's draw list and, when the
 // context records, notes every painted item.
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -41,6 +42,8 @@ class Ui {
   Ui scrolled(Rect viewport, float offset) const;
 
   void fill(Rect r, Color c, float rounding = 0) const;
+  // Fills the convex polygon with these corners, in order (at least three).
+  void fill_convex(std::span<const Vec2> points, Color c) const;
   void stroke(Rect r, Color c, float thickness, float rounding = 0) const;
   void image(Rect r, TextureId texture, Color tint, Vec2 uv0 = {0, 0}, Vec2 uv1 = {1, 1}) const;
   // Paints one line of text (already in drawing order) with its top left at `pos`.

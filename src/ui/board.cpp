@@ -58,7 +58,9 @@ void draw_test_banner(gui::Context& ctx, const std::string& text, const ThemePal
   const gui::Rect box = gui::rect_xywh(10, 10, w, h);
   gui::Area area(ctx, "##kavlon_test_banner", box.shrunk(-1));
   const gui::Ui& ui = area.ui();
-  ui.fill(box, gui::scale_premultiplied(palette.card_fill, 0.85f));
+  // Opaque: let through, the header or a background picture behind it would decide whether
+  // its text can be read.
+  ui.fill(box, palette.card_fill);
   ui.stroke(box, palette.card_stroke, 1);
   ui.text({box.min.x + 10, box.min.y + 6}, text, first);
   ui.text({box.min.x + 10, box.min.y + 6 + a.y + kItemSpacing.y}, kHint, second);

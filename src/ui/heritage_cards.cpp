@@ -1,7 +1,5 @@
 #include "ui/heritage_cards.h"
 
-#include <imgui.h>
-
 #include "gui/fonts.h"
 #include "text/visual.h"
 #include "ui/card.h"
@@ -9,22 +7,6 @@
 #include "ui/scale.h"
 
 namespace kavlon::ui {
-
-namespace {
-
-// FIXME: gui::Ui has no polygon fill yet; paint through its draw list under its clip.
-template <std::size_t N>
-void fill_convex(const gui::Ui& ui, const std::array<gui::Vec2, N>& points, gui::Color c) {
-  ImDrawList* list = ui.draw_list();
-  const gui::Rect clip = gui::rounded_outward(ui.clip());
-  list->PushClipRect({clip.min.x, clip.min.y}, {clip.max.x, clip.max.y}, false);
-  ImVec2 pts[N];
-  for (std::size_t i = 0; i < N; ++i) pts[i] = {points[i].x, points[i].y};
-  list->AddConvexPolyFilled(pts, static_cast<int>(N), gui::to_imgui(c));
-  list->PopClipRect();
-}
-
-}  // namespace
 
 void draw_clock_detail_lines(const gui::Ui& cell, const BoardContext& board, bool show_countdown, float s) {
   for (const DetailLine& l : compute_clock_detail_lines(board.data, show_countdown, s, cell.rect(), board.palette)) {
@@ -56,9 +38,9 @@ gui::Rect draw_heritage_clock_panel(const gui::Ui& cell, const BoardContext& boa
   const float s = board_scale(cell.context());
   const ClockShapes c = compute_clock_shapes(cell.rect(), s);
   cell.fill(c.body, palette.feature_fill);
-  fill_convex(cell, c.left_peak, palette.feature_fill);
-  fill_convex(cell, c.right_peak, palette.feature_fill);
-  fill_convex(cell, c.band, palette.heading_band);
+  cell.fill_convex(c.left_peak, palette.feature_fill);
+  cell.fill_convex(c.right_peak, palette.feature_fill);
+  cell.fill_convex(c.band, palette.heading_band);
   const gui::TextStyle style{gui::kProportional, c.clock_size, palette.heading_band_text};
   const gui::Vec2 m = cell.measure(data.clock, style);
   const gui::Vec2 clock_pos{c.clock_center.x - m.x / 2, c.clock_center.y - m.y / 2};

@@ -28,7 +28,7 @@ std::vector<DetailLine> compute_clock_detail_lines(const data::DisplayData& data
   std::vector<DetailLine> lines;
   lines.push_back({data.weekday_he, gui::scale_premultiplied(palette.feature_text, 0.82f), 23 * s, {}});
   if (show_countdown && data.sof_zman_shema_countdown) {
-    lines.push_back({compute_detail_countdown_text(*data.sof_zman_shema_countdown), {255, 105, 92, 255}, 22 * s, {}});
+    lines.push_back({compute_detail_countdown_text(*data.sof_zman_shema_countdown), kDetailCountdownColor, 22 * s, {}});
   }
   auto add = [&](const std::string& t, gui::Color c, float base) {
     const std::string_view trimmed = trim_white_space(t);
@@ -38,7 +38,7 @@ std::vector<DetailLine> compute_clock_detail_lines(const data::DisplayData& data
   add(data.shabbat_ends_line, palette.feature_text, 19 * s);
   add(data.candle_lighting_line, palette.feature_text, 19 * s);
   add(data.pirkei_avot_line, palette.feature_text, 19 * s);
-  add(data.rosh_chodesh_line, palette.accent, 23 * s);
+  add(data.rosh_chodesh_line, palette.feature_accent, 23 * s);
 
   const float n = static_cast<float>(lines.size());
   const float w = std::max(area.width(), 1.0f);

@@ -31,6 +31,10 @@ struct DetailLine {
 std::vector<DetailLine> compute_clock_detail_lines(const data::DisplayData& data, bool show_countdown, float s,
                                                    gui::Rect area, const ThemePalette& palette);
 
+// The countdown line's red, the same in every theme: light enough to read at 4.5:1 on each
+// theme's feature fill (forest's green is the darkest for it).
+inline constexpr gui::Color kDetailCountdownColor{255, 127, 115, 255};
+
 // "סזק"ש בעוד MM:SS" (logical order); minutes may exceed 59.
 std::string compute_detail_countdown_text(std::chrono::seconds countdown);
 

@@ -109,6 +109,7 @@ void draw_center_lists_panel(const gui::Ui& cell, const BoardContext& board, UiS
   }
   BoardContext lists = board;
   lists.palette.body_text = palette.feature_text;
+  lists.palette.accent = palette.feature_accent;
   cell.fill(c.panel_frame, palette.feature_fill, 12);
   draw_command_center_title(cell.child(c.title), lists.palette, h.title);
   draw_schedule_section(cell.child(c.zmanim), lists, h.zmanim, data.zmanim, state.zmanim_scroll);

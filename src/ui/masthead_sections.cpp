@@ -61,7 +61,7 @@ float draw_masthead_label(const gui::Ui& cell, const ThemePalette& palette, std:
   const gui::Rect r = cell.rect();
   const float h = std::max(7 * s, 13 * s);
   const float cy = r.min.y + h / 2;
-  cell.fill(gui::rect_xywh(r.min.x, cy - 3.5f * s, 7 * s, 7 * s), palette.accent, 3.5f * s);
+  cell.fill(gui::rect_xywh(r.min.x, cy - 3.5f * s, 7 * s, 7 * s), palette.feature_accent, 3.5f * s);
   const gui::TextStyle style{gui::kProportional, 13 * s, gui::scale_premultiplied(palette.feature_text, 0.65f)};
   cell.child({{r.min.x + 7 * s + kItemSpacing.x, cy - style.size / 2}, {r.max.x, cy + style.size / 2}})
       .label(text, style, gui::Align::left, &text::visual);
@@ -73,7 +73,7 @@ void draw_left_header_panel(const gui::Ui& cell, const BoardContext& board) {
   const data::DisplayData& data = board.data;
   const float s = board_scale(cell.context());
   Flow f{cell, cell.rect().min.y};
-  f.label(upper_ascii(data.weekday_en), {gui::kProportional, 14 * s, palette.accent});
+  f.label(upper_ascii(data.weekday_en), {gui::kProportional, 14 * s, palette.feature_accent});
   f.space(std::clamp(f.remaining() * 0.1f, 6.0f, 18.0f));
   const std::string heading = date_heading_he(data);
   const std::string heading_visual = text::visual(heading);

@@ -19,7 +19,10 @@ struct ThemePalette {
   gui::Color feature_text;       // text and rules on feature_fill
   gui::Color body_text;          // text on card_fill
   gui::Color muted_text;         // notices in empty cards, the test banner's hint, the ticker on a dark theme
-  gui::Color accent;             // heading bars, dots, links, the Rosh Chodesh line, feature frames
+  gui::Color accent;             // heading bars, dots, links, the test banner's text, feature frames
+  gui::Color feature_accent;     // the accent as text on feature_fill: the masthead's weekday and dots,
+                                 // the Rosh Chodesh line, the lists' headings; the accent itself but in
+                                 // paper_light, whose cards are light and whose features are dark
   gui::Color highlight_text;     // the next row of a timed list
   gui::Color highlight_band;     // the band behind that row
   gui::Color ticker_band;        // the moving ticker's band

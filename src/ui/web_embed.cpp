@@ -19,11 +19,6 @@ namespace {
 constexpr gui::Color kBlack{0, 0, 0, 255};
 constexpr gui::Color kWhite{255, 255, 255, 255};
 
-gui::Color error_line_color() {
-  const video::Rgb8 c = video::kErrorLineColor;
-  return {c.r, c.g, c.b, 255};
-}
-
 // A wrapped label painted on the board, Hebrew in reading order from the right.
 void draw_wrapped(const gui::Ui& body, std::string_view text, gui::Color colour, float size) {
   const gui::TextStyle style{gui::kProportional, size, colour};
@@ -75,11 +70,19 @@ void draw_controls(const gui::Ui& body, const ThemePalette& palette, LivePanelSt
   }
   if (c.status) body.text_block(c.status->at, c.status->block, muted);
   if (c.error_line) {
-    body.text_block(c.error_line->at, c.error_line->block, {gui::kProportional, c.text_size, error_line_color()});
+    body.text_block(c.error_line->at, c.error_line->block,
+                    {gui::kProportional, c.text_size, live_panel_error_color(palette)});
   }
 }
 
 }  // namespace
+
+gui::Color live_panel_error_color(const ThemePalette& palette) {
+  // The video engine's pale red reads on dark cards; a light card needs a deep one.
+  if (!palette.dark) return gui::rgb(0xB22E2E);
+  const video::Rgb8 c = video::kErrorLineColor;
+  return {c.r, c.g, c.b, 255};
+}
 
 void draw_web_embed_panel(const gui::Ui& cell, const ThemePalette& palette, LivePanelState& panel,
                           std::string_view title, bool english) {

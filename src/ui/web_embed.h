@@ -42,6 +42,9 @@ struct LivePanelState {
 inline constexpr std::string_view kRetryButtonId = "live_panel_retry";
 inline constexpr std::string_view kExternalButtonId = "live_panel_external";
 
+// The colour of the panel's error line on the theme's card.
+gui::Color live_panel_error_color(const ThemePalette& palette);
+
 // Draws the live panel filling `cell`: a board card headed by `title` (the caller's choice of
 // preset and language) with the picture, or the controls, in its body. Labels in English when
 // `english`, else Hebrew; the status and error texts are English either way. Clicks land in

@@ -15,6 +15,7 @@
 #include "ui/card.h"
 #include "ui/scale.h"
 #include "ui/theme.h"
+#include "ui/web_embed.h"
 
 namespace kavlon::app {
 namespace {
@@ -194,7 +195,7 @@ TEST(AppWindow, LivePanelWithoutAPictureShowsItsControlsInsideTheCard) {
         ++lines;
         EXPECT_TRUE(item.clip.contains(item.rect)) << item.text;
         EXPECT_TRUE(ctx.fonts().has_glyphs(item.family, item.text)) << item.text;
-        red = red || item.color == gui::Color{255, 128, 128, 255};
+        red = red || item.color == ui::live_panel_error_color(ui::compute_palette(pc.theme));
       }
       EXPECT_GE(lines, 3);  // hint, status, error line
       EXPECT_TRUE(red);

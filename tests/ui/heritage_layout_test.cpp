@@ -63,7 +63,7 @@ TEST(Heritage, DetailLines) {
   lines = compute_clock_detail_lines(d, true, 1, gui::rect_xywh(0, 0, 200, 30), palette);
   ASSERT_EQ(lines.size(), 3u);
   EXPECT_EQ(lines[1].text, "סזק\"ש בעוד 02:05");
-  EXPECT_EQ(lines[1].color, (gui::Color{255, 105, 92, 255}));
+  EXPECT_EQ(lines[1].color, (gui::Color{255, 127, 115, 255}));
   EXPECT_NEAR(lines[0].size, 0.78f * (28.0f / 3), 1e-4);
   EXPECT_EQ(compute_detail_countdown_text(std::chrono::seconds(6000)), "סזק\"ש בעוד 100:00");
   // An empty weekday still takes its row; the 4 s floor holds in a tiny area.

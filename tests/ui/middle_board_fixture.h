@@ -25,11 +25,12 @@ struct RowsBoard {
   config::ExperimentalConfig experimental;
   config::ThemePreset theme = config::ThemePreset::heritage;
   config::DisplayLanguage language = config::DisplayLanguage::hebrew;
+  std::int32_t day_offset = 0;  // a test day: the test banner shows
   UiState state;
   BoardTextures textures;
 
   RenderSettings settings() const {
-    RenderSettings s{branding, payments, alerts, experimental, 0.5f, 0, std::nullopt, theme, language};
+    RenderSettings s{branding, payments, alerts, experimental, 0.5f, day_offset, std::nullopt, theme, language};
     s.theme = theme;
     s.language = language;
     return s;

@@ -130,7 +130,7 @@ TEST(BoardRows, OnlyTheMastheadClockShowsTheShemaCountdown) {
   const gui::FrameRecord& rec = draw(h, b, d);
   const auto line = rec.find_text(text::visual("סזק\"ש בעוד 02:05"));
   ASSERT_EQ(line.size(), 1u);
-  EXPECT_EQ(line[0]->color, (gui::Color{255, 105, 92, 255}));
+  EXPECT_EQ(line[0]->color, (gui::Color{255, 127, 115, 255}));
 }
 
 TEST(BoardRows, HeadingsFollowTheLanguage) {

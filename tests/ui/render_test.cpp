@@ -80,7 +80,7 @@ TEST(Themes, TablesAndFlags) {
     EXPECT_EQ(p.is_heritage, t == ThemePreset::heritage);
     EXPECT_EQ(p.dark, t != ThemePreset::paper_light);
     for (const gui::Color& c : {p.board_background, p.card_fill, p.card_stroke, p.heading_band, p.heading_band_text,
-                                p.feature_fill, p.feature_text, p.body_text, p.muted_text, p.accent, p.highlight_text,
+                                p.feature_fill, p.feature_text, p.body_text, p.muted_text, p.accent, p.feature_accent, p.highlight_text,
                                 p.highlight_band, p.ticker_band}) {
       EXPECT_EQ(c.a, 255);
     }
