@@ -49,8 +49,10 @@ void draw_countdown_overlay(gui::Context& ctx, const std::string& text, gui::Vec
 
 void draw_test_banner(gui::Context& ctx, const std::string& text, const ThemePalette& palette) {
   constexpr std::string_view kHint = "Settings -> Testing can change day/time";
-  const gui::TextStyle first{gui::kProportional, 16, palette.accent};
-  const gui::TextStyle second{gui::kProportional, 12, palette.muted_text};
+  // English only: at 1920 × 1080 the hint's capitals are still 12 pixels high.
+  const float s = compute_scale(ctx.display_size());
+  const gui::TextStyle first{gui::kProportional, 16 * s, palette.accent};
+  const gui::TextStyle second{gui::kProportional, 14 * s, palette.muted_text};
   const gui::Vec2 a = ctx.fonts().measure(first.family, first.size, text);
   const gui::Vec2 b = ctx.fonts().measure(second.family, second.size, kHint);
   const float w = std::max(a.x, b.x) + 20;

@@ -76,7 +76,7 @@ void draw_section_heading(const gui::Ui& cell, std::string_view text, gui::Color
 }
 
 void draw_section_heading_cell(const gui::Ui& cell, const ThemePalette& palette, std::string_view heading) {
-  draw_section_heading(cell, heading, palette.dark ? palette.body_text : palette.heading_band, 17);
+  draw_section_heading(cell, heading, palette.dark ? palette.body_text : palette.heading_band, kSmallTextSize);
 }
 
 void draw_heading_label_cell(const gui::Ui& cell, std::optional<std::string_view> heading, const ThemePalette& palette,
@@ -88,7 +88,8 @@ void draw_heading_label_cell(const gui::Ui& cell, std::optional<std::string_view
 void draw_headed_panel(const gui::Ui& cell, const ThemePalette& palette, std::string_view heading, bool english) {
   draw_card(cell, palette, heading, [&](const gui::Ui& body) {
     body.label(english ? "Disabled in settings" : "מושבת בהגדרות",
-               {gui::kProportional, gui::kDefaultTextSize, palette.muted_text}, gui::Align::left, &visual_line);
+               {gui::kProportional, kSmallTextSize * board_scale(body.context()), palette.muted_text}, gui::Align::left,
+               &visual_line);
   });
 }
 

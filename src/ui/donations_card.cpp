@@ -21,7 +21,7 @@ void draw_payment_panel_at(const gui::Ui& cell, const BoardContext& board, bool 
         compute_donation_method(board.payments, board.textures.payments, t);
     if (!method) {
       body.centered_label(donations_empty_message(english),
-                          {gui::kProportional, gui::kDefaultTextSize, board.palette.muted_text}, &text::visual);
+                          {gui::kProportional, kSmallTextSize * s, board.palette.muted_text}, &text::visual);
       return;
     }
     const Texture& tex = *board.textures.payment(*method);

@@ -12,7 +12,7 @@ namespace kavlon::ui {
 void draw_left_info_panel(const gui::Ui& cell, const BoardContext& board, UiState& state) {
   const float s = board_scale(cell.context());
   draw_card(cell, board.palette, history_heading(board.english()), [&](const gui::Ui& body) {
-    const float size = 18 * s;
+    const float size = kSmallTextSize * s;
     const HistoryBody b = choose_history_body(board.data, board.language);
     switch (b.kind) {
       case HistoryBody::Kind::html:

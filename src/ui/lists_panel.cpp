@@ -66,7 +66,7 @@ void draw_schedule_section(const gui::Ui& cell, const BoardContext& board, std::
   const gui::Rect content = frame.shrunk(kSectionInnerX, kSectionInnerY, kSectionInnerX, kSectionInnerY);
   const gui::StripSize sizes[] = {gui::StripSize::fixed(kSectionHeading * s), gui::StripSize::remainder()};
   const auto cells = gui::compute_strip(content, gui::Axis::vertical, sizes, kItemSpacing.y);
-  draw_section_heading(cell.child(cells[0]), heading, palette.accent, 15);
+  draw_section_heading(cell.child(cells[0]), heading, palette.accent, kSmallTextSize);
   draw_list_body(cell.child(cells[1]), board, rows, scroll);
   cell.stroke(frame, gui::scale_premultiplied(palette.feature_text, 0.14f), 1, 8);
 }
@@ -77,7 +77,7 @@ void draw_command_center_title(const gui::Ui& cell, const ThemePalette& palette,
   const float cy = r.center().y;
   const float dot = 8 * s;
   cell.fill(gui::rect_xywh(r.min.x + dot / 2 - 3.5f * s, cy - 3.5f * s, 7 * s, 7 * s), palette.accent, 3.5f * s);
-  const gui::TextStyle style{gui::kProportional, 18 * s, palette.feature_text};
+  const gui::TextStyle style{gui::kProportional, kSmallTextSize * s, palette.feature_text};
   const float x = r.min.x + dot + kItemSpacing.x;
   const gui::Rect label = cell.child({{x, cy - style.size / 2}, {r.max.x, cy + style.size / 2}})
                               .label(text, style, gui::Align::left, &text::visual);

@@ -59,10 +59,11 @@ void draw_masthead_section(const gui::Ui& cell, const ThemePalette& palette, boo
 float draw_masthead_label(const gui::Ui& cell, const ThemePalette& palette, std::string_view text) {
   const float s = board_scale(cell.context());
   const gui::Rect r = cell.rect();
-  const float h = std::max(7 * s, 13 * s);
+  const float h = std::max(7 * s, kSmallTextSize * s);
   const float cy = r.min.y + h / 2;
   cell.fill(gui::rect_xywh(r.min.x, cy - 3.5f * s, 7 * s, 7 * s), palette.feature_accent, 3.5f * s);
-  const gui::TextStyle style{gui::kProportional, 13 * s, gui::scale_premultiplied(palette.feature_text, 0.65f)};
+  const gui::TextStyle style{gui::kProportional, kSmallTextSize * s,
+                             gui::scale_premultiplied(palette.feature_text, 0.65f)};
   cell.child({{r.min.x + 7 * s + kItemSpacing.x, cy - style.size / 2}, {r.max.x, cy + style.size / 2}})
       .label(text, style, gui::Align::left, &text::visual);
   return h;
@@ -91,8 +92,9 @@ gui::Rect draw_center_header_panel(const gui::Ui& cell, const BoardContext& boar
   const float s = board_scale(cell.context());
   const gui::Rect r = cell.rect();
   Flow f{cell, r.min.y};
+  // The caption's row takes the space that once stood between it and the clock, so the clock's
+  // detail lines, which share what is left, keep their size.
   f.space(draw_masthead_label(cell, board.palette, "זמן נוכחי") + kItemSpacing.y);
-  f.space(std::clamp(f.remaining() * 0.04f, 2.0f, 10.0f));
   const gui::Rect clock = f.label(board.data.clock, {gui::kProportional, 64 * s, board.palette.feature_text});
   if (f.y < r.max.y) draw_clock_detail_lines(cell.child({{r.min.x, f.y}, r.max}), board, true, s);
   return clock;
@@ -114,7 +116,7 @@ void draw_right_header_panel(const gui::Ui& cell, const BoardContext& board, UiS
   BoardContext on_masthead = board;
   on_masthead.palette.body_text = board.palette.feature_text;
   draw_auto_scrolling_text(cell.child({{r.min.x, top}, r.max}), "hayom_yom_he", on_masthead, board.data.hayom_yom_he,
-                           gui::Align::right, state.hayom_yom_he_scroll, 18 * s, TextOrder::visual);
+                           gui::Align::right, state.hayom_yom_he_scroll, kSmallTextSize * s, TextOrder::visual);
 }
 
 }  // namespace kavlon::ui

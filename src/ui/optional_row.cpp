@@ -48,7 +48,7 @@ void draw_optional_text_panel(const gui::Ui& cell, const BoardContext& board, st
     const std::string_view trimmed = trim_white_space(text);
     if (trimmed.empty()) return;
     const float s = board_scale(body.context());
-    const float size = 18 * s;
+    const float size = kSmallTextSize * s;
     if (!text::contains_hebrew(trimmed) && text::contains_ascii_letter(trimmed)) {
       const std::string justified = justify_ltr_block(body, trimmed, size);
       draw_auto_scrolling_text(body, area_name, board, justified, gui::Align::left, scroll_state, size);

@@ -20,6 +20,11 @@ float scaled_margin(float v, float s);
 inline constexpr float kStatusTextSize = 24.0f;
 inline float readable_text_floor(float s) { return kStatusTextSize * s; }
 
+// The board's smallest text where its row has room, in points at s = 1: at 1920 × 1080
+// (s = 1.45) a Hebrew letter is then 12 pixels high, a Latin capital more. Headings, captions,
+// notices, the ticker and the scrolling texts are drawn no smaller.
+inline constexpr float kSmallTextSize = 19.0f;
+
 // The scroll speed multiplier limited to 0.1 .. 3.0.
 float clamp_scroll_speed(float multiplier);
 

@@ -71,7 +71,8 @@ void draw_ticker(const gui::Ui& cell, const BoardContext& board, UiState& state)
   std::string line(text);
   std::replace_if(line.begin(), line.end(), [](char c) { return c == '\n' || c == '\r' || c == '\t'; }, ' ');
   line = text::visual(line);
-  const gui::TextStyle style{gui::kProportional, 15 * s, palette.dark ? palette.muted_text : palette.heading_band_text};
+  const gui::TextStyle style{gui::kProportional, kSmallTextSize * s,
+                            palette.dark ? palette.muted_text : palette.heading_band_text};
   const gui::Vec2 size = cell.measure(line, style);
   const float o = advance_ticker(state, hash, band.width(), size.x, board.time_step);
   if (!line.empty()) cell.text({band.min.x + o, band.center().y - size.y / 2}, line, style);

@@ -16,7 +16,7 @@ void draw_mispalelim_box(const gui::Ui& cell, const BoardContext& board, std::st
   const float s = board_scale(cell.context());
   const gui::Rect r = cell.rect();
   cell.fill(r, palette.card_fill, 6);
-  draw_auto_scrolling_text(cell.child(r.shrunk(10)), area_name, board, text, gui::Align::center, scroll, 18 * s,
+  draw_auto_scrolling_text(cell.child(r.shrunk(10)), area_name, board, text, gui::Align::center, scroll, kSmallTextSize * s,
                            TextOrder::visual);
   cell.stroke(r, palette.card_stroke, 1, 6);
 }

@@ -120,7 +120,7 @@ TEST(Render, BackgroundTickerAndStatusColoursPerTheme) {
       const auto ticker_text = rec.find_text(text::visual(d.ticker));
       ASSERT_EQ(ticker_text.size(), 1u);
       EXPECT_EQ(ticker_text[0]->color, p.dark ? p.muted_text : p.heading_band_text);
-      EXPECT_FLOAT_EQ(ticker_text[0]->size, 15 * l.scale);
+      EXPECT_FLOAT_EQ(ticker_text[0]->size, kSmallTextSize * l.scale);
       const auto status = rec.find_text(text::visual(d.status_line));
       ASSERT_EQ(status.size(), 1u);
       EXPECT_EQ(status[0]->color, p.body_text);

@@ -1,14 +1,20 @@
-// Every text on the board is readable against what it is drawn on: a contrast ratio of at least
-// 4.5:1 (the WCAG measure) in every theme and both languages, with every card and overlay shown.
+// Every text on the board can be read from across the room, in every theme and both languages,
+// with every card and overlay shown: a contrast ratio of at least 4.5:1 (the WCAG measure)
+// against what it is drawn on, and letters at least 12 pixels high on a 1920 × 1080 screen.
 // The background of a text is found in the paint record: the fills painted before it under its
 // middle, blended in order.
 #include <gtest/gtest.h>
+#include <imgui.h>
 
 #include <cmath>
+#include <set>
 #include <sstream>
 
 #include "base/white_space.h"
 #include "middle_board_fixture.h"
+#include "text/unicode.h"
+#include "text/visual.h"
+#include "ui/heritage_layout.h"
 
 namespace kavlon::ui {
 namespace {
@@ -133,7 +139,7 @@ const BoardSetup kSetups[] = {
      }},
 };
 
-TEST(Contrast, EveryTextReadsAtFourAndAHalfToOneInEveryThemeAndLanguage) {
+TEST(Legibility, EveryTextReadsAtFourAndAHalfToOneInEveryThemeAndLanguage) {
   gui::Headless h({1280, 720});
   install_fonts(h.context(), config::FontConfig{});
   const ThemePreset themes[] = {ThemePreset::heritage, ThemePreset::classic_dark, ThemePreset::steel_blue,
@@ -157,6 +163,61 @@ TEST(Contrast, EveryTextReadsAtFourAndAHalfToOneInEveryThemeAndLanguage) {
                         << (language == DisplayLanguage::hebrew ? "hebrew" : "english") << " (" << setup.name
                         << "): " << low;
         }
+      }
+    }
+  }
+}
+
+// The height in pixels of a letter of the text's own script as drawn: a Hebrew letter (he,
+// without ascender or descender) for Hebrew, a capital H for Latin, else a zero.
+float letter_height(const gui::FontLibrary& fonts, const gui::PaintItem& text) {
+  char32_t probe = U'0';
+  if (text::contains_hebrew(text.text)) {
+    probe = U'\u05D4';
+  } else if (text::contains_ascii_letter(text.text)) {
+    probe = U'H';
+  }
+  const gui::FontRef f = fonts.font(text.family, text.size);
+  const ImFontGlyph* g = f.font->FindGlyphNoFallback(static_cast<ImWchar>(probe));
+  if (g == nullptr) return 0;
+  return (g->Y1 - g->Y0) * text.size / f.font->FontSize;
+}
+
+// At 1920 × 1080 no letter of the board is under 12 pixels high. The masthead clock's detail
+// lines alone may be: they share what the large clock leaves of the section's height.
+TEST(Legibility, EveryLetterIsTwelvePixelsHighAtTenEightyP) {
+  gui::Headless h({1920, 1080});
+  install_fonts(h.context(), config::FontConfig{});
+  const ThemePreset themes[] = {ThemePreset::heritage, ThemePreset::classic_dark, ThemePreset::paper_light};
+  for (ThemePreset theme : themes) {
+    for (DisplayLanguage language : {DisplayLanguage::hebrew, DisplayLanguage::english}) {
+      for (const BoardSetup& setup : kSetups) {
+        data::DisplayData d = testing::sample_provider_day();
+        testing::RowsBoard b;
+        b.theme = theme;
+        b.language = language;
+        setup.apply(b, d);
+        install_style(h.context(), theme);
+        std::set<std::string> detail_lines;
+        if (theme != ThemePreset::heritage) {
+          for (const DetailLine& l : compute_clock_detail_lines(d, true, 1.45f, {{0, 0}, {500, 500}}, compute_palette(theme))) {
+            detail_lines.insert(text::visual(l.text));
+          }
+        }
+        const gui::FrameRecord& rec =
+            h.frame([&](gui::Context& ctx) { draw_board(ctx, d, b.state, b.textures, b.settings(), 1.0f / 60.0f); });
+        int measured = 0;
+        for (const gui::PaintItem& i : rec.items) {
+          if (i.kind != gui::PaintItem::Kind::text || trim_white_space(i.text).empty()) continue;
+          if (i.rect.intersected(i.clip).empty() || detail_lines.count(i.text) > 0) continue;
+          // The live panel fits its controls to the card it replaces, from 17 s down.
+          if (i.text.find("ffmpeg") != std::string::npos || i.text.find("Inline") != std::string::npos) continue;
+          ++measured;
+          EXPECT_GE(letter_height(h.context().fonts(), i), 12.0f)
+              << config::enum_name(theme) << " " << (language == DisplayLanguage::hebrew ? "hebrew" : "english")
+              << " (" << setup.name << "): \"" << i.text << "\" at " << i.size << " points";
+        }
+        EXPECT_GT(measured, 40);
       }
     }
   }
