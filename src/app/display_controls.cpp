@@ -3,12 +3,14 @@
 #include "gui/guards.h"
 #include "gui/panel.h"
 #include "gui/widgets.h"
+#include "ui/header_choice.h"
 
 namespace kavlon::app {
 
 namespace {
 
 constexpr float kLabelSize = 14;  // points, strong
+constexpr float kCornerGap = 3;   // points between the card's frame and the controls' top
 constexpr gui::Color kMenuFill{238, 187, 78, 255};
 constexpr gui::Color kMenuText{24, 29, 30, 255};
 constexpr gui::Color kBlack{0, 0, 0, 255};
@@ -36,7 +38,12 @@ gui::ButtonLook row_button(gui::Vec2 size, std::string_view tooltip) {
 DisplayControlsActions draw_display_controls(gui::Context& ctx, std::size_t issue_count, std::int32_t day_offset,
                                              bool& menu_open) {
   DisplayControlsActions act;
-  gui::Overlay overlay(ctx, "display_controls", gui::OverlayPlace::at_corner(gui::Corner::top_right, {12, 12}));
+  // Folded, the controls rest in the header card's top-right corner, where the card has no text
+  // and its frame no rounded corner to cover.
+  const gui::Vec2 window = ctx.display_size();
+  const gui::Rect corner = ui::compute_controls_corner(window);
+  const gui::Vec2 inset{window.x - corner.max.x, corner.min.y + kCornerGap};
+  gui::Overlay overlay(ctx, "display_controls", gui::OverlayPlace::at_corner(gui::Corner::top_right, inset));
   gui::Controls controls({.text_size = kLabelSize, .min_height = 36, .spacing = {6, 6}});
   if (!menu_open) {
     gui::FontScope strong(gui::kBold, kLabelSize);

@@ -1,5 +1,6 @@
 #pragma once
-// The display controls: a small overlay in the board's top-right corner that appears when
+// The display controls: a small overlay in the board's top-right corner (inside the header
+// card's corner, clear of its text: ui::compute_controls_corner) that appears when
 // someone touches the screen, clicks or types, and goes again ten seconds later. Folded it is
 // one MENU button; unfolded it opens the Owner Center, steps the test day, returns to today
 // and opens the System Status window. The frame loop decides when it shows and applies what

@@ -27,4 +27,10 @@ std::array<gui::Rect, 3> compute_header_cells(gui::Rect row, bool heritage, floa
 // The masthead frame's rectangle: the row less 3 points on every side.
 gui::Rect compute_masthead_frame(gui::Rect row);
 
+// Where the display controls may rest over a board of `window` points without hiding any of
+// its text: the top of the header row's right card, from the card's middle to the inner edge of
+// its text, inside its frame (clear of a rounded corner) and above its first line of body text,
+// in the heritage look and in the masthead alike.
+gui::Rect compute_controls_corner(gui::Vec2 window);
+
 }  // namespace kavlon::ui

@@ -1,0 +1,71 @@
+// The display controls over the board: folded, the MENU button rests in the header card's
+// top-right corner without hiding any of the board's text or the card's rounded corner. (On
+// screens smaller than 1280 × 720 the heritage card's heading band is lower than the button.)
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+
+#include "app/display_controls.h"
+#include "data/sample_provider.h"
+#include "gui/headless.h"
+#include "ui/board.h"
+#include "ui/fonts.h"
+#include "ui/header_choice.h"
+#include "ui/theme.h"
+
+namespace kavlon::app {
+namespace {
+
+TEST(DisplayControls, FoldedMenuKeepsClearOfTheBoardsTextAndTheCardsCorner) {
+  using namespace std::chrono;
+  data::SampleProvider provider;
+  data::DisplayData d = provider.get(
+      time_point_cast<nanoseconds>(sys_days{year{2026} / December / 17} + hours{7} + minutes{42}), "ticker");
+  // A Hayom Yom text long enough to run right up to the card's right edge on every line.
+  d.hayom_yom_he = "שיחה קצרה על עבודת ה' בשמחה ובטוב לבב, מפני שהשמחה פורצת גדר ומביאה לידי עבודה פנימית";
+  const config::BrandingConfig branding;
+  const config::PaymentsConfig payments;
+  const config::AlertsConfig alerts;
+  const config::ExperimentalConfig experimental;
+  for (gui::Vec2 size : {gui::Vec2{1280, 720}, gui::Vec2{1920, 1080}}) {
+    gui::Headless h(size);
+    ui::install_fonts(h.context(), config::FontConfig{});
+    for (config::ThemePreset theme : {config::ThemePreset::heritage, config::ThemePreset::paper_light}) {
+      for (config::DisplayLanguage language : {config::DisplayLanguage::hebrew, config::DisplayLanguage::english}) {
+        SCOPED_TRACE(std::string(config::enum_name(theme)) + " " + std::string(config::enum_name(language)) + " " +
+                     std::to_string(static_cast<int>(size.x)));
+        ui::install_style(h.context(), theme);
+        ui::RenderSettings settings{branding, payments, alerts, experimental};
+        settings.theme = theme;
+        settings.language = language;
+        ui::UiState state;
+        bool menu_open = false;
+        auto frame = [&](gui::Context& ctx) {
+          ui::draw_board(ctx, d, state, ui::BoardTextures{}, settings, 1.0f / 60.0f);
+          draw_display_controls(ctx, 0, 0, menu_open);
+        };
+        h.frame(frame);  // a corner overlay takes its size from the frame before
+        const gui::FrameRecord& rec = h.frame(frame);
+        const auto menu = rec.find_widgets("MENU");
+        ASSERT_EQ(menu.size(), 1u);
+        const gui::Rect m = menu[0]->rect;
+        for (const gui::PaintItem& i : rec.items) {
+          if (i.kind != gui::PaintItem::Kind::text || i.layer != "##kavlon_board") continue;
+          const gui::Rect shown = i.rect.intersected(i.clip);
+          if (shown.empty()) continue;
+          EXPECT_TRUE(shown.intersected(m).empty()) << "MENU covers \"" << i.text << "\"";
+        }
+        // Inside the masthead's frame and off its rounded corner (radius 12), which also keeps
+        // it inside the heritage card's square frame.
+        const ui::BoardLayout layout = ui::compute_board_layout(size, d);
+        const gui::Rect frame_rect = ui::compute_masthead_frame(layout.header);
+        EXPECT_TRUE(frame_rect.contains(m));
+        EXPECT_TRUE(m.max.x <= frame_rect.max.x - 12 || m.min.y >= frame_rect.min.y + 12);
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace kavlon::app
