@@ -37,11 +37,12 @@ void advance_scroll(AutoScrollState& state, float content_height, float visible_
   }
 }
 
-float compute_shown_offset(const AutoScrollState& state, float content_height, float visible_height) {
+float compute_shown_offset(const AutoScrollState& state, float content_height, float visible_height,
+                           float pixels_per_point) {
   const float max = std::max(content_height - visible_height, 0.0f);
-  // Whole points: at the slow speeds the text would otherwise move a fraction of a pixel, and
+  // Whole pixels: at the slow speeds the text would otherwise move a fraction of a pixel, and
   // be painted again, every frame.
-  return std::isfinite(state.offset) ? std::round(std::clamp(state.offset, 0.0f, max)) : 0.0f;
+  return std::isfinite(state.offset) ? snap_to_pixels(std::clamp(state.offset, 0.0f, max), pixels_per_point) : 0.0f;
 }
 
 float compute_whole_rows_height(float view_height, float min_row_height, float gap) {
@@ -60,7 +61,8 @@ void draw_auto_scrolling_text(const gui::Ui& cell, std::string_view area_name, c
   const gui::TextBlock block =
       gui::layout_text(trimmed, view.width(), alignment, gui::FontLibrary::line_height(size), cell.measurer(style),
                        order == TextOrder::visual ? &text::visual_lines : nullptr);
-  const float shown = compute_shown_offset(state, block.height, view.height());
+  const float shown =
+      compute_shown_offset(state, block.height, view.height(), cell.context().point_scale().pixels_per_point);
   const gui::Ui content = cell.scrolled(view, shown);
   content.text_block(content.rect().min, block, style);
   advance_scroll(state, block.height, view.height(), board.time_step, board.scroll_speed);

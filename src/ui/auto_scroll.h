@@ -25,8 +25,9 @@ void advance_scroll(AutoScrollState& state, float content_height, float visible_
 
 // Where to draw content of `content_height` in a view of `visible_height` this frame: the
 // state's offset, limited to the content's end (the content may have shrunk since), rounded to
-// whole points.
-float compute_shown_offset(const AutoScrollState& state, float content_height, float visible_height);
+// whole device pixels (snap_to_pixels).
+float compute_shown_offset(const AutoScrollState& state, float content_height, float visible_height,
+                           float pixels_per_point = 1);
 
 // The height of rows, `gap` apart and at least `min_row_height` high, of which a whole number
 // fills a view of `view_height`: a list that scrolls then pauses on whole rows at both ends.

@@ -51,7 +51,8 @@ void draw_auto_scrolling_rich_html_cached(const gui::Ui& cell, std::string_view,
   const gui::Rect view = cell.rect();
   update_rich_html_cache(cache, html, board.palette, view.width(), size, font_measure(cell.fonts()));
   const std::shared_ptr<const RichHtmlLayout> layout = cache.layout;
-  const gui::Ui content = cell.scrolled(view, compute_shown_offset(scroll, layout->block.height, view.height()));
+  const gui::Ui content = cell.scrolled(view, compute_shown_offset(scroll, layout->block.height, view.height(),
+                                                                   cell.context().point_scale().pixels_per_point));
   const gui::Vec2 origin = content.rect().min;
   for (const gui::PlacedRun& p : layout->block.pieces) {
     const gui::TextRun& run = layout->runs[p.run];

@@ -49,12 +49,12 @@ void advance_list_scroll(ListScrollState& state, const ListScrollGeometry& g, fl
 }
 
 ListPlacement compute_list_placement(gui::Rect view, float row_height, float gap, std::size_t rows,
-                                     std::optional<std::size_t> highlight, float offset) {
+                                     std::optional<std::size_t> highlight, float offset, float pixels_per_point) {
   ListPlacement p;
   const float step = row_height + gap;
   const float content = static_cast<float>(rows) * step - gap;
   const float end = std::max(content - view.height(), 0.0f);
-  p.scroll = std::isfinite(offset) ? std::round(std::clamp(offset, 0.0f, end)) : 0.0f;
+  p.scroll = std::isfinite(offset) ? snap_to_pixels(std::clamp(offset, 0.0f, end), pixels_per_point) : 0.0f;
   p.rows_clip = view;
   if (!highlight || *highlight >= rows) return p;
   const float top = view.min.y + static_cast<float>(*highlight) * step - p.scroll;

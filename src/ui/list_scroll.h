@@ -51,17 +51,18 @@ void advance_list_scroll(ListScrollState& state, const ListScrollGeometry& geome
 
 // Where the rows of a list are drawn this frame.
 struct ListPlacement {
-  float scroll = 0;                   // points every row but the pinned one moves up (whole points)
+  float scroll = 0;                   // points every row but the pinned one moves up (whole pixels)
   std::optional<std::size_t> pinned;  // the highlighted row, held at an edge of the view
   float pinned_top = 0;               // its top while pinned
   gui::Rect rows_clip;                // where the other rows show: the view less the pinned row's slot
 };
 
 // Rows `row_height` high and `gap` apart, the first at the view's top before scrolling, moved up
-// by `offset` (rounded to whole points, so a slow glide changes the picture only once a whole
-// point has passed). When the highlighted row would leave the view it stays at the edge it
-// would cross and the other rows pass beneath it.
+// by `offset` (rounded to whole device pixels at `pixels_per_point`, so a slow glide changes the
+// picture only once a whole pixel has passed). When the highlighted row would leave the view it
+// stays at the edge it would cross and the other rows pass beneath it.
 ListPlacement compute_list_placement(gui::Rect view, float row_height, float gap, std::size_t rows,
-                                     std::optional<std::size_t> highlight, float offset);
+                                     std::optional<std::size_t> highlight, float offset,
+                                     float pixels_per_point = 1);
 
 }  // namespace kavlon::ui

@@ -29,7 +29,8 @@ void draw_list_body(const gui::Ui& cell, const BoardContext& board, const std::v
     if (body.rows[i].highlight) highlight = i;
   }
   const ListPlacement place =
-      compute_list_placement(view, body.row_height, body.gap, body.rows.size(), highlight, scroll.offset);
+      compute_list_placement(view, body.row_height, body.gap, body.rows.size(), highlight, scroll.offset,
+                             cell.context().point_scale().pixels_per_point);
   auto draw_row = [&](const gui::Ui& ui, const ListRowDraw& r, float dy) {
     auto shifted = [dy](gui::Vec2 p) { return gui::Vec2{p.x, p.y + dy}; };
     const gui::Color c = r.highlight ? palette.highlight_text : palette.body_text;

@@ -25,6 +25,11 @@ inline float readable_text_floor(float s) { return kStatusTextSize * s; }
 // notices, the ticker and the scrolling texts are drawn no smaller.
 inline constexpr float kSmallTextSize = 19.0f;
 
+// `points` rounded to the nearest whole device pixel, at `pixels_per_point` (1 where a point is a
+// pixel; a non-positive or broken scale counts as 1). Scrolled contents are placed so: moving
+// slowly, they change the picture only once a whole pixel has passed.
+float snap_to_pixels(float points, float pixels_per_point);
+
 // The scroll speed multiplier limited to 0.1 .. 3.0.
 float clamp_scroll_speed(float multiplier);
 

@@ -17,7 +17,8 @@ void draw_auto_scrolling_daily_study(const gui::Ui& cell, const BoardContext& bo
   if (table.lines.empty()) return;
   const gui::Rect view = cell.rect();
   const ListPlacement place =
-      compute_list_placement(view, table.row_height, table.gap, table.rows, std::nullopt, scroll.offset);
+      compute_list_placement(view, table.row_height, table.gap, table.rows, std::nullopt, scroll.offset,
+                             cell.context().point_scale().pixels_per_point);
   const float dy = -place.scroll;
   for (const StudyLine& l : table.lines) {
     const gui::Rect row{{l.clip.min.x, l.clip.min.y + dy}, {l.clip.max.x, l.clip.max.y + dy}};

@@ -107,7 +107,8 @@ TEST(ListScroll, HighlightedRowIsPinnedAtTheEdgeItWouldCross) {
     if (c.pinned) EXPECT_EQ(p.pinned_top, c.pinned_top) << c.offset;
     EXPECT_EQ(p.rows_clip, c.rows_clip) << c.offset;
   }
-  EXPECT_EQ(compute_list_placement(view, 40, 1, 6, std::nullopt, 40.6f).scroll, 41);  // whole points
+  EXPECT_EQ(compute_list_placement(view, 40, 1, 6, std::nullopt, 40.6f).scroll, 41);  // whole pixels
+  EXPECT_EQ(compute_list_placement(view, 40, 1, 6, std::nullopt, 40.6f, 2).scroll, 40.5f);  // of a 4K screen
   EXPECT_EQ(compute_list_placement(view, 40, 1, 6, std::nullopt, 500).scroll, 123);    // never past the end
 }
 

@@ -37,6 +37,16 @@ TEST(AutoScroll, FullCycleAtSpeedOne) {
   EXPECT_NEAR((moving_again - back_at_top) * kFrame, 4.0, 3 * kFrame);  // + the first moving frame
 }
 
+// Texts are drawn at whole device pixels: whole points on a 1080p screen, half points where a
+// point is two pixels (4K).
+TEST(AutoScroll, ShownOffsetSnapsToDevicePixels) {
+  const AutoScrollState s{10.3f, 0, false};
+  EXPECT_EQ(compute_shown_offset(s, 1000, 100), 10);
+  EXPECT_EQ(compute_shown_offset(s, 1000, 100, 2), 10.5f);
+  EXPECT_EQ(compute_shown_offset(s, 1000, 100, 0), 10);  // a broken scale counts as 1
+  EXPECT_EQ(compute_shown_offset({950, 0, true}, 1000, 100, 2), 900);  // never past the end
+}
+
 TEST(AutoScroll, ZeroTimeStepAndSpeedLimits) {
   AutoScrollState paused{50, 2, false};
   advance_scroll(paused, 1000, 300, 0, 1);
