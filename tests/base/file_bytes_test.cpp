@@ -1,6 +1,8 @@
 #include "base/file_bytes.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -32,11 +34,22 @@ TEST_F(FileBytes, TheLimitItselfPassesAndOneByteMoreIsRefused) {
   EXPECT_EQ(error.message, "file is larger than 10 bytes");
 }
 
-TEST_F(FileBytes, AnEndlessFileIsRefusedAfterTheLimit) {
-  // Read whole, /dev/zero would never end.
-  FileReadError error;
-  EXPECT_FALSE(load_file_bytes("/dev/zero", error, 1 << 20));
-  EXPECT_TRUE(error.too_large);
+TEST_F(FileBytes, OnlyRegularFilesAreReadAndNothingWaitsForOne) {
+  // Read whole, /dev/zero would never end; opening a FIFO nobody writes to waits for a writer,
+  // and reading one whose writer sends nothing waits for data.
+  const fs::path lonely = dir_ / "lonely", quiet = dir_ / "quiet";
+  ASSERT_EQ(::mkfifo(lonely.c_str(), 0600), 0);
+  ASSERT_EQ(::mkfifo(quiet.c_str(), 0600), 0);
+  const int writer = ::open(quiet.c_str(), O_RDWR | O_CLOEXEC);  // Linux opens this end at once
+  ASSERT_GE(writer, 0);
+  for (const fs::path& path : {fs::path("/dev/zero"), lonely, quiet}) {
+    FileReadError error;
+    EXPECT_FALSE(load_file_bytes(path, error, 1 << 20)) << path;
+    EXPECT_TRUE(error.not_regular) << path;
+    EXPECT_FALSE(error.too_large) << path;
+    EXPECT_EQ(error.message, "not a regular file") << path;
+  }
+  ::close(writer);
 }
 
 TEST_F(FileBytes, MissingAndUnreadableFilesSayWhy) {
@@ -44,9 +57,10 @@ TEST_F(FileBytes, MissingAndUnreadableFilesSayWhy) {
   EXPECT_FALSE(load_file_bytes(dir_ / "gone", error));
   EXPECT_TRUE(error.missing);
   EXPECT_EQ(error.message, "No such file or directory");
-  EXPECT_FALSE(load_file_bytes(dir_, error));  // a folder opens but cannot be read
+  EXPECT_FALSE(load_file_bytes(dir_, error));  // a folder is no file to read
   EXPECT_FALSE(error.missing);
   EXPECT_FALSE(error.too_large);
+  EXPECT_TRUE(error.not_regular);
   EXPECT_EQ(error.message, "Is a directory");
 }
 

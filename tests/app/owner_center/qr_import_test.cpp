@@ -72,8 +72,8 @@ TEST(QrImport, TheSizeIsCheckedWithoutReadingAHugeFileWhole) {
   write_file(dir / "over.png", jpeg + std::string(config::max_imported_qr_image_bytes, '\0'));
   EXPECT_EQ(load_qr_image_data_uri(dir / "limit.png").error(), "QR image is not a valid PNG or JPEG.");
   EXPECT_EQ(load_qr_image_data_uri(dir / "over.png").error(), "QR image exceeds the 8 MB limit.");
-  // An endless file: reading it whole would never end.
-  EXPECT_EQ(load_qr_image_data_uri("/dev/zero").error(), "QR image exceeds the 8 MB limit.");
+  // An endless file: reading it whole would never end, so it is not read at all.
+  EXPECT_EQ(load_qr_image_data_uri("/dev/zero").error(), "Unable to read /dev/zero: not a regular file");
   EXPECT_EQ(load_qr_image_data_uri(dir / "gone.png").error(),
             "Unable to read " + (dir / "gone.png").string() + ": No such file or directory");
 }
