@@ -14,6 +14,9 @@ constexpr std::array<std::uint8_t, 8> kPngSignature = {0x89, 'P', 'N', 'G', '\r'
 
 std::string size_text(Size s) { return std::to_string(s.width) + "x" + std::to_string(s.height); }
 
+// Whole mebibytes, rounded up (as "MB", like the other limits the owner reads about).
+std::string megabytes_text(std::uint64_t bytes) { return std::to_string((bytes + (1u << 20) - 1) >> 20) + " MB"; }
+
 }  // namespace
 
 namespace detail {
@@ -30,6 +33,21 @@ Result<Size> compute_decode_size(Size picture, const DecodeLimits& limits, const
                       std::to_string(limits.max_side));
   }
   return out;
+}
+
+Result<void> check_decode_work(const DecodePlan& plan, const DecodeLimits& limits) {
+  if (plan.work_bytes <= limits.max_work_bytes) return ok_result();
+  return make_error("image of " + size_text(plan.picture) + " needs " + megabytes_text(plan.work_bytes) +
+                    " to decode, more than the limit of " + megabytes_text(limits.max_work_bytes));
+}
+
+std::uint64_t compute_scaling_work_bytes(Size in, Size out, bool rows_in_order) {
+  const std::uint64_t output = std::uint64_t(out.width) * out.height * 4;
+  if (in == out) return output;
+  // Sums of 7 eight-byte counters per output pixel (Downscaler::Sums), the column and row maps.
+  const std::uint64_t sums = std::uint64_t(out.width) * (rows_in_order ? 1 : out.height) * 56;
+  const std::uint64_t maps = (std::uint64_t(in.width) + in.height + out.width + out.height) * 4;
+  return output + sums + maps;
 }
 
 }  // namespace detail
@@ -70,6 +88,19 @@ Result<RgbaImage> color_image_from_bytes(std::span<const std::uint8_t> bytes, co
       break;
   }
   return make_error("unsupported image format (only PNG and JPEG are read)");
+}
+
+Result<std::uint64_t> compute_decode_work_bytes(std::span<const std::uint8_t> bytes, const DecodeLimits& limits,
+                                                const ScaleTarget& target) {
+  Result<detail::DecodePlan> plan = make_error("unsupported image format (only PNG and JPEG are read)");
+  switch (compute_image_format(bytes)) {
+    case ImageFormat::Png: plan = detail::plan_png(bytes, limits, target); break;
+    case ImageFormat::Jpeg: plan = detail::plan_jpeg(bytes, limits, target); break;
+    default: break;
+  }
+  if (!plan) return make_error(plan.error());
+  if (auto checked = detail::check_decode_work(*plan, limits); !checked) return make_error(checked.error());
+  return plan->work_bytes;
 }
 
 Result<RgbaImage> jpeg_image_from_bytes(std::span<const std::uint8_t> bytes, const DecodeLimits& limits,

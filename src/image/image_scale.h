@@ -28,6 +28,7 @@ struct ScaleTarget {
   // False: stretched over an area when drawn, so each side shrinks on its own.
   bool keep_aspect = true;
   ScaleFilter filter = ScaleFilter::box;
+  bool operator==(const ScaleTarget&) const = default;
 };
 
 struct Size {

@@ -120,10 +120,39 @@ bool read_png(PngJob& j) {
   return true;
 }
 
+std::uint32_t read_be32(const std::uint8_t* p) {
+  return std::uint32_t(p[0]) << 24 | std::uint32_t(p[1]) << 16 | std::uint32_t(p[2]) << 8 | p[3];
+}
+
 }  // namespace
+
+Result<DecodePlan> plan_png(std::span<const std::uint8_t> bytes, const DecodeLimits& limits,
+                            const ScaleTarget& target) {
+  // The signature, then the header chunk: length, "IHDR", width, height, bit depth, colour
+  // type, compression, filter, interlace.
+  constexpr std::size_t kHeaderEnd = 8 + 8 + 13;
+  if (bytes.size() < kHeaderEnd || std::memcmp(bytes.data() + 12, "IHDR", 4) != 0) {
+    return make_error("invalid PNG: no image header");
+  }
+  const Size picture{read_be32(&bytes[16]), read_be32(&bytes[20])};
+  auto out = compute_decode_size(picture, limits, target);
+  if (!out) return make_error(out.error());
+  const std::uint64_t depth = bytes[24];
+  const std::uint8_t colour = bytes[25];
+  const bool interlaced = bytes[28] != 0;
+  const std::uint64_t channels = colour == 2 ? 3 : colour == 4 ? 2 : colour == 6 ? 4 : 1;
+  const std::uint64_t raw_row = (picture.width * channels * depth + 7) / 8 + 1;
+  // Our RGBA row, libpng's current and previous raw rows, and the scaling.
+  return DecodePlan{picture, *out,
+                    std::uint64_t(picture.width) * 4 + 2 * raw_row +
+                        compute_scaling_work_bytes(picture, *out, !interlaced)};
+}
 
 Result<RgbaImage> decode_png(std::span<const std::uint8_t> bytes, const DecodeLimits& limits,
                              const ScaleTarget& target) {
+  auto plan = plan_png(bytes, limits, target);
+  if (!plan) return make_error(plan.error());
+  if (auto checked = check_decode_work(*plan, limits); !checked) return make_error(checked.error());
   PngJob job(bytes, limits, target);
   if (!job.png || !job.info) return make_error("PNG decoder unavailable");
   if (!read_png(job)) {

@@ -55,6 +55,51 @@ inline Bytes make_jpeg(int w, int h, std::uint8_t r, std::uint8_t g, std::uint8_
   return out;
 }
 
+// A JPEG of soft gradients with TurboJPEG's subsampling (TJSAMP_420, ...) and flags
+// (TJFLAG_PROGRESSIVE for a progressive one).
+inline Bytes make_jpeg_with(int w, int h, int subsampling, int flags) {
+  std::vector<std::uint8_t> px(std::size_t(w) * h * 3);
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      std::uint8_t* p = &px[(std::size_t(y) * w + x) * 3];
+      p[0] = std::uint8_t(x * 255 / w);
+      p[1] = std::uint8_t(y * 255 / h);
+      p[2] = std::uint8_t((x + y) * 127 / (w + h));
+    }
+  }
+  tjhandle tj = tjInitCompress();
+  unsigned char* buf = nullptr;
+  unsigned long len = 0;
+  tjCompress2(tj, px.data(), w, 0, h, TJPF_RGB, &buf, &len, subsampling, 90, flags);
+  Bytes out(buf, buf + len);
+  tjFree(buf);
+  tjDestroy(tj);
+  return out;
+}
+
+// Where each marker segment of a JPEG starts, up to its first scan's data.
+inline std::size_t find_jpeg_marker(const Bytes& jpeg, std::uint8_t marker, std::size_t from = 2) {
+  for (std::size_t i = from; i + 3 < jpeg.size(); ++i) {
+    if (jpeg[i] == 0xFF && jpeg[i + 1] == marker) return i;
+  }
+  return jpeg.size();
+}
+
+// `jpeg` with another size written into its frame header: the header then declares a picture
+// its data does not hold, which is all a check made before decoding can see.
+inline Bytes with_declared_size(Bytes jpeg, std::uint16_t w, std::uint16_t h) {
+  for (const std::uint8_t sof : {0xC0, 0xC2}) {
+    const std::size_t at = find_jpeg_marker(jpeg, sof);
+    if (at == jpeg.size()) continue;
+    jpeg[at + 5] = std::uint8_t(h >> 8);
+    jpeg[at + 6] = std::uint8_t(h);
+    jpeg[at + 7] = std::uint8_t(w >> 8);
+    jpeg[at + 8] = std::uint8_t(w);
+    break;
+  }
+  return jpeg;
+}
+
 // 16-bit RGBA samples of the pixel at (x, y).
 using PixelFn = std::function<std::array<std::uint16_t, 4>(std::uint32_t x, std::uint32_t y)>;
 
@@ -142,13 +187,13 @@ inline void append_chunk(Bytes& out, const char* type, const Bytes& data) {
 
 // A PNG whose header declares w x h greyscale pixels; the data that follows is only a
 // token, as in a hostile file that relies on the decoder allocating first.
-inline Bytes make_png_header_only(std::uint32_t w, std::uint32_t h) {
+inline Bytes make_png_header_only(std::uint32_t w, std::uint32_t h, bool interlaced = false) {
   Bytes out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
   Bytes ihdr;
   for (std::uint32_t v : {w, h}) {
     for (int s = 24; s >= 0; s -= 8) ihdr.push_back(std::uint8_t(v >> s));
   }
-  ihdr.insert(ihdr.end(), {8, 0, 0, 0, 0});  // depth 8, greyscale
+  ihdr.insert(ihdr.end(), {8, 0, 0, 0, std::uint8_t(interlaced)});  // depth 8, greyscale
   append_chunk(out, "IHDR", ihdr);
   append_chunk(out, "IDAT", Bytes{0x78, 0x9c, 0x03, 0x00, 0x00, 0x00, 0x00, 0x01});
   append_chunk(out, "IEND", {});

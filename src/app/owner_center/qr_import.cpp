@@ -30,8 +30,9 @@ QrImportMessage embedded_image_data_uri(std::string_view bytes) {
     case image::ImageFormat::Bmp: return make_error("QR image must be a PNG or JPEG.");
     case image::ImageFormat::Unknown: return make_error("QR image is not a valid PNG or JPEG.");
   }
-  // Decoded only to know it is a whole picture; the pixels are not kept.
-  if (auto decoded = image::color_image_from_bytes(data); !decoded) {
+  // Decoded only to know it is a whole picture, so at the smallest size: the declared size and
+  // the decode's memory are checked from the header first, and no full-size buffer is made.
+  if (auto decoded = image::color_image_from_bytes(data, {}, {.max_width = 1, .max_height = 1}); !decoded) {
     return make_error("Unable to decode QR image: " + decoded.error());
   }
   return "data:" + std::string(mime) + ";base64," + base64_encode(bytes);

@@ -47,6 +47,11 @@ TEST(QrImport, ChecksInOrderAndKeepsTheFilesOwnBytes) {
       {"empty", "", "QR image is not a valid PNG or JPEG."},
       {"text", "https://example.org/pay", "QR image is not a valid PNG or JPEG."},
       {"truncated png", truncated_png, "Unable to decode QR image: "},
+      // A progressive picture keeps every coefficient while it decodes, whatever size it is
+      // decoded at: 384 MiB for full-size colour at 8192 x 8192, refused from the header.
+      {"huge progressive jpeg",
+       text_of(kavlon::test::with_declared_size(kavlon::test::make_jpeg_with(64, 64, TJSAMP_444, TJFLAG_PROGRESSIVE), 8192, 8192)),
+       "Unable to decode QR image: image of 8192x8192 needs 389 MB to decode, more than the limit of 256 MB"},
       // Too large is the first check: even a picture's signature does not matter then.
       {"over the limit", png + std::string(config::max_imported_qr_image_bytes, 'x'), "QR image exceeds the 8 MB limit."},
   };
