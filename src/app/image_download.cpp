@@ -3,14 +3,16 @@
 
 namespace kavlon::app {
 
-Result<std::string> load_image_download(const std::string& url, const DownloadTimeouts& timeouts) {
+Result<std::string> load_image_download(const std::string& url, const DownloadTimeouts& timeouts,
+                                        std::stop_token stop) {
   net::HttpRequest request;
   request.url = url;
   // A server that accepts and then stalls must not hold a worker (and its slot's load) for
   // minutes.
   request.connect_timeout = timeouts.connect;
   request.total_timeout = timeouts.total;
-  request.max_body_bytes = kMaxImageDownloadBytes;
+  request.max_body_bytes = kMaxImageBytes;
+  request.stop = std::move(stop);
   net::HttpFailure failure = net::HttpFailure::None;
   auto response = net::http_send(request, &failure);
   if (!response) {

@@ -3,15 +3,13 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <system_error>
 #include <vector>
 
 #include "app/startup.h"
 #include "base/base64.h"
+#include "base/file_bytes.h"
 #include "base/log.h"
 #include "base/white_space.h"
 
@@ -35,28 +33,15 @@ bool has_metadata(const fs::path& p) {
   return ::stat(p.c_str(), &st) == 0;
 }
 
-Result<std::string> read_whole_file(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    std::error_code ec(errno, std::generic_category());
-    return make_error(ec.message());
-  }
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) {
-    std::error_code ec(errno, std::generic_category());
-    return make_error(ec.message());
-  }
-  return bytes;
-}
-
-std::optional<image::RgbaImage> decode(std::string_view name, const std::string& bytes, const ImageLoadOptions& options) {
-  auto image = image::color_image_from_bytes(
-      std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()), options.limits, options.target);
-  if (!image) {
-    log::warn(kModule, "failed decoding image " + std::string(name) + ": " + image.error());
-    return std::nullopt;
-  }
-  return std::move(image).value();
+// At most kMaxImageBytes of a regular file. Nothing waits here: a FIFO or device is refused
+// unopened (a reload every few seconds would otherwise leave a thread behind each time).
+Result<std::string> read_image_file(const fs::path& path) {
+  FileReadError error;
+  auto bytes = load_file_bytes(path, error, kMaxImageBytes);
+  if (bytes) return std::move(*bytes);
+  if (error.not_regular) return make_error("Image file is not a regular file: " + path.string());
+  if (error.too_large) return make_error("image exceeds the 8 MB limit");
+  return make_error(error.message);
 }
 
 }  // namespace
@@ -90,8 +75,9 @@ fs::path resolve_image_path(const fs::path& path, const fs::path& config_path) {
   return path;
 }
 
-std::optional<image::RgbaImage> load_image(std::string_view name, const std::optional<std::string>& source,
-                                    const fs::path& config_path, const ImageLoadOptions& options) {
+std::optional<std::string> load_image_bytes(std::string_view name, const std::optional<std::string>& source,
+                                            const fs::path& config_path, const ImageLoadOptions& options,
+                                            std::stop_token stop) {
   if (!source) return std::nullopt;
   // A configured source follows the configuration's white-space rule.
   const std::string src(trim_white_space(*source));
@@ -103,25 +89,45 @@ std::optional<image::RgbaImage> load_image(std::string_view name, const std::opt
       log::warn(kModule, "failed decoding embedded image " + std::string(name) + ": " + bytes.error());
       return std::nullopt;
     }
-    return decode(name, *bytes, options);
+    return std::move(bytes).value();
   }
 
   if (src.starts_with("https://") || src.starts_with("http://")) {
-    auto bytes = options.download ? options.download(src) : load_image_download(src);
+    auto bytes = options.download ? options.download(src, stop) : load_image_download(src, {}, stop);
     if (!bytes) {
+      // Stopped because the picture is no longer wanted: nothing went wrong.
+      if (stop.stop_requested()) return std::nullopt;
       log::warn(kModule, "failed downloading image " + src + ": " + bytes.error());
       return std::nullopt;
     }
-    return decode(name, *bytes, options);
+    return std::move(bytes).value();
   }
 
   const fs::path chosen = resolve_image_path(fs::path(src), config_path);
-  auto bytes = read_whole_file(chosen);
+  auto bytes = read_image_file(chosen);
   if (!bytes) {
     log::warn(kModule, "failed reading image " + chosen.string() + ": " + bytes.error());
     return std::nullopt;
   }
-  return decode(name, *bytes, options);
+  return std::move(bytes).value();
+}
+
+std::optional<image::RgbaImage> decode_image(std::string_view name, std::string_view bytes,
+                                             const ImageLoadOptions& options) {
+  auto image = image::color_image_from_bytes(
+      std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()), options.limits, options.target);
+  if (!image) {
+    log::warn(kModule, "failed decoding image " + std::string(name) + ": " + image.error());
+    return std::nullopt;
+  }
+  return std::move(image).value();
+}
+
+std::optional<image::RgbaImage> load_image(std::string_view name, const std::optional<std::string>& source,
+                                    const fs::path& config_path, const ImageLoadOptions& options) {
+  const auto bytes = load_image_bytes(name, source, config_path, options);
+  if (!bytes) return std::nullopt;
+  return decode_image(name, *bytes, options);
 }
 
 }  // namespace kavlon::app

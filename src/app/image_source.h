@@ -3,13 +3,15 @@
 // ("data:image/...;base64,..."), an http:// or https:// address (downloaded), or a file
 // path searched in a fixed list of folders. Every failure is one WARN line and no image.
 // Blocks for a download's or a file's whole duration: call it from a worker (BoardImages
-// does), never from the frame loop.
+// does), never from the frame loop. Only a download waits on anything outside the program,
+// and it ends at once when its stop token is triggered.
 
 #include <chrono>
 #include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <string_view>
 
@@ -19,11 +21,13 @@
 
 namespace kavlon::app {
 
-// A download larger than this is refused; exactly this many bytes is accepted.
-inline constexpr std::size_t kMaxImageDownloadBytes = 8 * 1024 * 1024;
+// A picture's encoded bytes: a larger download or file is refused ("image exceeds the 8 MB
+// limit"); exactly this many bytes is accepted.
+inline constexpr std::size_t kMaxImageBytes = 8 * 1024 * 1024;
 
-// Fetches one URL's body (at most kMaxImageDownloadBytes) or an error text.
-using ImageDownloader = std::function<Result<std::string>(const std::string& url)>;
+// Fetches one URL's body (at most kMaxImageBytes) or an error text; ends at once, with an
+// error, when `stop` is triggered.
+using ImageDownloader = std::function<Result<std::string>(const std::string& url, std::stop_token stop)>;
 
 // The payload bytes of an embedded image: everything after the first comma, strict Base64.
 // Errors: "invalid embedded image", "invalid base64 image: {decoder error}".
@@ -47,13 +51,25 @@ std::optional<image::RgbaImage> load_image(std::string_view name, const std::opt
                                     const std::filesystem::path& config_path,
                                     const ImageLoadOptions& options = {});
 
+// load_image in its two steps, for callers that schedule decoding apart from fetching. The
+// encoded bytes behind a source: the embedded payload, the download, or the file, which must
+// be a regular file of at most kMaxImageBytes ("Image file is not a regular file: {path}").
+// None after logging why, or silently for a blank source.
+std::optional<std::string> load_image_bytes(std::string_view name, const std::optional<std::string>& source,
+                                            const std::filesystem::path& config_path,
+                                            const ImageLoadOptions& options = {}, std::stop_token stop = {});
+// The picture, shrunk to options.target; none after logging "failed decoding image {name}: ...".
+std::optional<image::RgbaImage> decode_image(std::string_view name, std::string_view bytes,
+                                             const ImageLoadOptions& options = {});
+
 struct DownloadTimeouts {
   std::chrono::milliseconds connect{std::chrono::seconds(10)};
   std::chrono::milliseconds total{std::chrono::seconds(30)};
 };
 
-// One GET, bounded by the time-outs; status >= 400 is an error; a body over
-// kMaxImageDownloadBytes gives "image exceeds the 8 MB limit".
-Result<std::string> load_image_download(const std::string& url, const DownloadTimeouts& timeouts = {});
+// One GET, bounded by the time-outs and ended by `stop`; status >= 400 is an error; a body
+// over kMaxImageBytes gives "image exceeds the 8 MB limit".
+Result<std::string> load_image_download(const std::string& url, const DownloadTimeouts& timeouts = {},
+                                        std::stop_token stop = {});
 
 }  // namespace kavlon::app

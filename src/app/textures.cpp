@@ -1,12 +1,13 @@
 #include "app/textures.h"
 
+#include <algorithm>
 #include <cmath>
+#include <span>
 #include <string>
 
 #include "app/qr_image.h"
 #include "base/log.h"
 #include "base/white_space.h"
-#include "base/worker.h"
 #include "ui/image_bounds.h"
 
 namespace kavlon::app {
@@ -73,29 +74,109 @@ std::array<image::ScaleTarget, kImageSlotCount> compute_image_targets(gui::Vec2 
   return targets;
 }
 
-std::optional<image::RgbaImage> load_payment_image(std::string_view name, config::PaymentMethod method,
+namespace {
+
+using detail::Fetched;
+using detail::SlotRequest;
+
+bool is_payment(ImageSlot slot) { return index(slot) >= index(ImageSlot::payment_zelle); }
+
+config::PaymentMethod payment_method_of(ImageSlot slot) {
+  return config::all_payment_methods[index(slot) - index(ImageSlot::payment_zelle)];
+}
+
+// The settings a payment link is built with (what payment_display_payload reads besides the
+// account), without the five accounts, whose imported pictures (megabytes each) no slot but
+// their own needs.
+config::PaymentsConfig gateway_settings(const config::PaymentsConfig& payments) {
+  config::PaymentsConfig gateway;
+  gateway.gateway_enabled = payments.gateway_enabled;
+  gateway.gateway_base_url = payments.gateway_base_url;
+  gateway.board_id = payments.board_id;
+  gateway.campaign_id = payments.campaign_id;
+  for (const auto method : config::all_payment_methods) config::payment_account(gateway, method) = {};
+  return gateway;
+}
+
+ImageLoadOptions with_target(ImageLoadOptions load, const image::ScaleTarget& target) {
+  load.target = target;
+  return load;
+}
+
+// The QR code of the account's payment link (through the gateway when enabled). `no_link`:
+// there is no valid link at all, so the packaged picture may stand in.
+struct LinkPicture {
+  std::optional<image::RgbaImage> picture;
+  bool no_link = false;
+};
+
+LinkPicture compute_link_picture(const SlotRequest& r) {
+  const std::string name(image_slot_name(r.slot));
+  auto payload = config::payment_display_payload(payment_method_of(r.slot), r.account, r.gateway);
+  if (!payload) {
+    log::warn(kModule, "failed normalizing " + name + " payment link: " + payload.error());
+    return {std::nullopt, true};
+  }
+  if (!payload->has_value()) return {std::nullopt, true};
+  auto qr = compute_qr_image(**payload);
+  if (!qr) {
+    log::warn(kModule, "failed generating " + name + " QR code: " + qr.error());
+    return {};
+  }
+  return {image::compute_scaled_image(std::move(qr).value(), r.target)};
+}
+
+Fetched bytes_to_decode(std::optional<std::string> bytes, const ImageLoadOptions& load, bool link_fallback) {
+  Fetched f;
+  if (!bytes) return f;
+  const std::span<const std::uint8_t> data(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size());
+  // A refusal here is the decode's own, given at once when its turn comes.
+  const auto work = image::compute_decode_work_bytes(data, load.limits, load.target);
+  f.work_bytes = work ? *work : 0;
+  f.bytes = std::move(bytes);
+  f.link_fallback = link_fallback;
+  return f;
+}
+
+// The first step of a slot's picture, on its fetch job. A payment slot follows the precedence:
+// an imported picture (if it decodes), else the payment link's QR code, else, when there is no
+// valid link at all, the packaged picture.
+Fetched fetch_picture(const SlotRequest& r, const ImageLoadOptions& load, std::stop_token stop) {
+  const std::string name(image_slot_name(r.slot));
+  if (!is_payment(r.slot)) return bytes_to_decode(load_image_bytes(name, r.source, r.config_path, load, stop), load, false);
+  const bool imported = !is_blank(r.account.qr_image_data);
+  if (imported) {
+    if (auto bytes = load_image_bytes(name, r.account.qr_image_data, r.config_path, load, stop)) {
+      return bytes_to_decode(std::move(bytes), load, true);
+    }
+  }
+  LinkPicture link = compute_link_picture(r);
+  // A broken import is not papered over with the packaged picture: the owner chose an image.
+  if (!link.no_link || imported) {
+    Fetched made;
+    made.picture = std::move(link.picture);
+    return made;
+  }
+  return bytes_to_decode(load_image_bytes(name, r.account.qr_image, r.config_path, load, stop), load, false);
+}
+
+// The second step, on a decode job.
+std::optional<image::RgbaImage> decode_fetched(const SlotRequest& r, Fetched f, const ImageLoadOptions& load) {
+  if (!f.bytes) return std::move(f.picture);
+  auto picture = decode_image(image_slot_name(r.slot), *f.bytes, load);
+  if (!picture && f.link_fallback) return compute_link_picture(r).picture;
+  return picture;
+}
+
+}  // namespace
+
+std::optional<image::RgbaImage> load_payment_image(config::PaymentMethod method,
                                                    const config::PaymentAccountConfig& account,
                                                    const config::PaymentsConfig& payments,
                                                    const std::filesystem::path& config_path,
                                                    const ImageLoadOptions& options) {
-  const bool imported = !is_blank(account.qr_image_data);
-  if (imported) {
-    if (auto image = load_image(name, account.qr_image_data, config_path, options)) return image;
-  }
-  auto payload = config::payment_display_payload(method, account, payments);
-  if (!payload) {
-    log::warn(kModule, "failed normalizing " + std::string(name) + " payment link: " + payload.error());
-  } else if (payload->has_value()) {
-    auto qr = compute_qr_image(**payload);
-    if (!qr) {
-      log::warn(kModule, "failed generating " + std::string(name) + " QR code: " + qr.error());
-      return std::nullopt;
-    }
-    return image::compute_scaled_image(std::move(qr).value(), options.target);
-  }
-  // A broken import is not papered over with the packaged picture: the owner chose an image.
-  if (imported) return std::nullopt;
-  return load_image(name, account.qr_image, config_path, options);
+  SlotRequest r{payment_slot(method), std::nullopt, account, gateway_settings(payments), config_path, options.target};
+  return decode_fetched(r, fetch_picture(r, options, {}), options);
 }
 
 BoardImages::BoardImages(Options options) : options_(std::move(options)) {}
@@ -109,50 +190,119 @@ void BoardImages::start(const config::AppConfig& config, const std::filesystem::
         config.payments.enabled && config::payment_account(config.payments, method).enabled;
   }
   const auto targets = compute_image_targets(options_.screen, options_.load.limits.max_side, wanted);
+  const config::PaymentsConfig gateway = gateway_settings(config.payments);
 
   for (std::size_t i = 0; i < kImageSlotCount; ++i) {
     const auto slot = static_cast<ImageSlot>(i);
-    // Dropping the receiver closes the older load's channel: its result can no longer arrive.
-    pending_[i].reset();
     if (!wanted[i] || !options_.upload) {
+      cancel(i);
       textures_.slot(slot).reset();
       continue;
     }
-    ImageLoadOptions load = options_.load;
-    load.target = targets[i];
-    std::string name(image_slot_name(slot));
-    std::string job = "loading image " + name;
-    if (slot == ImageSlot::background || slot == ImageSlot::logo) {
-      const auto& source = slot == ImageSlot::background ? config.branding.background_image : config.branding.logo_image;
-      pending_[i] = start_job(std::move(job), [name, source, config_path, load] {
-        return load_image(name, source, config_path, load);
-      });
+    auto request = std::make_shared<SlotRequest>();
+    request->slot = slot;
+    request->config_path = config_path;
+    request->target = targets[i];
+    if (slot == ImageSlot::background) {
+      request->source = config.branding.background_image;
+    } else if (slot == ImageSlot::logo) {
+      request->source = config.branding.logo_image;
     } else {
-      const auto method = config::all_payment_methods[i - index(ImageSlot::payment_zelle)];
-      pending_[i] = start_job(std::move(job), [name, method, account = config::payment_account(config.payments, method),
-                                              payments = config.payments, config_path, load] {
-        return load_payment_image(name, method, account, payments, config_path, load);
-      });
+      request->account = config::payment_account(config.payments, payment_method_of(slot));
+      request->gateway = gateway;
     }
+    // The same picture still on its way: replacing it would only start the wait again.
+    if (slots_[i].request && *slots_[i].request == *request) continue;
+    cancel(i);
+    slots_[i].request = request;
+    slots_[i].fetch = jobs_.start("loading image " + std::string(image_slot_name(slot)),
+                                  [request, load = with_target(options_.load, request->target)](std::stop_token stop) {
+                                    return fetch_picture(*request, load, stop);
+                                  });
+  }
+}
+
+void BoardImages::cancel(std::size_t slot) {
+  Slot& s = slots_[slot];
+  // A download ends at once; a decode cannot be cut short, so it stays counted until it ends.
+  s.fetch.reset();
+  s.waiting.reset();
+  s.ready.reset();
+  s.request.reset();
+  for (Decode& d : decodes_) {
+    if (d.slot == slot) d.wanted = false;
+  }
+}
+
+void BoardImages::take_fetch(std::size_t slot) {
+  Slot& s = slots_[slot];
+  auto message = s.fetch.try_recv();
+  if (!message && message.error() == RecvError::Empty) return;
+  s.fetch.reset();
+  // A job that threw was logged by the worker; one that vanished has nothing to give.
+  if (!message || !message->ok()) {
+    s.ready = Picture();
+  } else if (message->value().bytes) {
+    s.waiting = std::move(message->value());
+  } else {
+    s.ready = std::move(message->value().picture);
+  }
+}
+
+void BoardImages::take_decodes() {
+  for (auto it = decodes_.begin(); it != decodes_.end();) {
+    auto message = it->job.try_recv();
+    if (!message && message.error() == RecvError::Empty) {
+      ++it;
+      continue;
+    }
+    if (it->wanted) {
+      Picture& ready = slots_[it->slot].ready.emplace();
+      if (message && message->ok()) ready = std::move(message->value());
+    }
+    it = decodes_.erase(it);
+  }
+}
+
+void BoardImages::start_decodes() {
+  std::uint64_t held = 0;
+  for (const Decode& d : decodes_) held += d.work_bytes;
+  for (std::size_t i = 0; i < kImageSlotCount; ++i) {
+    Slot& s = slots_[i];
+    if (!s.waiting) continue;
+    const std::uint64_t work = s.waiting->work_bytes;
+    if (!decodes_.empty() && held + work > options_.decode_budget_bytes) continue;
+    held += work;
+    Fetched fetched = std::move(*s.waiting);
+    s.waiting.reset();
+    decodes_.push_back(Decode{i, work, true, {}});
+    decodes_.back().job = jobs_.start(
+        "decoding image " + std::string(image_slot_name(s.request->slot)),
+        [request = s.request, fetched = std::move(fetched), load = with_target(options_.load, s.request->target)]() mutable {
+          return decode_fetched(*request, std::move(fetched), load);
+        });
   }
 }
 
 bool BoardImages::poll() {
+  jobs_.reap();
+  take_decodes();
   for (std::size_t i = 0; i < kImageSlotCount; ++i) {
-    if (!pending_[i]) continue;
-    auto message = pending_[i]->try_recv();
-    if (!message && message.error() == RecvError::Empty) continue;
-    pending_[i].reset();
-    // A job that threw was logged by the worker; one that vanished has nothing to give.
-    std::optional<image::RgbaImage> picture;
-    if (message && message->ok()) picture = std::move(message->value());
+    if (slots_[i].fetch.active()) take_fetch(i);
+  }
+  start_decodes();
+  for (std::size_t i = 0; i < kImageSlotCount; ++i) {
+    if (!slots_[i].ready) continue;
+    Picture picture = std::move(*slots_[i].ready);
     finish(static_cast<ImageSlot>(i), std::move(picture));
     return true;
   }
   return false;
 }
 
-void BoardImages::finish(ImageSlot slot, std::optional<image::RgbaImage> picture) {
+void BoardImages::finish(ImageSlot slot, Picture picture) {
+  slots_[index(slot)].request.reset();
+  slots_[index(slot)].ready.reset();
   auto& texture = textures_.slot(slot);
   texture.reset();
   if (!picture) return;
@@ -164,7 +314,7 @@ void BoardImages::finish(ImageSlot slot, std::optional<image::RgbaImage> picture
 
 std::size_t BoardImages::loading() const {
   std::size_t n = 0;
-  for (const auto& p : pending_) n += p.has_value();
+  for (const Slot& s : slots_) n += s.request != nullptr;
   return n;
 }
 

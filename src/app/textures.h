@@ -1,20 +1,22 @@
 #pragma once
 // The board's seven pictures as GPU textures: background, logo and one QR image per payment
-// method. Each is read, downloaded and decoded on a worker of its own, shrunk as it is decoded
-// to the largest size the board can draw it at on this screen, and uploaded between frames;
-// the board draws without a picture until it arrives. A picture that cannot be had is logged
-// and its slot stays empty.
+// method. Each is read or downloaded on a worker of its own, decoded on another (shrunk as it
+// is decoded to the largest size the board can draw it at on this screen) and uploaded between
+// frames; the board draws without a picture until it arrives. A picture that cannot be had is
+// logged and its slot stays empty.
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "app/image_source.h"
-#include "base/channel.h"
+#include "base/jobs.h"
 #include "base/result.h"
 #include "config/app_config.h"
 #include "config/payment_links.h"
@@ -63,8 +65,9 @@ std::array<image::ScaleTarget, kImageSlotCount> compute_image_targets(gui::Vec2 
 
 // The picture of one payment method, before upload: an imported image that decodes, else a
 // QR code of the payment link (tracked through the gateway when enabled), else the packaged
-// image when there is no valid link at all. Logs its failures. Blocks (meant for workers).
-std::optional<image::RgbaImage> load_payment_image(std::string_view name, config::PaymentMethod method,
+// image when there is no valid link at all. Logs its failures under the method's slot name
+// ("payment_venmo"). Blocks (meant for workers; BoardImages runs the same steps on its jobs).
+std::optional<image::RgbaImage> load_payment_image(config::PaymentMethod method,
                                                    const config::PaymentAccountConfig& account,
                                                    const config::PaymentsConfig& payments,
                                                    const std::filesystem::path& config_path,
@@ -73,12 +76,46 @@ std::optional<image::RgbaImage> load_payment_image(std::string_view name, config
 // Turns a decoded picture into a texture; none when the GPU refuses it.
 using TextureUploader = std::function<std::optional<gui::Texture>(const image::RgbaImage&, gui::TextureFilter)>;
 
-// The seven slots and the loads that fill them. UI thread only; nothing here waits.
+namespace detail {
+
+// What BoardImages' jobs carry (textures.cpp). What one slot's picture is made from:
+struct SlotRequest {
+  ImageSlot slot = ImageSlot::background;
+  std::optional<std::string> source;     // background and logo
+  config::PaymentAccountConfig account;  // payment slots
+  config::PaymentsConfig gateway;        // payment slots: the gateway settings (accounts left blank)
+  std::filesystem::path config_path;
+  image::ScaleTarget target;
+  bool operator==(const SlotRequest&) const = default;
+};
+// A fetch job's one message: encoded bytes to decode, or a picture made without decoding (a
+// payment link's QR code), or neither (the failure is logged).
+struct Fetched {
+  std::optional<std::string> bytes;
+  std::uint64_t work_bytes = 0;  // the decode's memory (0: the decode refuses it at once)
+  // The bytes are an imported picture: should they not decode, the payment link's QR code.
+  bool link_fallback = false;
+  std::optional<image::RgbaImage> picture;
+};
+
+}  // namespace detail
+
+// The seven slots and the loads that fill them. UI thread only; nothing here waits, except
+// the destructor (below).
 //
 // start() begins a load for every slot that has a source and empties the others at once; a
 // slot being loaded keeps the texture it has until the new picture arrives (or its failure
-// empties it). Each start replaces every slot's pending load: the older one's result is then
-// dropped unseen, so a slow older load never overwrites a newer one.
+// empties it). A slot whose load is still under way for the same source (and drawn size) keeps
+// that load; any other load is replaced: its download ends at once and its result, should it
+// come, is dropped unseen, so a slow older load never overwrites a newer one.
+//
+// Fetching (file, download, embedded picture) runs side by side, one job per slot. Decoding
+// runs side by side only while the decodes' memory, known from each picture's header, stays
+// within Options::decode_budget_bytes together; a larger decode runs alone. Seven huge
+// pictures are therefore decoded one after another instead of all at once.
+//
+// Every job belongs to this object: destroying it stops the fetches and waits for them and for
+// a decode under way (bounded by the decode limits, about a second for the largest picture).
 class BoardImages {
  public:
   struct Options {
@@ -86,29 +123,57 @@ class BoardImages {
     gui::Vec2 screen{1920, 1080};  // pixels
     // Empty: no GPU, so nothing is loaded and every slot stays empty.
     TextureUploader upload;
+    // The most memory decodes running side by side may hold together.
+    std::uint64_t decode_budget_bytes = image::kMaxDecodeWorkBytes;
   };
 
   BoardImages() = default;
   explicit BoardImages(Options options);
+  BoardImages(const BoardImages&) = delete;
+  BoardImages& operator=(const BoardImages&) = delete;
 
   void start(const config::AppConfig& config, const std::filesystem::path& config_path);
   // Takes at most one finished picture and puts it in its slot (one upload per call keeps each
-  // frame's share small). True when a slot changed. Never waits.
+  // frame's share small), and starts the decodes whose turn has come. True when a slot
+  // changed. Never waits.
   bool poll();
 
   const LoadedTextures& textures() const { return textures_; }
   // Slots whose load has not finished.
   std::size_t loading() const;
+  // Decodes running, replaced ones included until they end (their memory is held until then).
+  std::size_t decoding() const { return decodes_.size(); }
+  // Jobs whose work has not ended: fetches and decodes, wanted or replaced.
+  std::size_t running_jobs() const { return jobs_.running(); }
 
  private:
-  // A worker's one message: the picture, or none after its failure was logged.
-  using Picture = Result<std::optional<image::RgbaImage>>;
+  using Picture = std::optional<image::RgbaImage>;
 
-  void finish(ImageSlot slot, std::optional<image::RgbaImage> picture);
+  struct Slot {
+    // While a load is under way, what it is for; none otherwise.
+    std::shared_ptr<const detail::SlotRequest> request;
+    Job<Result<detail::Fetched>> fetch;
+    std::optional<detail::Fetched> waiting;  // fetched, waiting for its turn to decode
+    std::optional<Picture> ready;            // the load's outcome, waiting for its upload
+  };
+  struct Decode {
+    std::size_t slot;
+    std::uint64_t work_bytes;
+    bool wanted;  // false once the slot's load was replaced
+    Job<Result<Picture>> job;
+  };
+
+  void cancel(std::size_t slot);
+  void take_fetch(std::size_t slot);
+  void take_decodes();
+  void start_decodes();
+  void finish(ImageSlot slot, Picture picture);
 
   Options options_;
   LoadedTextures textures_;
-  std::array<std::optional<Receiver<Picture>>, kImageSlotCount> pending_;
+  std::array<Slot, kImageSlotCount> slots_;
+  std::vector<Decode> decodes_;
+  JobOwner jobs_;  // last: destroyed first, stopping and joining every job
 };
 
 }  // namespace kavlon::app

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <atomic>
 #include <condition_variable>
+#include <future>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -9,6 +13,7 @@
 #include "base/base64.h"
 #include "image_fixtures.h"
 #include "support/log_capture.h"
+#include "support/loopback_server.h"
 #include "support/temp_folder.h"
 
 namespace kavlon::app {
@@ -20,7 +25,8 @@ namespace fs = std::filesystem;
 std::string as_text(const test::Bytes& b) { return std::string(b.begin(), b.end()); }
 
 // A downloader whose answers the test gives one address at a time; until then the worker
-// asking waits, as it would on a stalled server. Waiting workers are let go at the end.
+// asking waits, as it would on a stalled server, unless its load is stopped. Waiting workers
+// are let go at the end.
 class HeldDownloads {
  public:
   HeldDownloads() : state_(std::make_shared<State>()) {}
@@ -34,11 +40,17 @@ class HeldDownloads {
     state_->bodies[url] = as_text(body);
     state_->changed.notify_all();
   }
+  // Downloads asked for so far, stopped ones included.
+  std::size_t asked() const {
+    std::lock_guard lock(state_->mutex);
+    return state_->asked;
+  }
   ImageDownloader downloader() const {
-    return [state = state_](const std::string& url) -> Result<std::string> {
+    return [state = state_](const std::string& url, std::stop_token stop) -> Result<std::string> {
       std::unique_lock lock(state->mutex);
-      state->changed.wait(lock, [&] { return state->closing || state->bodies.count(url) > 0; });
-      if (state->closing) return make_error("test over");
+      ++state->asked;
+      state->changed.wait(lock, stop, [&] { return state->closing || state->bodies.count(url) > 0; });
+      if (state->closing || stop.stop_requested()) return make_error("test over");
       return state->bodies[url];
     };
   }
@@ -46,8 +58,9 @@ class HeldDownloads {
  private:
   struct State {
     std::mutex mutex;
-    std::condition_variable changed;
+    std::condition_variable_any changed;
     std::map<std::string, std::string> bodies;
+    std::size_t asked = 0;
     bool closing = false;
   };
   std::shared_ptr<State> state_;
@@ -64,9 +77,9 @@ struct FakeGpu {
   }
 };
 
-// Polls as the frame loop does until `done` holds (or 30 s pass).
-void poll_until(BoardImages& images, const std::function<bool()>& done) {
-  for (auto until = steady_clock::now() + seconds(30); !done() && steady_clock::now() < until;) {
+// Polls as the frame loop does until `done` holds (or `at_most` passes).
+void poll_until(BoardImages& images, const std::function<bool()>& done, milliseconds at_most = seconds(30)) {
+  for (auto until = steady_clock::now() + at_most; !done() && steady_clock::now() < until;) {
     images.poll();
     std::this_thread::sleep_for(milliseconds(1));
   }
@@ -196,6 +209,108 @@ TEST(BoardImages, HugePicturesArriveAtTheSizeTheyAreDrawnAt) {
     }
   }
   EXPECT_EQ(size_of(images.textures().background), (std::pair{1912u, 1072u}));
+}
+
+TEST(BoardImages, ARebuildKeepsALoadStillOnItsWayForTheSameSource) {
+  HeldDownloads server;
+  FakeGpu gpu;
+  BoardImages::Options options;
+  options.load.download = server.downloader();
+  options.upload = gpu.uploader();
+  BoardImages images(options);
+  config::AppConfig c;
+  c.branding.background_image = "https://pictures.test/slow.png";
+  images.start(c, "/nonexistent/config.toml");
+  poll_until(images, [&] { return server.asked() == 1; });
+  // A hot reload of an unrelated edit: the download goes on rather than starting again.
+  c.ticker_text = "edited";
+  images.start(c, "/nonexistent/config.toml");
+  server.answer("https://pictures.test/slow.png", test::make_png(4, 3, 1, 1, 1));
+  poll_until(images, [&] { return images.loading() == 0; });
+  EXPECT_EQ(server.asked(), 1u);
+  EXPECT_EQ(size_of(images.textures().background), (std::pair{4u, 3u}));
+  // Once it has arrived, a rebuild reads the source again (it may have changed behind it).
+  images.start(c, "/nonexistent/config.toml");
+  poll_until(images, [&] { return images.loading() == 0; });
+  EXPECT_EQ(server.asked(), 2u);
+}
+
+TEST(BoardImages, AReplacedOrAbandonedDownloadEndsAtOnce) {
+  std::atomic<int> stalled{0};
+  test::LoopbackServer server;
+  server.routes().Get("/stall.png", [&](const httplib::Request&, httplib::Response& res) {
+    ++stalled;
+    server.hold(minutes(2));
+    res.set_content("late", "image/png");
+  });
+  server.start();
+  FakeGpu gpu;
+  BoardImages::Options options;
+  options.upload = gpu.uploader();
+  auto images = std::make_unique<BoardImages>(options);
+
+  config::AppConfig c;
+  c.branding.background_image = server.url("/stall.png");
+  images->start(c, "/nonexistent/config.toml");
+  poll_until(*images, [&] { return stalled == 1; });
+  // The owner picks another picture: the stalled download is no longer wanted and ends, long
+  // before any time-out of its own (30 s) or the server's (2 min).
+  c.branding.background_image = png_uri(5, 5);
+  images->start(c, "/nonexistent/config.toml");
+  poll_until(*images, [&] { return images->loading() == 0 && images->running_jobs() == 0; }, seconds(10));
+  EXPECT_EQ(size_of(images->textures().background), (std::pair{5u, 5u}));
+
+  // The board closes while a download stalls: closing stops and joins it.
+  c.branding.background_image = server.url("/stall.png?again");
+  images->start(c, "/nonexistent/config.toml");
+  poll_until(*images, [&] { return stalled == 2; });
+  auto closed = std::async(std::launch::async, [&] { images.reset(); });
+  EXPECT_EQ(closed.wait_for(seconds(10)), std::future_status::ready);
+}
+
+TEST(BoardImages, AFifoAsThePictureLeavesNoThreadBehind) {
+  test::TempFolder dir;
+  ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
+  FakeGpu gpu;
+  BoardImages::Options options;
+  options.upload = gpu.uploader();
+  BoardImages images(options);
+  config::AppConfig c;
+  c.branding.background_image = "pipe";
+  test::LogCapture log;
+  for (int reload = 0; reload < 10; ++reload) {
+    images.start(c, dir / "config.toml");
+    poll_until(images, [&] { return images.loading() == 0 && images.running_jobs() == 0; });
+  }
+  EXPECT_FALSE(images.textures().background);
+  EXPECT_NE(log.text().find("Image file is not a regular file: " + (dir / "pipe").string()), std::string::npos)
+      << log.text();
+}
+
+TEST(BoardImages, DecodesTakeTurnsWithinTheMemoryBudget) {
+  // Seven pictures, each needing more than the budget: decoded one after another, and all
+  // arrive. (With the real budget, seven 8192 x 8192 progressive JPEGs needed 3 GB together.)
+  FakeGpu gpu;
+  BoardImages::Options options;
+  options.upload = gpu.uploader();
+  options.decode_budget_bytes = 1;
+  BoardImages images(options);
+  config::AppConfig c;
+  c.branding.background_image = png_uri(6, 6);
+  c.branding.logo_image = png_uri(6, 6);
+  c.payments.enabled = true;
+  for (const auto method : config::all_payment_methods) {
+    config::payment_account(c.payments, method) = {true, "", "", "", png_uri(6, 6)};
+  }
+  images.start(c, "/nonexistent/config.toml");
+  std::size_t most = 0;
+  poll_until(images, [&] {
+    most = std::max(most, images.decoding());
+    return images.loading() == 0;
+  });
+  EXPECT_EQ(most, 1u);
+  EXPECT_EQ(gpu.uploads.size(), kImageSlotCount);
+
 }
 
 std::uint64_t area(const image::ScaleTarget& t) { return std::uint64_t(t.max_width) * t.max_height; }

@@ -19,10 +19,10 @@ class LocalServer {
     png_ = as_text(test::make_png(4, 3, 10, 20, 30));
     httplib::Server& routes = server_.routes();
     routes.Get("/exact.png", [this](const httplib::Request&, httplib::Response& res) {
-      res.set_content(padded(kMaxImageDownloadBytes), "image/png");
+      res.set_content(padded(kMaxImageBytes), "image/png");
     });
     routes.Get("/over.png", [this](const httplib::Request&, httplib::Response& res) {
-      res.set_content(padded(kMaxImageDownloadBytes + 1), "image/png");
+      res.set_content(padded(kMaxImageBytes + 1), "image/png");
     });
     routes.Get("/anim.gif", [](const httplib::Request&, httplib::Response& res) {
       res.set_content(std::string(test::kGif.begin(), test::kGif.end()), "image/gif");

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 
 #include "app/image_source.h"
@@ -19,7 +21,7 @@ std::string as_text(const test::Bytes& b) { return std::string(b.begin(), b.end(
 
 ImageLoadOptions no_network() {
   ImageLoadOptions o;
-  o.download = [](const std::string&) -> Result<std::string> { return make_error("network not expected"); };
+  o.download = [](const std::string&, std::stop_token) -> Result<std::string> { return make_error("network not expected"); };
   return o;
 }
 
@@ -68,7 +70,7 @@ TEST(ImageSource, DownloadsGoThroughTheDownloaderAndReportItsError) {
   const std::string png = as_text(test::make_png(3, 1, 9, 9, 9));
   ImageLoadOptions o;
   std::vector<std::string> asked;
-  o.download = [&](const std::string& url) -> Result<std::string> {
+  o.download = [&](const std::string& url, std::stop_token) -> Result<std::string> {
     asked.push_back(url);
     if (url.ends_with("/missing.png")) return make_error("HTTP status 404");
     return png;
@@ -127,6 +129,42 @@ TEST(ImageSource, FilesAreReadAndDecoded) {
   EXPECT_NE(log.text().find("WARN failed reading image assets/nowhere.png: No such file or directory"),
             std::string::npos)
       << log.text();
+}
+
+TEST(ImageSource, OnlyRegularFilesOfAtMostEightMegabytesAreRead) {
+  // /dev/zero read whole never ends; opening a FIFO nobody writes to waits for ever; both
+  // once cost a gigabyte, or a stuck thread, at every reload.
+  TempFolder dir;
+  const fs::path fifo = dir / "pipe.png";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  std::string png = as_text(test::make_png(3, 2, 1, 2, 3));
+  png.resize(kMaxImageBytes, '\0');  // filler after the end chunk, which decoders ignore
+  test::write_file(dir / "exact.png", png);
+  test::write_file(dir / "over.png", png + "x");
+  test::write_file(dir / "folder.png/inside", "");
+  const fs::path config = dir / "config.toml";
+  struct Case {
+    std::string source;
+    std::string log;  // empty: the picture loads
+  };
+  const std::vector<Case> cases = {
+      {"/dev/zero", "WARN failed reading image /dev/zero: Image file is not a regular file: /dev/zero"},
+      {fifo.string(), "WARN failed reading image " + fifo.string() + ": Image file is not a regular file: " + fifo.string()},
+      {"folder.png", "WARN failed reading image " + (dir / "folder.png").string() +
+                         ": Image file is not a regular file: " + (dir / "folder.png").string()},
+      {"over.png", "WARN failed reading image " + (dir / "over.png").string() + ": image exceeds the 8 MB limit"},
+      {"exact.png", ""},
+  };
+  for (const Case& c : cases) {
+    LogCapture log;
+    const auto img = load_image("background", c.source, config, no_network());
+    EXPECT_EQ(img.has_value(), c.log.empty()) << c.source;
+    if (c.log.empty()) {
+      EXPECT_EQ(log.text(), "") << c.source;
+    } else {
+      EXPECT_NE(log.text().find(c.log), std::string::npos) << log.text();
+    }
+  }
 }
 
 }  // namespace

@@ -51,7 +51,7 @@ TEST(PaymentImage, Precedence) {
   for (const auto& c : cases) {
     config::PaymentAccountConfig account{true, "", c.link, c.packaged, c.imported};
     test::LogCapture log;
-    const auto image = load_payment_image("payment_venmo", PaymentMethod::Venmo, account, payments, config_path);
+    const auto image = load_payment_image(PaymentMethod::Venmo, account, payments, config_path);
     ASSERT_EQ(image.has_value(), c.width.has_value()) << c.name << "\n" << log.text();
     if (image) {
       EXPECT_EQ(image->width, *c.width) << c.name;
@@ -64,6 +64,23 @@ TEST(PaymentImage, Precedence) {
   }
 }
 
+TEST(PaymentImage, WithTheGatewayTheCodeCarriesTheTrackedLink) {
+  config::PaymentsConfig payments;
+  payments.gateway_enabled = true;
+  payments.gateway_base_url = "https://gw.example.org/";
+  payments.board_id = "lobby";
+  payments.campaign_id = "building-fund";
+  const config::PaymentAccountConfig account{true, "", "https://venmo.com/u/shul", "", std::nullopt};
+  const auto tracked = config::payment_display_payload(PaymentMethod::Venmo, account, payments);
+  ASSERT_TRUE(tracked && tracked->has_value());
+  ASSERT_NE(tracked->value().find("board=lobby"), std::string::npos) << tracked->value();
+  const auto expected = compute_qr_image(tracked->value());
+  ASSERT_TRUE(expected);
+  const auto image = load_payment_image(PaymentMethod::Venmo, account, payments, "config.toml");
+  ASSERT_TRUE(image);
+  EXPECT_EQ(image->pixels, expected->pixels);
+}
+
 TEST(PaymentImage, TooLongLinkIsLoggedAndLeavesTheSlotEmpty) {
   test::TempFolder dir;
   test::write_file(dir / "custom.png", [] {
@@ -73,7 +90,7 @@ TEST(PaymentImage, TooLongLinkIsLoggedAndLeavesTheSlotEmpty) {
   config::PaymentAccountConfig account{true, "", "https://example.org/" + std::string(5000, 'a'), "custom.png",
                                        std::nullopt};
   test::LogCapture log;
-  EXPECT_FALSE(load_payment_image("payment_custom", PaymentMethod::Custom, account, config::PaymentsConfig{},
+  EXPECT_FALSE(load_payment_image(PaymentMethod::Custom, account, config::PaymentsConfig{},
                                   dir / "config.toml"));
   EXPECT_NE(log.text().find("WARN failed generating payment_custom QR code: "), std::string::npos) << log.text();
 }
