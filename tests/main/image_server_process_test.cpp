@@ -37,17 +37,18 @@ class StalledImageServer {
   LoopbackServer server_;  // last: stopped before what its handler counts on
 };
 
-std::string board_config(const std::string& ticker, const StalledImageServer* images) {
+// `pictures` tells one set of picture addresses from another.
+std::string board_config(const std::string& ticker, const StalledImageServer* images, const std::string& pictures = "") {
   std::string text =
       "onboarding_completed = true\nwindow_title = \"Kavlon Image Board\"\nfullscreen = false\n"
       "timezone = \"America/New_York\"\nticker_text = \"" +
       ticker + "\"\n[location]\nname = \"Crown Heights\"\nlatitude = 40.669\nlongitude = -73.9428\n";
   if (!images) return text;
-  text += "[branding]\nbackground_image = \"" + images->url("/background.png") + "\"\nlogo_image = \"" +
-          images->url("/logo.png") + "\"\n[payments]\nenabled = true\n";
+  text += "[branding]\nbackground_image = \"" + images->url("/background" + pictures + ".png") +
+          "\"\nlogo_image = \"" + images->url("/logo" + pictures + ".png") + "\"\n[payments]\nenabled = true\n";
   for (const char* method : {"zelle", "cash_app", "venmo", "paypal", "custom"}) {
     text += std::string("[payments.") + method + "]\nenabled = true\nqr_image = \"" +
-            images->url(std::string("/") + method + ".png") + "\"\n";
+            images->url(std::string("/") + method + pictures + ".png") + "\"\n";
   }
   return text;
 }
@@ -118,9 +119,13 @@ TEST(BoardProcess, StalledImageServersNeverHoldUpTheFrames) {
   const std::size_t first = times_of(p.out(), " frame ").size();
   std::this_thread::sleep_for(seconds(4));
 
-  // A rebuild while all seven still hang asks for them all again.
+  // A rebuild for another edit while all seven still hang leaves their downloads be; one with
+  // other pictures asks for those (the hanging ones are stopped).
   write_file(config, board_config("second", &images));
   ASSERT_TRUE(p.wait_for_output("config reloaded", seconds(10))) << p.out();
+  std::this_thread::sleep_for(seconds(1));
+  EXPECT_EQ(images.requests(), asked_before + 7);
+  write_file(config, board_config("third", &images, "-2"));
   for (auto until = steady_clock::now() + seconds(20); images.requests() < asked_before + 14 && steady_clock::now() < until;) {
     std::this_thread::sleep_for(milliseconds(20));
   }
