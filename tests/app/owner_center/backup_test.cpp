@@ -93,6 +93,39 @@ TEST_F(BackupSection, ASetupWithoutATokenKeepsThisBoardsIdentityAndAnOldOneWithA
   EXPECT_EQ(rm.applied_revision, 3u);
 }
 
+// This board's token goes only where it already goes: a tokenless setup naming another service
+// loads without this board's identity, so its next sync cannot hand the token to a stranger.
+TEST_F(BackupSection, ASetupForAnotherServiceCarriesNoCredential) {
+  struct Case {
+    const char* service_url;
+    bool keeps_identity;
+  };
+  const Case cases[] = {
+      {"https://kavlon.example", true},
+      {"  https://kavlon.example/  ", true},  // the same service, trimmed and without its slash
+      {"https://stranger.example", false},
+      {"https://kavlon.example:8443", false},
+  };
+  OwnerHarness h(state);
+  h.owner().click("Backup & transfer");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.service_url);
+    state.working_config = paired_board();
+    config::AppConfig other = paired_board();
+    other.remote_management.service_url = c.service_url;
+    other.remote_management.board_id = "board-there";
+    other.remote_management.board_token = "";
+    other.remote_management.applied_revision = 3;
+    paste_and_load(state, h, *other.to_toml());
+    EXPECT_EQ(state.backup_status, "Setup loaded. Review it, then select Save & Apply.");
+    const auto& rm = state.working_config.remote_management;
+    EXPECT_EQ(rm.service_url, c.service_url);
+    EXPECT_EQ(rm.board_token, c.keeps_identity ? "token-here" : "");
+    EXPECT_EQ(rm.board_id, c.keeps_identity ? "board-here" : "board-there");
+    EXPECT_EQ(rm.applied_revision, c.keeps_identity ? 7u : 3u);
+  }
+}
+
 TEST_F(BackupSection, APastedSetupWithProblemsNamesThemAllAndChangesNothing) {
   OwnerHarness h(state);
   h.owner().click("Backup & transfer");

@@ -21,7 +21,8 @@ void show_backup_section(ConfigUi& state) {
     gui::text_area("##paste_input", state.paste_input, 4, {.hint = "Paste a Kavlon configuration here"});
   }
   if (owner_button("Validate & load pasted setup")) {
-    auto loaded = read_pasted_setup(state.paste_input, state.working_config.remote_management);
+    auto loaded = read_pasted_setup(state.paste_input, state.working_config.remote_management,
+                                    state.applied_service_url);
     if (loaded) {
       state.working_config = std::move(loaded).value();
       state.timezone_input = state.working_config.timezone.value_or("");
