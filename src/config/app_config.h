@@ -326,8 +326,7 @@ struct PaymentsConfig {
   std::string board_id = "main";
   std::string campaign_id = "general";
   bool track_impressions = true;
-  PaymentAccountConfig zelle{true, std::string(services::default_zelle_label), "",
-                             "assets/payments/zelle.png", std::nullopt};
+  PaymentAccountConfig zelle{true, "", "", "assets/payments/zelle.png", std::nullopt};
   PaymentAccountConfig cash_app{true, "", "", "assets/payments/cash-app.png", std::nullopt};
   PaymentAccountConfig venmo{false, "", "", "", std::nullopt};
   PaymentAccountConfig paypal{false, "", "", "", std::nullopt};
@@ -437,6 +436,9 @@ struct AppConfig {
 
   // Defined beside validation, normalisation and storage (their own files).
   std::vector<std::string> validation_errors() const;
+  // What would make the board show wrong times without stopping it (a time zone that does not
+  // fit the location); never stops a load or a save. Reads the system's zone when none is set.
+  std::vector<std::string> validation_warnings() const;
   void normalize_runtime();
   static Result<AppConfig> from_validated_toml(std::string_view bytes);
   static Result<AppConfig> load_or_default(const std::filesystem::path& path);

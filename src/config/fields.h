@@ -14,6 +14,7 @@
 //   an enumeration E (ConfigEnum), std::vector<E>, a record R (ConfigRecord), std::vector<R>.
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,6 +25,38 @@
 #include "config/app_config.h"
 
 namespace kavlon::config {
+
+// --- Limits ---------------------------------------------------------------------------------
+
+// The values a field may hold, both ends included. Validation reports a value outside it, and
+// the settings pages' controls keep their values within it (a page may offer less of it, never
+// more), so both read the range here.
+template <typename T>
+struct FieldRange {
+  T min;
+  T max;
+  constexpr bool contains(T value) const { return value >= min && value <= max; }
+};
+
+namespace limits {
+inline constexpr FieldRange<double> latitude{-90, 90};                // degrees
+inline constexpr FieldRange<double> longitude{-180, 180};             // degrees
+inline constexpr FieldRange<double> elevation_meters{-500, 9000};     // metres
+inline constexpr FieldRange<std::int64_t> zmanim_offset_minutes{0, 300};  // each of the five offsets
+inline constexpr FieldRange<std::int64_t> rule_offset_minutes{-720, 720};
+inline constexpr FieldRange<std::uint32_t> rule_rounding_minutes{1, 60};  // when the rule rounds
+inline constexpr FieldRange<float> scroll_speed_multiplier{0.1f, 3.0f};
+inline constexpr FieldRange<std::uint64_t> weather_max_periods{2, 40};
+inline constexpr std::uint64_t weather_min_refresh_minutes = 1;
+inline constexpr FieldRange<std::uint64_t> alert_lead_seconds{1, 3600};
+inline constexpr FieldRange<float> alert_flash_hz{0.25f, 10.0f};
+inline constexpr std::uint64_t alert_max_sound_seconds = 120;
+inline constexpr FieldRange<std::uint64_t> poll_seconds{15, 3600};
+inline constexpr FieldRange<std::uint8_t> protocol_version{1, 2};
+inline constexpr FieldRange<std::uint64_t> rotation_seconds{1, 300};
+}  // namespace limits
+
+// --- Field tables ---------------------------------------------------------------------------
 
 template <typename R, typename T>
 struct FieldDesc {

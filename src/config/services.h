@@ -35,8 +35,9 @@ static_assert(default_weather_user_agent.size() ==
 // The User-Agent shipped by early versions; normalisation replaces it.
 inline constexpr std::string_view legacy_weather_user_agent = "Kavlon/0.1 (set contact in config.toml)";
 
-// Zelle label shipped in the default payments section (a contact telephone number).
-inline constexpr std::string_view default_zelle_label = "(718) 555-0170";
+// A Zelle label of the kind owners enter (a contact telephone number), shown as an example in
+// the empty field: never a default, which the board would show as if it were the shul's own.
+inline constexpr std::string_view zelle_label_example = "(718) 555-0170";
 
 // Live770 player on the StreamVu service: path "/player/", query = the player's identifier.
 inline constexpr std::string_view live_770_player_id = "5b0d6c1e-8f2a-4c3b-9e71-2a4f6d8c0b93";

@@ -1,11 +1,16 @@
 #include "config/validation.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <string>
+#include <type_traits>
 #include <vector>
 
+#include "base/numbers.h"
 #include "base/white_space.h"
 #include "config/app_config.h"
+#include "config/fields.h"
 #include "config/payment_links.h"
 #include "config/time_of_day.h"
 #include "net/url.h"
@@ -14,13 +19,15 @@
 namespace kavlon::config {
 namespace {
 
-bool finite_within(double value, double low, double high) {
-  return std::isfinite(value) && value >= low && value <= high;
+using Issues = std::vector<ValidationIssue>;
+
+template <class T>
+  requires std::is_floating_point_v<T>
+bool finite_within(T value, FieldRange<T> range) {
+  return std::isfinite(value) && range.contains(value);
 }
 
-bool finite_within(float value, float low, float high) {
-  return std::isfinite(value) && value >= low && value <= high;
-}
+void add(Issues& out, std::string field, std::string message) { out.push_back({std::move(message), {}, std::move(field)}); }
 
 bool is_valid_link_id(std::string_view id) {
   const std::string_view trimmed = trim_white_space(id);
@@ -33,171 +40,241 @@ bool is_valid_link_id(std::string_view id) {
   return true;
 }
 
-void check_fixed_times(const std::vector<std::string>& times, std::string_view list,
-                       std::vector<std::string>& out) {
+void check_fixed_times(const std::vector<std::string>& times, std::string_view list, std::string_view field,
+                       Issues& out) {
   for (const std::string& entry : times) {
     if (!parse_time_of_day(entry)) {
-      out.push_back(std::string(list) + " time \"" + entry + "\" must use HH:MM (24-hour).");
+      add(out, std::string(field), std::string(list) + " time \"" + entry + "\" must use HH:MM (24-hour).");
     }
   }
 }
 
-void check_payments(const PaymentsConfig& payments, std::vector<std::string>& out) {
-  if (payments.rotation_seconds == 0 || payments.rotation_seconds > 300) {
-    out.emplace_back("Payment QR rotation must be between 1 and 300 seconds.");
+void check_payments(const PaymentsConfig& payments, Issues& out) {
+  if (!limits::rotation_seconds.contains(payments.rotation_seconds)) {
+    add(out, "payments.rotation_seconds", "Payment QR rotation must be between 1 and 300 seconds.");
   }
   bool any_enabled = false;
   for (PaymentMethod method : all_payment_methods) {
     any_enabled = any_enabled || payment_account(payments, method).enabled;
   }
   if (!any_enabled) {
-    out.emplace_back("Enable at least one payment method when the payment panel is enabled.");
+    add(out, "payments", "Enable at least one payment method when the payment panel is enabled.");
   }
   if (payments.gateway_enabled) {
     if (auto origin = payment_gateway_origin(payments.gateway_base_url); !origin) {
-      out.push_back(origin.error());
+      add(out, "payments.gateway_base_url", origin.error());
     }
     if (!is_valid_link_id(payments.board_id)) {
-      out.emplace_back(
-          "Payment board ID must contain 1-64 letters, numbers, hyphens, or underscores.");
+      add(out, "payments.board_id", "Payment board ID must contain 1-64 letters, numbers, hyphens, or underscores.");
     }
     if (!is_valid_link_id(payments.campaign_id)) {
-      out.emplace_back(
+      add(out, "payments.campaign_id",
           "Payment campaign ID must contain 1-64 letters, numbers, hyphens, or underscores.");
     }
   }
   for (PaymentMethod method : all_payment_methods) {
     const PaymentAccountConfig& account = payment_account(payments, method);
     const std::string label(payment_method_label(method));
+    const std::string field = "payments." + std::string(payment_method_slug(method));
     // An imported picture is shown as imported, so the link behind it does not matter.
     if (account.qr_image_data && !is_blank(*account.qr_image_data)) continue;
     const auto payload = payment_display_payload(method, account, payments);
     const bool no_payload = !payload || !payload->has_value();
     if (account.enabled && is_blank(account.qr_image) && no_payload) {
-      out.push_back(label + " needs a payment URL or an official QR image.");
+      add(out, field, label + " needs a payment URL or an official QR image.");
     }
-    if (!payload) out.push_back(label + " " + payload.error());
+    if (!payload) add(out, field, label + " " + payload.error());
   }
 }
+
+double hours_of(std::chrono::seconds s) { return static_cast<double>(s.count()) / 3600.0; }
 
 }  // namespace
 
 bool is_known_time_zone_name(std::string_view name) { return tz::is_known_zone(name); }
 
-std::vector<std::string> AppConfig::validation_errors() const {
-  std::vector<std::string> out;
+std::vector<ValidationIssue> compute_validation_issues(const AppConfig& c) {
+  Issues out;
 
-  if (!finite_within(std::fabs(location.latitude), 0.0, 90.0)) {
-    out.emplace_back("Latitude must be between -90 and 90.");
+  if (!finite_within(c.location.latitude, limits::latitude)) {
+    add(out, "location.latitude", "Latitude must be between -90 and 90.");
   }
-  if (!finite_within(std::fabs(location.longitude), 0.0, 180.0)) {
-    out.emplace_back("Longitude must be between -180 and 180.");
+  if (!finite_within(c.location.longitude, limits::longitude)) {
+    add(out, "location.longitude", "Longitude must be between -180 and 180.");
   }
-  if (!finite_within(location.elevation_meters, -500.0, 9000.0)) {
-    out.emplace_back("Elevation must be between -500 and 9000 meters.");
+  if (!finite_within(c.location.elevation_meters, limits::elevation_meters)) {
+    add(out, "location.elevation_meters", "Elevation must be between -500 and 9000 meters.");
   }
-  if (timezone && !is_known_time_zone_name(*timezone)) {
-    out.push_back("Invalid timezone: \"" + *timezone + "\" (example: America/New_York).");
+  if (c.timezone && !is_known_time_zone_name(*c.timezone)) {
+    add(out, "timezone", "Invalid timezone: \"" + *c.timezone + "\" (example: America/New_York).");
   }
 
-  const std::pair<std::int64_t, const char*> offsets[] = {
-      {zmanim.alos_minutes_before_sunrise, "Alos offset"},
-      {zmanim.tefillin_minutes_before_sunrise, "Tefillin offset"},
-      {zmanim.tzeis_minutes_after_sunset, "Tzeis offset"},
-      {zmanim.motzaei_shabbat_minutes_after_sunset, "Motzaei Shabbos offset"},
-      {zmanim.candle_lighting_minutes_before_sunset, "Candle-lighting offset"},
+  struct Offset {
+    std::int64_t minutes;
+    const char* name;
+    const char* field;
   };
-  for (auto [minutes, name] : offsets) {
-    if (minutes < 0 || minutes > 300) {
-      out.push_back(std::string(name) + " must be between 0 and 300 minutes.");
+  const ZmanimConfig& z = c.zmanim;
+  const Offset offsets[] = {
+      {z.alos_minutes_before_sunrise, "Alos offset", "zmanim.alos_minutes_before_sunrise"},
+      {z.tefillin_minutes_before_sunrise, "Tefillin offset", "zmanim.tefillin_minutes_before_sunrise"},
+      {z.tzeis_minutes_after_sunset, "Tzeis offset", "zmanim.tzeis_minutes_after_sunset"},
+      {z.motzaei_shabbat_minutes_after_sunset, "Motzaei Shabbos offset", "zmanim.motzaei_shabbat_minutes_after_sunset"},
+      {z.candle_lighting_minutes_before_sunset, "Candle-lighting offset", "zmanim.candle_lighting_minutes_before_sunset"},
+  };
+  for (const Offset& o : offsets) {
+    if (!limits::zmanim_offset_minutes.contains(o.minutes)) {
+      add(out, o.field, std::string(o.name) + " must be between 0 and 300 minutes.");
     }
   }
 
-  check_fixed_times(services.shacharis, "Shacharis", out);
-  check_fixed_times(services.mincha, "Mincha", out);
-  check_fixed_times(services.maariv, "Maariv", out);
-  for (const ClassItem& item : classes.items) {
+  check_fixed_times(c.services.shacharis, "Shacharis", "services.shacharis", out);
+  check_fixed_times(c.services.mincha, "Mincha", "services.mincha", out);
+  check_fixed_times(c.services.maariv, "Maariv", "services.maariv", out);
+  for (const ClassItem& item : c.classes.items) {
     if (!parse_time_of_day(item.time)) {
-      out.push_back("Shiur time \"" + item.time + "\" for \"" + item.label_he +
-                    "\" must use HH:MM (24-hour).");
+      add(out, "classes.items", "Shiur time \"" + item.time + "\" for \"" + item.label_he + "\" must use HH:MM (24-hour).");
     }
   }
 
   bool any_rule_enabled = false;
-  for (const ServiceRule& rule : services.rules) any_rule_enabled = any_rule_enabled || rule.enabled;
-  if (services.shacharis.empty() && services.mincha.empty() && services.maariv.empty() &&
-      !any_rule_enabled) {
-    out.emplace_back("At least one fixed tefillah time or enabled automatic rule is required.");
+  for (const ServiceRule& rule : c.services.rules) any_rule_enabled = any_rule_enabled || rule.enabled;
+  if (c.services.shacharis.empty() && c.services.mincha.empty() && c.services.maariv.empty() && !any_rule_enabled) {
+    add(out, "services", "At least one fixed tefillah time or enabled automatic rule is required.");
   }
-  for (std::size_t i = 0; i < services.rules.size(); ++i) {
-    const ServiceRule& rule = services.rules[i];
+  for (std::size_t i = 0; i < c.services.rules.size(); ++i) {
+    const ServiceRule& rule = c.services.rules[i];
     const std::string n = std::to_string(i + 1);
-    if (rule.offset_minutes < -720 || rule.offset_minutes > 720) {
-      out.push_back("Tefillah rule " + n + " offset must be between -720 and 720 minutes.");
+    if (!limits::rule_offset_minutes.contains(rule.offset_minutes)) {
+      add(out, "services.rules", "Tefillah rule " + n + " offset must be between -720 and 720 minutes.");
     }
-    if (rule.rounding != ScheduleRounding::none &&
-        (rule.rounding_minutes < 1 || rule.rounding_minutes > 60)) {
-      out.push_back("Tefillah rule " + n +
-                    " rounding increment must be between 1 and 60 minutes.");
+    if (rule.rounding != ScheduleRounding::none && !limits::rule_rounding_minutes.contains(rule.rounding_minutes)) {
+      add(out, "services.rules", "Tefillah rule " + n + " rounding increment must be between 1 and 60 minutes.");
     }
   }
 
-  if (!finite_within(ui.scroll_speed_multiplier, 0.1f, 3.0f)) {
-    out.emplace_back("Scroll speed multiplier must be between 0.1 and 3.0.");
+  if (!finite_within(c.ui.scroll_speed_multiplier, limits::scroll_speed_multiplier)) {
+    add(out, "ui.scroll_speed_multiplier", "Scroll speed multiplier must be between 0.1 and 3.0.");
   }
 
-  if (weather.enabled) {
-    const std::string_view agent = trim_white_space(weather.user_agent);
+  if (c.weather.enabled) {
+    const std::string_view agent = trim_white_space(c.weather.user_agent);
     if (agent.empty() || agent.find("set contact") != std::string_view::npos) {
-      out.emplace_back("Weather User-Agent must include real operator contact information.");
+      add(out, "weather.user_agent", "Weather User-Agent must include real operator contact information.");
     }
-    if (weather.refresh_minutes == 0) {
-      out.emplace_back("Weather refresh interval must be at least one minute.");
+    if (c.weather.refresh_minutes < limits::weather_min_refresh_minutes) {
+      add(out, "weather.refresh_minutes", "Weather refresh interval must be at least one minute.");
     }
-    if (weather.max_periods < 2 || weather.max_periods > 40) {
-      out.emplace_back("Weather forecast periods must be between 2 and 40.");
-    }
-  }
-
-  if (overrides.enabled && is_blank(overrides.dir)) {
-    out.emplace_back("Overrides directory cannot be empty when overrides are enabled.");
-  }
-  if (datasets.hayom_yom_enabled && is_blank(datasets.hayom_yom_dir)) {
-    out.emplace_back("Hayom Yom dataset directory cannot be empty when the dataset is enabled.");
-  }
-  if (datasets.day_raw_enabled && is_blank(datasets.day_raw_dir)) {
-    out.emplace_back("Raw day dataset directory cannot be empty when the dataset is enabled.");
-  }
-
-  if (alerts.sof_zman_ksh_enabled) {
-    if (alerts.sof_zman_ksh_lead_seconds == 0 || alerts.sof_zman_ksh_lead_seconds > 3600) {
-      out.emplace_back("Sof Zman Shema alert lead must be between 1 and 3600 seconds.");
-    }
-    if (!finite_within(alerts.sof_zman_ksh_flash_hz, 0.25f, 10.0f)) {
-      out.emplace_back("Sof Zman Shema flash rate must be between 0.25 and 10 Hz.");
-    }
-    if (alerts.sof_zman_ksh_sound_seconds > 120) {
-      out.emplace_back("Sof Zman Shema sound duration cannot exceed 120 seconds.");
+    if (!limits::weather_max_periods.contains(c.weather.max_periods)) {
+      add(out, "weather.max_periods", "Weather forecast periods must be between 2 and 40.");
     }
   }
 
-  if (experimental.web_embed_enabled && is_blank(experimental.web_embed_url)) {
-    out.emplace_back("Live stream URL cannot be empty while embedding is enabled.");
+  if (c.overrides.enabled && is_blank(c.overrides.dir)) {
+    add(out, "overrides.dir", "Overrides directory cannot be empty when overrides are enabled.");
+  }
+  if (c.datasets.hayom_yom_enabled && is_blank(c.datasets.hayom_yom_dir)) {
+    add(out, "datasets.hayom_yom_dir", "Hayom Yom dataset directory cannot be empty when the dataset is enabled.");
+  }
+  if (c.datasets.day_raw_enabled && is_blank(c.datasets.day_raw_dir)) {
+    add(out, "datasets.day_raw_dir", "Raw day dataset directory cannot be empty when the dataset is enabled.");
   }
 
-  if (remote_management.enabled) {
-    const auto url = net::parse_url(trim_white_space(remote_management.service_url));
-    if (!url || !net::is_https_origin(*url)) out.emplace_back("Remote management service must be an HTTPS origin.");
-    if (remote_management.poll_seconds < 15 || remote_management.poll_seconds > 3600) {
-      out.emplace_back("Remote management polling must be between 15 and 3600 seconds.");
+  if (c.alerts.sof_zman_ksh_enabled) {
+    if (!limits::alert_lead_seconds.contains(c.alerts.sof_zman_ksh_lead_seconds)) {
+      add(out, "alerts.sof_zman_ksh_lead_seconds", "Sof Zman Shema alert lead must be between 1 and 3600 seconds.");
     }
-    if (remote_management.protocol_version != 1 && remote_management.protocol_version != 2) {
-      out.emplace_back("Remote management protocol must be version 1 or 2.");
+    if (!finite_within(c.alerts.sof_zman_ksh_flash_hz, limits::alert_flash_hz)) {
+      add(out, "alerts.sof_zman_ksh_flash_hz", "Sof Zman Shema flash rate must be between 0.25 and 10 Hz.");
+    }
+    if (c.alerts.sof_zman_ksh_sound_seconds > limits::alert_max_sound_seconds) {
+      add(out, "alerts.sof_zman_ksh_sound_seconds", "Sof Zman Shema sound duration cannot exceed 120 seconds.");
     }
   }
 
-  if (payments.enabled) check_payments(payments, out);
+  if (c.experimental.web_embed_enabled && is_blank(c.experimental.web_embed_url)) {
+    add(out, "experimental.web_embed_url", "Live stream URL cannot be empty while embedding is enabled.");
+  }
+
+  const RemoteManagementConfig& rm = c.remote_management;
+  if (rm.enabled) {
+    const auto url = net::parse_url(trim_white_space(rm.service_url));
+    if (!url || !net::is_https_origin(*url)) {
+      add(out, "remote_management.service_url", "Remote management service must be an HTTPS origin.");
+    }
+    if (!limits::poll_seconds.contains(rm.poll_seconds)) {
+      add(out, "remote_management.poll_seconds", "Remote management polling must be between 15 and 3600 seconds.");
+    }
+    if (!limits::protocol_version.contains(rm.protocol_version)) {
+      add(out, "remote_management.protocol_version", "Remote management protocol must be version 1 or 2.");
+    }
+  }
+
+  if (c.payments.enabled) check_payments(c.payments, out);
   return out;
+}
+
+std::chrono::seconds standard_utc_offset(tz::ZoneRef zone, std::chrono::sys_seconds at) {
+  using namespace std::chrono;
+  const year y = year_month_day(floor<days>(at)).year();
+  // Daylight saving time moves clocks forward in either hemisphere's summer, so the smaller of
+  // a winter and a summer offset is the standard one.
+  const seconds january = tz::to_local(zone, sys_days(y / January / 15)).utc_offset;
+  const seconds july = tz::to_local(zone, sys_days(y / July / 15)).utc_offset;
+  return std::min(january, july);
+}
+
+std::optional<ValidationIssue> check_time_zone_fit(tz::ZoneRef zone, std::string_view zone_name, double latitude,
+                                                   double longitude, std::chrono::sys_seconds at) {
+  if (!finite_within(latitude, limits::latitude) || !finite_within(longitude, limits::longitude)) return std::nullopt;
+  // Zones keep civil time within a few hours of the sun's (the widest, in the Yukon and
+  // Antarctica, stray 2.3 h); a zone 3.5 h away belongs to another part of the world.
+  constexpr double kMostHoursApart = 3.5;
+  double apart = hours_of(standard_utc_offset(zone, at)) - longitude / 15.0;
+  // The date line: +14 h (Kiritimati) at longitude -157° is 24 h ahead of the sun, not wrong.
+  apart = std::remainder(apart, 24.0);
+  if (std::fabs(apart) <= kMostHoursApart) return std::nullopt;
+  const std::string place = format_coordinate(latitude) + ", " + format_coordinate(longitude);
+  // In a right-to-left line a minus sign drifts to the far side of its number, so the Hebrew
+  // names the hemispheres instead of signing the degrees.
+  const std::string place_he = format_coordinate(std::fabs(latitude)) + (latitude < 0 ? " דרום, " : " צפון, ") +
+                               format_coordinate(std::fabs(longitude)) + (longitude < 0 ? " מערב" : " מזרח");
+  const std::string zone_text(zone_name);
+  return ValidationIssue{
+      "The time zone " + zone_text + " does not fit the location " + place + ": times would be wrong.",
+      "אזור הזמן " + zone_text + " אינו מתאים למיקום " + place_he + ": הזמנים יהיו שגויים.",
+      "timezone",
+  };
+}
+
+std::vector<ValidationIssue> compute_validation_warnings(const AppConfig& c, std::chrono::sys_seconds now) {
+  std::vector<ValidationIssue> out;
+  // An unknown configured name is an error already; the system's zone would stand in for it
+  // and be judged in its place.
+  if (c.timezone && !is_known_time_zone_name(*c.timezone)) return out;
+  const tz::ZoneRef zone = tz::configured_or_local_zone(c.timezone);
+  if (auto misfit = check_time_zone_fit(zone, zone.name(), c.location.latitude, c.location.longitude, now)) {
+    out.push_back(std::move(*misfit));
+  }
+  return out;
+}
+
+namespace {
+
+std::vector<std::string> messages_of(std::vector<ValidationIssue> issues) {
+  std::vector<std::string> out;
+  out.reserve(issues.size());
+  for (ValidationIssue& i : issues) out.push_back(std::move(i.message));
+  return out;
+}
+
+}  // namespace
+
+std::vector<std::string> AppConfig::validation_errors() const { return messages_of(compute_validation_issues(*this)); }
+
+std::vector<std::string> AppConfig::validation_warnings() const {
+  const auto now = std::chrono::time_point_cast<std::chrono::seconds>(std::chrono::system_clock::now());
+  return messages_of(compute_validation_warnings(*this, now));
 }
 
 }  // namespace kavlon::config

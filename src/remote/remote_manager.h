@@ -59,6 +59,7 @@
 #include "base/jobs.h"
 #include "base/result.h"
 #include "config/app_config.h"
+#include "config/fields.h"
 #include "remote/commands.h"
 #include "remote/credential_rotation.h"
 #include "remote/poll.h"
@@ -110,7 +111,7 @@ struct RemoteFrame {
 class RemoteManager {
  public:
   // Polls never come closer together than this, whatever `poll_seconds` says.
-  static constexpr std::chrono::seconds kMinPollInterval{15};
+  static constexpr std::chrono::seconds kMinPollInterval{config::limits::poll_seconds.min};
 
   RemoteManager() = default;
   RemoteManager(const RemoteManager&) = delete;

@@ -48,7 +48,7 @@ std::string default_config_json() {
          ",\"enabled\":false,\"gateway_base_url\":" + origin + ",\"gateway_enabled\":false,\"paypal\":" +
          blank_account(false, "", "") + ",\"replace\":\"jewish_history\",\"rotation_seconds\":10,"
          "\"track_impressions\":true,\"venmo\":" + blank_account(false, "", "") + ",\"zelle\":" +
-         blank_account(true, services::default_zelle_label, "assets/payments/zelle.png") + "},"
+         blank_account(true, "", "assets/payments/zelle.png") + "},"
          "\"remote_management\":{\"applied_revision\":0,\"board_id\":\"\",\"board_token\":\"\","
          "\"display_name\":\"Main Mivrale\",\"enabled\":false,\"poll_seconds\":30,\"protocol_version\":1,"
          "\"service_url\":" + origin + "},"

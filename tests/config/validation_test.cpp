@@ -8,6 +8,8 @@
 #include <limits>
 
 #include "config/app_config.h"
+#include "support/scoped_env.h"
+#include "tz/zone_table.h"
 
 namespace kavlon::config {
 namespace {
@@ -217,6 +219,129 @@ TEST(Validation, KnownZoneNames) {
   for (const char* name : {"UTC", "Asia/Jerusalem", "Israel", "Etc/GMT+5"}) EXPECT_TRUE(is_known_time_zone_name(name)) << name;
   for (const char* name : {"", "utc", "localtime", "posix/UTC", "Asia", "Asia/", "/etc/localtime", "UTC\n"})
     EXPECT_FALSE(is_known_time_zone_name(name)) << name;
+}
+
+TEST(Validation, EachMessageNamesItsField) {
+  struct FieldCase {
+    const char* field;
+    std::function<void(AppConfig&)> change;
+  };
+  const FieldCase cases[] = {
+      {"location.latitude", [](AppConfig& c) { c.location.latitude = 91; }},
+      {"timezone", [](AppConfig& c) { c.timezone = "Nowhere"; }},
+      {"zmanim.tzeis_minutes_after_sunset", [](AppConfig& c) { c.zmanim.tzeis_minutes_after_sunset = -1; }},
+      {"services.mincha", [](AppConfig& c) { c.services.mincha = {"7pm"}; }},
+      {"classes.items", [](AppConfig& c) { c.classes.items = {{"7", "x"}}; }},
+      {"services.rules", [](AppConfig& c) { c.services.rules = {ServiceRule{}}; c.services.rules[0].offset_minutes = 721; }},
+      {"ui.scroll_speed_multiplier", [](AppConfig& c) { c.ui.scroll_speed_multiplier = 3.5f; }},
+      {"weather.user_agent", [](AppConfig& c) { c.weather.enabled = true; c.weather.user_agent = " "; }},
+      {"remote_management.poll_seconds", [](AppConfig& c) { c.remote_management.enabled = true; c.remote_management.service_url = "https://svc.example"; c.remote_management.poll_seconds = 14; }},
+      {"payments.rotation_seconds", [](AppConfig& c) { c.payments.enabled = true; c.payments.rotation_seconds = 0; }},
+      {"payments.venmo", [](AppConfig& c) { c.payments.enabled = true; c.payments.venmo.payment_url = "https://pay.example/x"; }},
+      {"payments", [](AppConfig& c) {
+         c.payments.enabled = true;
+         for (auto* a : {&c.payments.zelle, &c.payments.cash_app, &c.payments.venmo, &c.payments.paypal, &c.payments.custom}) a->enabled = false;
+       }},
+  };
+  for (const FieldCase& f : cases) {
+    AppConfig config;
+    f.change(config);
+    const auto issues = compute_validation_issues(config);
+    ASSERT_EQ(issues.size(), 1u) << f.field;
+    EXPECT_EQ(issues[0].field, f.field);
+    EXPECT_EQ(std::vector<std::string>{issues[0].message}, config.validation_errors()) << f.field;
+  }
+}
+
+// --- The time zone against the location ---
+
+std::chrono::sys_seconds at(std::chrono::year_month_day date) { return std::chrono::sys_days(date); }
+const std::chrono::sys_seconds kWinter = at(std::chrono::year{2026} / 1 / 20);
+const std::chrono::sys_seconds kSummer = at(std::chrono::year{2026} / 7 / 20);
+
+tz::ZoneRef zone(const char* name) { return tz::find_zone(name).value(); }
+
+TEST(TimeZoneFit, UtcAtNewYorkWarnsInEnglishAndHebrewWithoutBeingAnError) {
+  AppConfig config;  // New York, NY: 40.7128, -74.006
+  config.timezone = "UTC";
+  EXPECT_THAT(config.validation_errors(), testing::IsEmpty());
+  const std::vector<ValidationIssue> warnings = compute_validation_warnings(config, kWinter);
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_EQ(warnings[0].message, "The time zone UTC does not fit the location 40.7128, -74.006: times would be wrong.");
+  EXPECT_EQ(warnings[0].message_he, "אזור הזמן UTC אינו מתאים למיקום 40.7128 צפון, 74.006 מערב: הזמנים יהיו שגויים.");
+  EXPECT_EQ(warnings[0].field, "timezone");
+  EXPECT_EQ(config.validation_warnings(), std::vector<std::string>{warnings[0].message});
+
+  config.timezone = "America/New_York";
+  EXPECT_THAT(compute_validation_warnings(config, kSummer), testing::IsEmpty());
+}
+
+TEST(TimeZoneFit, WithoutAConfiguredZoneTheSystemsIsJudged) {
+  AppConfig config;
+  {
+    test::ScopedEnv utc("TZ", "UTC");
+    ASSERT_EQ(compute_validation_warnings(config, kWinter).size(), 1u);
+  }
+  test::ScopedEnv new_york("TZ", "America/New_York");
+  EXPECT_THAT(compute_validation_warnings(config, kWinter), testing::IsEmpty());
+}
+
+TEST(TimeZoneFit, AnUnknownZoneIsOnlyAnError) {
+  test::ScopedEnv utc("TZ", "UTC");
+  AppConfig config;
+  config.timezone = "Mars/Olympus";
+  EXPECT_EQ(config.validation_errors().size(), 1u);
+  EXPECT_THAT(compute_validation_warnings(config, kWinter), testing::IsEmpty());
+}
+
+TEST(TimeZoneFit, CasesAroundTheLimitAndTheDateLine) {
+  struct FitCase {
+    const char* zone;
+    double longitude;
+    bool fits;
+  };
+  const FitCase cases[] = {
+      {"America/New_York", -74.006, true},
+      {"America/Chicago", -74.006, true},        // an hour off: a neighbour's zone still fits
+      {"America/Los_Angeles", -74.006, true},    // three hours: within the limit
+      {"Pacific/Honolulu", -74.006, false},      // five hours
+      {"Asia/Tokyo", -74.006, false},
+      {"Etc/GMT+5", -127.5, true},               // exactly 3.5 hours: still fits
+      {"Etc/GMT+5", -128, false},
+      {"Pacific/Kiritimati", -157.4, true},      // +14 h: one day ahead of the sun, not wrong
+      {"Pacific/Pago_Pago", 171, true},          // -11 h east of the date line
+      {"Asia/Jerusalem", 35.2, true},
+      {"UTC", 80, false},                        // India's longitude, five hours and a third away
+  };
+  for (const FitCase& c : cases) {
+    for (auto when : {kWinter, kSummer}) {
+      EXPECT_EQ(!check_time_zone_fit(zone(c.zone), c.zone, 31.0, c.longitude, when), c.fits) << c.zone << " " << c.longitude;
+    }
+  }
+}
+
+TEST(TimeZoneFit, StandardOffsetIsTheOneOutsideSummerTime) {
+  using std::chrono::hours;
+  for (auto when : {kWinter, kSummer}) {
+    EXPECT_EQ(standard_utc_offset(zone("America/New_York"), when), hours(-5));
+    EXPECT_EQ(standard_utc_offset(zone("Australia/Sydney"), when), hours(10));
+    EXPECT_EQ(standard_utc_offset(zone("Asia/Jerusalem"), when), hours(2));
+  }
+}
+
+// No false alarm anywhere: every zone offered to owners fits the place the database lists for it.
+TEST(TimeZoneFit, EveryZoneOfTheTableFitsItsOwnPlace) {
+  auto table = tz::load_zone_table(tz::system_zone_folder());
+  ASSERT_TRUE(table) << table.error();
+  ASSERT_GT(table->size(), 300u);
+  for (const tz::ZoneTableEntry& entry : *table) {
+    const auto found = tz::find_zone(entry.name);
+    ASSERT_TRUE(found) << entry.name;
+    for (auto when : {kWinter, kSummer}) {
+      const auto misfit = check_time_zone_fit(*found, entry.name, entry.latitude, entry.longitude, when);
+      EXPECT_FALSE(misfit) << misfit->message;
+    }
+  }
 }
 
 }  // namespace
