@@ -105,11 +105,7 @@ bool draw_status_window(const config::AppConfig& config, const data::DisplayData
   static const data::DisplayData empty;
   const auto today = std::chrono::year_month_day{std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now())};
   const auto report = compute_status_report(config, data ? *data : empty, day_offset, time_override, today);
-  ImGui::SetNextWindowSize(ImVec2(560, 0), ImGuiCond_FirstUseEver);
-  bool refresh = false;
-  if (ImGui::Begin("System Status", open)) refresh = draw_status_window_body(report);
-  ImGui::End();
-  return refresh;
+  return draw_system_status_window(report, open);
 }
 
 }  // namespace

@@ -1,7 +1,10 @@
 #include "app/status_report.h"
 
+#include "base/iso_date.h"
 #include "base/white_space.h"
+#include "config/validation.h"
 #include "data/status_line.h"
+#include "tz/tz.h"
 
 namespace kavlon::app {
 namespace {
@@ -17,9 +20,28 @@ HealthRow weather_row(const config::AppConfig& config, const std::string& ticker
   return {"Weather", true, "Forecast active"};
 }
 
-HealthRow dataset_row(std::chrono::year_month_day date) {
+// The zone the board keeps its time in, and whether it fits the location.
+HealthRow zone_row(const config::AppConfig& config, const std::vector<config::ValidationIssue>& warnings) {
+  for (const config::ValidationIssue& w : warnings) {
+    if (w.field == "timezone") return {"Time zone", false, w.message, w.message_he};
+  }
+  if (config.timezone && !config::is_known_time_zone_name(*config.timezone)) {
+    return {"Time zone", false, "Invalid timezone: " + *config.timezone};
+  }
+  const tz::ZoneRef zone = tz::configured_or_local_zone(config.timezone);
+  return {"Time zone", true, std::string(zone.name()) + (config.timezone ? "" : " (system timezone)")};
+}
+
+// `missing`: the day's contents the dataset should have given and did not ("daily study").
+HealthRow dataset_row(std::chrono::year_month_day date, const std::vector<std::string_view>& missing) {
   const auto warning = data::dataset_coverage_warning(date);
-  if (!warning) return {"Offline dataset", true, "Coverage available"};
+  if (!warning) {
+    if (missing.empty()) return {"Offline dataset", true, "Coverage available"};
+    // Covered by the dates, yet the day is empty: the files are not where the board looks.
+    std::string what;
+    for (std::size_t i = 0; i < missing.size(); ++i) what += (i > 0 ? " and " : "") + std::string(missing[i]);
+    return {"Offline dataset", false, "No " + what + " for " + format_iso_date(date)};
+  }
   // Content that has run out or not yet begun leaves the study panels empty: a problem, even
   // though the warning's wording does not say "outside".
   bool ok = !contains(*warning, "outside");
@@ -45,9 +67,13 @@ StatusReport compute_status_report(const config::AppConfig& config, const data::
   StatusReport r;
   r.place_line = config.location.name + " | " + (config.timezone ? *config.timezone : std::string("system timezone"));
   r.issues = config.validation_errors();
+  const auto warnings = config::compute_validation_warnings(
+      config, std::chrono::time_point_cast<std::chrono::seconds>(std::chrono::system_clock::now()));
+  for (const config::ValidationIssue& w : warnings) r.warnings.push_back(w.message);
 
   r.rows.push_back({"Configuration", r.issues.empty(),
                     r.issues.empty() ? "Valid" : std::to_string(r.issues.size()) + " issue(s)"});
+  r.rows.push_back(zone_row(config, warnings));
   r.rows.push_back({"Zmanim", !data.zmanim.empty(),
                     data.zmanim.empty() ? "Solar calculation unavailable"
                                         : std::to_string(data.zmanim.size()) + " calculated times"});
@@ -71,7 +97,10 @@ StatusReport compute_status_report(const config::AppConfig& config, const data::
            kinds[static_cast<int>(config.experimental.web_embed_kind)];
   }
   r.rows.push_back({"Live stream", true, live});
-  r.rows.push_back(dataset_row(data.effective_date.ok() ? data.effective_date : today_utc));
+  std::vector<std::string_view> missing;
+  if (!study) missing.push_back("daily study");
+  if (!hayom_ok) missing.push_back("Hayom Yom");
+  r.rows.push_back(dataset_row(data.effective_date.ok() ? data.effective_date : today_utc, missing));
 
   r.effective_date_line = "Effective date: " + data.gregorian_date;
   if (day_offset != 0) {

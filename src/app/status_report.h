@@ -17,6 +17,7 @@ struct HealthRow {
   std::string label;
   bool ok = false;
   std::string detail;
+  std::string detail_he{};  // the detail in Hebrew, shown beneath it, where one is written
   bool operator==(const HealthRow&) const = default;
 };
 
@@ -24,17 +25,24 @@ struct StatusReport {
   std::string place_line;                // "{location} | {zone}"
   std::vector<HealthRow> rows;           // the health grid, in display order
   std::vector<std::string> issues;       // validation messages
+  std::vector<std::string> warnings;     // validation warnings (a time zone that does not fit the location)
   std::string effective_date_line;       // "Effective date: {date}"
   std::optional<std::string> offset_line;  // "test offset: +1 day(s)"
   std::optional<std::string> time_line;    // "test time: 09:30:00"
 };
 
-// `today_utc` stands in for the effective date when the display data has none.
+// `today_utc` stands in for the effective date when the display data has none. The zone row
+// judges the configured zone (or the system's) at the current instant.
 StatusReport compute_status_report(const config::AppConfig& config, const data::DisplayData& data,
                                    std::int32_t day_offset, std::optional<std::chrono::nanoseconds> time_override,
                                    std::chrono::year_month_day today_utc);
 
-// Draws the window body; true when "Refresh data sources" was clicked this frame.
+// Draws the window body; true when "Refresh data sources" was clicked this frame. Its colours
+// are its own, whatever the board's theme: paper text on ink, as the Owner Center's.
 bool draw_status_window_body(const StatusReport& report);
+
+// The "System Status" window (560 points wide at first, a close button bound to `open`) with
+// its body; true when "Refresh data sources" was clicked this frame.
+bool draw_system_status_window(const StatusReport& report, bool* open);
 
 }  // namespace kavlon::app

@@ -1,53 +1,77 @@
 #include <imgui.h>
 
+#include "app/owner_center/palette.h"
 #include "app/status_report.h"
 #include "base/version.h"
+#include "gui/guards.h"
+#include "gui/widgets.h"
 
 namespace kavlon::app {
 namespace {
 
-const ImVec4 kOk(53 / 255.f, 171 / 255.f, 112 / 255.f, 1.f);
-const ImVec4 kCheck(225 / 255.f, 86 / 255.f, 78 / 255.f, 1.f);
-const ImVec4 kAmber(235 / 255.f, 190 / 255.f, 62 / 255.f, 1.f);
+// The window keeps the Owner Center's colours whatever the board's theme, so every text reads
+// on what is behind it: the themes' own window colours left "OK" at 1.6:1 on heritage's grey.
+const owner::OwnerPalette& P = owner::kOwnerPalette;
+constexpr gui::Color kOk = gui::rgb(0x35AB70);       // 6.2:1 on ink
+constexpr gui::Color kCheck = gui::rgb(0xE1564E);    // 4.8:1 on ink
+constexpr gui::Color kAmber = gui::rgb(0xEBBE3E);
+constexpr gui::Color kStripe{255, 255, 255, 8};      // every other row, faint enough for "CHECK" on it
+
+// Paper on ink, in the window and everything it opens (tooltips), and its controls in the
+// Owner Center's widget colours.
+class StatusLook : gui::Guard {
+ public:
+  StatusLook() {
+    style_.color(ImGuiCol_WindowBg, P.ink)
+        .color(ImGuiCol_PopupBg, P.ink)
+        .color(ImGuiCol_Border, P.rule)
+        .color(ImGuiCol_Text, P.paper)
+        .color(ImGuiCol_TitleBg, P.ink)
+        .color(ImGuiCol_TitleBgActive, P.ink)
+        .color(ImGuiCol_TitleBgCollapsed, P.ink)
+        .color(ImGuiCol_Separator, P.rule)
+        .color(ImGuiCol_TableRowBg, gui::Color{0, 0, 0, 0})
+        .color(ImGuiCol_TableRowBgAlt, kStripe)
+        .color(ImGuiCol_Button, P.mute)
+        .color(ImGuiCol_ButtonHovered, P.light_gold)
+        .color(ImGuiCol_ButtonActive, P.gold);
+  }
+
+ private:
+  gui::Style style_;
+};
 
 void health_row(const HealthRow& row) {
   ImGui::TableNextRow();
   ImGui::TableNextColumn();
-  ImGui::TextUnformatted(row.label.c_str());
+  gui::label(row.label);
   ImGui::TableNextColumn();
-  // ImGui has no bold face of its own; the badge stands out by colour.
-  ImGui::TextColored(row.ok ? kOk : kCheck, "%s", row.ok ? "OK" : "CHECK");
+  {
+    gui::FontScope strong(gui::kBold, gui::kDefaultTextSize);
+    gui::label(row.ok ? "OK" : "CHECK", {.color = row.ok ? kOk : kCheck});
+  }
   ImGui::TableNextColumn();
   // Details (a dataset warning, an error) can be longer than the window is wide.
-  ImGui::TextWrapped("%s", row.detail.c_str());
-}
-
-// A coloured text that wraps at the window's edge.
-void wrapped_colored(const ImVec4& colour, const std::string& text) {
-  ImGui::PushStyleColor(ImGuiCol_Text, colour);
-  ImGui::TextWrapped("%s", text.c_str());
-  ImGui::PopStyleColor();
+  gui::label(row.detail, {.wrap = true});
+  if (!row.detail_he.empty()) gui::label(row.detail_he, {.wrap = true});
 }
 
 // Continues the current line when `text` still fits on it, else starts a new one.
-void same_line_if_it_fits(const std::string& text) {
-  ImGui::SameLine();
-  if (ImGui::GetContentRegionAvail().x < ImGui::CalcTextSize(text.c_str()).x) ImGui::NewLine();
-}
+void same_line_if_it_fits(const std::string& text) { gui::same_line_if_fits(gui::label_width(text)); }
 
 }  // namespace
 
 bool draw_status_window_body(const StatusReport& report) {
-  ImGui::TextUnformatted("Kavlon");
-  ImGui::SameLine();
-  const std::string version = "v" + std::string(program_version);
-  ImGui::TextUnformatted(version.c_str());
-  ImGui::SameLine();
-  ImGui::TextUnformatted("|");
-  ImGui::SameLine();
-  ImGui::TextUnformatted("Linux ARM64");
-  ImGui::TextWrapped("%s", report.place_line.c_str());
-  ImGui::Dummy(ImVec2(0, 8));
+  StatusLook look;
+  gui::label("Kavlon");
+  gui::same_line();
+  gui::label("v" + std::string(program_version));
+  gui::same_line();
+  gui::label("|");
+  gui::same_line();
+  gui::label("Linux ARM64");
+  gui::label(report.place_line, {.wrap = true});
+  gui::space(8);
 
   ImGui::PushStyleVar(ImGuiStyleVar_CellPadding, ImVec2(7, 4));  // 14 x 8 between cells
   // Labels and badges as wide as their texts; the details take the rest and wrap in it.
@@ -61,21 +85,29 @@ bool draw_status_window_body(const StatusReport& report) {
   ImGui::PopStyleVar();
 
   if (!report.issues.empty()) {
-    ImGui::Dummy(ImVec2(0, 8));
-    ImGui::TextColored(kCheck, "Configuration issues");
-    for (const auto& issue : report.issues) ImGui::TextWrapped("- %s", issue.c_str());
+    gui::space(8);
+    gui::label("Configuration issues", {.color = kCheck});
+    for (const auto& issue : report.issues) gui::label("- " + issue, {.wrap = true});
   }
-  ImGui::Dummy(ImVec2(0, 10));
-  ImGui::Separator();
+  gui::space(10);
+  gui::separator();
 
-  ImGui::TextWrapped("%s", report.effective_date_line.c_str());
+  gui::label(report.effective_date_line, {.wrap = true});
   for (const auto* line : {&report.offset_line, &report.time_line}) {
     if (!*line) continue;
     same_line_if_it_fits(**line);
-    wrapped_colored(kAmber, **line);
+    gui::label(**line, {.color = kAmber, .wrap = true});
   }
-  const bool refresh = ImGui::Button("Refresh data sources");
-  if (ImGui::IsItemHovered()) ImGui::SetTooltip("Recreates providers and retries weather/content immediately.");
+  return gui::button("Refresh data sources",
+                     {.text = P.ink, .tooltip = "Recreates providers and retries weather/content immediately."});
+}
+
+bool draw_system_status_window(const StatusReport& report, bool* open) {
+  StatusLook look;  // before the window, so its fill and title bar take it too
+  ImGui::SetNextWindowSize(ImVec2(560, 0), ImGuiCond_FirstUseEver);
+  bool refresh = false;
+  if (ImGui::Begin("System Status", open)) refresh = draw_status_window_body(report);
+  ImGui::End();
   return refresh;
 }
 

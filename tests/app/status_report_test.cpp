@@ -2,7 +2,9 @@
 
 #include "app/status_report.h"
 #include "data/civil_date.h"
+#include "base/iso_date.h"
 #include "data/status_line.h"
+#include "support/scoped_env.h"
 
 namespace kavlon::app {
 namespace {
@@ -36,8 +38,9 @@ TEST(StatusReport, RowsOfAHealthyAndAnEmptyDay) {
   d.gregorian_date = "March 1, 2027";
   auto r = compute_status_report(c, d, 0, std::nullopt, kToday);
   EXPECT_EQ(r.place_line, "Crown Heights | America/New_York");
-  EXPECT_EQ(r.rows.size(), 8u);
+  EXPECT_EQ(r.rows.size(), 9u);
   EXPECT_EQ(row(r, "Configuration"), (HealthRow{"Configuration", true, "Valid"}));
+  EXPECT_EQ(row(r, "Time zone"), (HealthRow{"Time zone", true, "America/New_York"}));
   EXPECT_EQ(row(r, "Zmanim"), (HealthRow{"Zmanim", true, "10 calculated times"}));
   EXPECT_EQ(row(r, "Daily study"), (HealthRow{"Daily study", true, "Loaded"}));
   EXPECT_EQ(row(r, "Hayom Yom"), (HealthRow{"Hayom Yom", true, "Hebrew and English dataset active"}));
@@ -113,6 +116,8 @@ TEST(StatusReport, OfflineDatasetOutsideItsRangeIsAProblem) {
   // The row follows the record's date, never its text, which may be in any wording.
   auto at = [&](sys_days day) {
     data::DisplayData d;
+    d.shiurei_limud = "Chumash";
+    d.hayom_yom_he = "text";
     d.effective_date = year_month_day{day};
     d.gregorian_date = "יום שני";
     return row(compute_status_report(config::AppConfig{}, d, 0, std::nullopt, kToday), "Offline dataset");
@@ -125,9 +130,68 @@ TEST(StatusReport, OfflineDatasetOutsideItsRangeIsAProblem) {
   EXPECT_NE(soon.detail, "Coverage available");
   // A record without a date is judged by today's date, whatever day its text names.
   data::DisplayData undated;
+  undated.shiurei_limud = "Chumash";
+  undated.hayom_yom_he = "text";
   undated.gregorian_date = data::format_gregorian_date(year_month_day{sys_days(*start) + days(200)});
   const year_month_day past_end{sys_days(*end) + days(1)};
   EXPECT_FALSE(row(compute_status_report(config::AppConfig{}, undated, 0, std::nullopt, past_end), "Offline dataset").ok);
+}
+
+// A fresh install has the dates covered but no files for them: the dataset row must not say
+// "OK" beside the empty study rows, and says what is missing.
+TEST(StatusReport, TheDatasetRowNamesWhatTheDayLacks) {
+  const auto start = data::dataset_manifest_date("start_date");
+  ASSERT_TRUE(start);
+  const year_month_day covered{sys_days(*start) + days(200)};
+  struct Case {
+    const char* study;
+    const char* hayom;
+    HealthRow expected;
+  };
+  const std::string date = format_iso_date(covered);
+  const Case cases[] = {
+      {"Chumash", "text", {"Offline dataset", true, "Coverage available"}},
+      {"", "", {"Offline dataset", false, "No daily study and Hayom Yom for " + date}},
+      {"Chumash", "\u2026", {"Offline dataset", false, "No Hayom Yom for " + date}},
+      {" ", "text", {"Offline dataset", false, "No daily study for " + date}},
+  };
+  for (const Case& c : cases) {
+    data::DisplayData d;
+    d.effective_date = covered;
+    d.shiurei_limud = c.study;
+    d.hayom_yom_he = c.hayom;
+    const StatusReport r = compute_status_report(config::AppConfig{}, d, 0, std::nullopt, kToday);
+    EXPECT_EQ(row(r, "Offline dataset"), c.expected) << c.study << "/" << c.hayom;
+    // It agrees with the study rows beside it.
+    EXPECT_EQ(row(r, "Offline dataset").ok, row(r, "Daily study").ok && row(r, "Hayom Yom").ok);
+  }
+}
+
+// The zone row: the reported case (the default place on a computer set to UTC) is a CHECK that
+// says why, in English and Hebrew; a fitting zone is OK and named.
+TEST(StatusReport, TheTimeZoneRowChecksTheZoneAgainstThePlace) {
+  config::AppConfig c;  // New York, NY
+  c.timezone = "UTC";
+  StatusReport r = compute_status_report(c, {}, 0, std::nullopt, kToday);
+  const HealthRow zone = row(r, "Time zone");
+  EXPECT_FALSE(zone.ok);
+  EXPECT_EQ(zone.detail, "The time zone UTC does not fit the location 40.7128, -74.006: times would be wrong.");
+  EXPECT_FALSE(zone.detail_he.empty());
+  EXPECT_EQ(r.warnings, std::vector<std::string>{zone.detail});
+  EXPECT_TRUE(r.issues.empty());  // a warning, not a validation error
+  EXPECT_TRUE(row(r, "Configuration").ok);
+
+  {
+    test::ScopedEnv tz("TZ", "America/Chicago");
+    c.timezone.reset();
+    r = compute_status_report(c, {}, 0, std::nullopt, kToday);
+    EXPECT_EQ(row(r, "Time zone"), (HealthRow{"Time zone", true, "America/Chicago (system timezone)"}));
+  }
+  c.timezone = "Asia/Jerusalem";
+  c.location.latitude = 31.7683;
+  c.location.longitude = 35.2137;
+  EXPECT_EQ(row(compute_status_report(c, {}, 0, std::nullopt, kToday), "Time zone"),
+            (HealthRow{"Time zone", true, "Asia/Jerusalem"}));
 }
 
 }  // namespace
