@@ -271,6 +271,7 @@ TEST(OwnerCenterInTheFrameLoop, FinishingTheGuidedSetupStartsTheBoardOnTheSavedF
   const fs::path path = dir / "config.toml";
   auto fresh = config::AppConfig::load_or_default(path);  // no file yet
   ASSERT_TRUE(fresh.ok());
+  fresh->timezone = "America/New_York";  // fits the default place, whatever this computer's zone
   OwnerAtTheBoard board(*fresh, path);
   ASSERT_TRUE(board.app->owner_center().onboarding);
   EXPECT_FALSE(board.shows("MENU"));  // the setup is over the board, not its controls

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "app/owner_center/drawing.h"
+#include "app/owner_center/field_issues.h"
 #include "app/owner_center/pages/pages.h"
 #include "base/white_space.h"
 #include "gui/guards.h"
@@ -27,7 +28,10 @@ std::string joined(const std::vector<std::string>& lines, std::string_view with)
 
 void draw_badge(const WorkingCheck& c, bool on_disk) {
   if (!c.issues.empty()) {
-    owner_text(std::to_string(c.issues.size()) + " issue(s)", {.color = P.error, .emphasised = true, .beside_controls = true});
+    // Tapping the count lists the problems.
+    if (draw_issue_count_button(std::to_string(c.issues.size()) + " issue(s)###issue_count", P.error)) {
+      open_issue_list();
+    }
   } else if (c.changed) {
     owner_text("UNSAVED", {.color = P.gold, .emphasised = true, .beside_controls = true});
   } else if (!on_disk) {
@@ -36,17 +40,18 @@ void draw_badge(const WorkingCheck& c, bool on_disk) {
   } else {
     owner_text("SAVED", {.color = P.mute, .emphasised = true, .beside_controls = true});
   }
+  if (!c.warnings.empty()) {
+    gui::same_line();
+    if (draw_issue_count_button(std::to_string(c.warnings.size()) + " warning(s)###warning_count", P.warning)) {
+      open_issue_list();
+    }
+  }
 }
 
 void draw_status_strip(ConfigUi& state, const WorkingCheck& c) {
   const float row = std::max(gui::available().x - 14, 120.0f);
   gui::Panel strip({.fill = P.ink, .border = P.rule, .margins = {6, 5, 6, 5}, .min_width = row + 12});
-  std::array<std::string_view, kOwnerPageCount> labels{};
-  const auto pages = owner_pages();
-  for (std::size_t i = 0; i < labels.size(); ++i) labels[i] = pages[i].label;
-  gui::page_bar("owner_pages", labels, state.page,
-                {.page = {.fill = P.ink, .hover_fill = P.bark, .text = P.paper, .border = P.bark, .min_size = {104, 32}},
-                 .selected = {.fill = P.paper, .hover_fill = P.paper, .text = P.ink, .border = P.rule, .min_size = {104, 32}}});
+  draw_page_buttons(state.page, c);
   gui::same_line_if_fits(140);
   gui::vertical_separator();
   gui::same_line();
@@ -142,7 +147,9 @@ WorkingCheck ConfigUi::check() {
   // configuration holding imported pictures costs megabytes.
   std::optional<std::string> own_zone = std::exchange(working_config.timezone, timezone_from_input(timezone_input));
   WorkingCheck c;
-  c.issues = working_config.validation_errors();
+  c.issues = config::compute_validation_issues(working_config);
+  c.warnings = config::compute_validation_warnings(
+      working_config, std::chrono::time_point_cast<std::chrono::seconds>(std::chrono::system_clock::now()));
   c.changed = working_config != baseline;
   working_config.timezone = std::move(own_zone);
   return c;
@@ -230,15 +237,17 @@ std::optional<config::AppConfig> ConfigUi::show(TestingInputs& testing) {
   gui::space(10);
 
   page = std::clamp(page, 0, kOwnerPageCount - 1);
+  draw_issue_list(*this, c);
   const OwnerPage& shown = owner_pages()[static_cast<std::size_t>(page)];
   {
+    FieldIssueScope issues(c.issues, c.warnings);
     gui::IdScope id(shown.label);
     gui::ScrollArea area("owner_page", {.max_height = std::max(gui::available().y - shown.reserved_below, shown.min_height)});
     if (area) shown.draw(*this, testing);
   }
   if (error_message) {
     gui::space(10);
-    owner_text(*error_message, {.color = P.error, .wrap = true});
+    owner_error_line(*error_message);
   }
   gui::space(8);
 
@@ -257,8 +266,8 @@ std::optional<config::AppConfig> ConfigUi::show(TestingInputs& testing) {
     if (!c.issues.empty()) {
       const std::string fix =
           "Fix " + std::to_string(c.issues.size()) + " highlighted configuration issue(s) before saving.";
-      gui::same_line_if_fits(320);
-      gui::label(fix, {.color = P.warning, .wrap = true, .beside_controls = true});
+      gui::same_line_if_fits(issue_count_button_width(fix));
+      if (draw_issue_count_button(fix + "###fix_issues", P.warning)) open_issue_list();
     }
   }
   file_picker.draw();

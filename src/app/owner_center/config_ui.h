@@ -33,7 +33,9 @@
 #include "base/jobs.h"
 #include "config/app_config.h"
 #include "config/payment_links.h"
+#include "config/validation.h"
 #include "tz/tz.h"
+#include "tz/zone_table.h"
 
 namespace kavlon::owner {
 
@@ -54,8 +56,9 @@ inline constexpr int kOwnerPageCount = 9;
 // What the working copy looks like to the badge and SAVE & APPLY. The candidate is the working
 // copy with the time zone taken from its field.
 struct WorkingCheck {
-  std::vector<std::string> issues;  // the candidate's validation messages
-  bool changed = false;             // the candidate differs from the baseline (by value)
+  std::vector<config::ValidationIssue> issues;    // the candidate's validation messages, with their fields
+  std::vector<config::ValidationIssue> warnings;  // what would show wrong times without stopping a save
+  bool changed = false;                           // the candidate differs from the baseline (by value)
 };
 
 // Which button handed the working copy over for saving.
@@ -80,7 +83,9 @@ struct ConfigUi {
   std::shared_ptr<JobOwner> jobs;
   Job<ZipLookupMessage> zip_lookup_rx;
   std::optional<std::string> zip_status;
+  bool unfold_coordinates = false;  // a lookup failed: the Location page opens its coordinates once
   ZipLookupService zip_lookup_service;  // where begin_zip_lookup asks (tests point it at a local server)
+  std::filesystem::path zone_folder = tz::system_zone_folder();  // its zone1970.tab lists the zones offered
   Job<PairingMessage> pairing_rx;
   std::optional<std::string> pairing_status;
   // The applied configuration's companion service address: pairing sends the stored

@@ -21,6 +21,7 @@ std::string upper_ascii(std::string_view text) {
 
 OwnerStyle::OwnerStyle() : controls_({.text_size = kBodyText, .min_height = kControlHeight}) {
   style_.color(ImGuiCol_Text, P.paper)
+      .color(ImGuiCol_TextDisabled, P.hint)
       .color(ImGuiCol_FrameBg, P.mute)
       .color(ImGuiCol_FrameBgHovered, P.light_gold)
       .color(ImGuiCol_FrameBgActive, P.gold)
@@ -69,6 +70,15 @@ bool owner_button(std::string_view label, const OwnerButton& look) {
       b.text = P.paper;
       break;
   }
+  if (!look.enabled) {
+    // Dimmed by the toolkit, ink on gold or mute falls to about 2.3:1; paper on bark stays
+    // above 5:1 and still reads as out of use.
+    b.fill = P.bark;
+    b.hover_fill = P.bark;
+    b.pressed_fill = P.bark;
+    b.text = P.paper;
+    b.border = P.rule;
+  }
   b.min_size = look.min_size;
   b.enabled = look.enabled;
   b.tooltip = look.tooltip;
@@ -77,8 +87,9 @@ bool owner_button(std::string_view label, const OwnerButton& look) {
   return gui::button(label, b);
 }
 
-bool owner_collapsible(std::string_view title, bool default_open) {
+bool owner_collapsible(std::string_view title, bool default_open, bool open_now) {
   InkText ink;
+  if (open_now) ImGui::SetNextItemOpen(true);
   return gui::section(title, default_open);
 }
 
@@ -118,6 +129,14 @@ void owner_masthead() {
     }
   }
   gui::space(5);
+}
+
+void owner_error_line(std::string_view text) {
+  gui::Panel band({.fill = P.ink,
+                   .border = P.error,
+                   .margins = gui::Margins::xy(10, 6),
+                   .min_width = std::max(gui::available().x - 2, 120.0f)});
+  owner_text(text, {.color = P.error, .wrap = true});
 }
 
 void owner_page_heading(std::string_view title, std::string_view subtitle) {

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "app/owner_center/palette.h"
+#include "config/fields.h"
 #include "gui/guards.h"
 #include "gui/panel.h"
 #include "gui/widgets.h"
@@ -80,6 +81,10 @@ bool owner_combo(std::string_view label, int& index, std::span<const std::string
 // line, at the available width.
 void owner_masthead();
 
+// A message under the page ("Failed to save: ..."), in the error colour on an ink band: the
+// window's grey between the bands is too light for it.
+void owner_error_line(std::string_view text);
+
 // A page's heading: the title upper-cased over the subtitle, on a paper band; then 7 points.
 void owner_page_heading(std::string_view title, std::string_view subtitle);
 
@@ -93,13 +98,20 @@ void owner_section_frame(std::string_view title, Body&& body);
 bool owner_action_card(std::string_view title, std::string_view description);
 
 // A collapsible section's title, in ink on the widget fills; true while open (the toolkit
-// remembers that per title). Draw its body inside owner_collapsible_body.
-bool owner_collapsible(std::string_view title, bool default_open = false);
+// remembers that per title). `open_now` opens it whatever it was. Draw its body inside
+// owner_collapsible_body.
+bool owner_collapsible(std::string_view title, bool default_open = false, bool open_now = false);
 
 // The body of an open collapsible section: an ink band as wide as the page, as a section
 // frame's body, so its text reads as on every other page.
 template <class Body>
 void owner_collapsible_body(Body&& body);
+
+// A control's range: the field's limits (config/fields.h), which validation also reads.
+template <class T>
+constexpr gui::Range<T> control_range(config::FieldRange<T> limits) {
+  return {limits.min, limits.max};
+}
 
 // Upper-cases ASCII letters; other characters (Hebrew) stay as they are.
 std::string upper_ascii(std::string_view text);

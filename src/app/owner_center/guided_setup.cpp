@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/owner_center/drawing.h"
+#include "app/owner_center/field_issues.h"
 #include "app/owner_center/pages/look_names.h"
 #include "app/owner_center/pages/pages.h"
 
@@ -91,11 +92,17 @@ void draw_summary(const config::AppConfig& c) {
   }
 }
 
-void draw_ready_check(const std::vector<std::string>& issues) {
-  if (!issues.empty()) {
-    owner_text("Please correct " + std::to_string(issues.size()) + " item(s) before finishing:",
-               {.color = P.error, .wrap = true});
-    for (const std::string& issue : issues) owner_text("• " + issue, {.color = P.error, .wrap = true});
+// The errors, then the warnings: a board that would show wrong times does not start either.
+void draw_ready_check(const WorkingCheck& check) {
+  const std::size_t count = check.issues.size() + check.warnings.size();
+  if (count > 0) {
+    owner_text("Please correct " + std::to_string(count) + " item(s) before finishing:", {.color = P.error, .wrap = true});
+    for (const auto* list : {&check.issues, &check.warnings}) {
+      for (const config::ValidationIssue& issue : *list) {
+        owner_text("• " + issue.message, {.color = P.error, .wrap = true});
+        if (!issue.message_he.empty()) owner_text(issue.message_he, {.color = P.error, .wrap = true});
+      }
+    }
     return;
   }
   {
@@ -106,20 +113,21 @@ void draw_ready_check(const std::vector<std::string>& issues) {
   owner_text("Your configuration is valid. Select Finish & Start Display below.", {.wrap = true});
 }
 
-void draw_review(const ConfigUi& state, const std::vector<std::string>& issues) {
+void draw_review(const ConfigUi& state, const WorkingCheck& check) {
   owner_page_heading("Review your board", "Confirm these essentials, then save and start the display.");
   owner_section_frame("Installation summary", [&] { draw_summary(state.working_config); });
-  owner_section_frame("Ready check", [&] { draw_ready_check(issues); });
+  owner_section_frame("Ready check", [&] { draw_ready_check(check); });
   owner_text("To reopen settings later, select the gold MENU button and then SETTINGS.", {.size = 14, .wrap = true});
 }
 
-void draw_step(ConfigUi& state, const std::vector<std::string>& issues) {
+void draw_step(ConfigUi& state, const WorkingCheck& check) {
+  FieldIssueScope issues(check.issues, check.warnings);
   switch (state.onboarding_step) {
     case 0: draw_welcome(); break;
     case 1: show_location_page(state); break;
     case 2: show_appearance_page(state); break;
     case 3: show_tefillos_page(state); break;
-    default: draw_review(state, issues); break;
+    default: draw_review(state, check); break;
   }
 }
 
@@ -151,7 +159,8 @@ std::optional<config::AppConfig> draw_navigation(ConfigUi& state) {
     }
   } else {
     next_place("FINISH & START DISPLAY");
-    const bool ready = state.current_check().issues.empty() && !state.saving;
+    const WorkingCheck& check = state.current_check();
+    const bool ready = check.issues.empty() && check.warnings.empty() && !state.saving;
     if (owner_button("FINISH & START DISPLAY",
                      {.kind = ButtonKind::primary, .min_size = {210, 36}, .emphasised = true, .enabled = ready})) {
       saved = state.finish_setup();
@@ -177,17 +186,16 @@ std::optional<config::AppConfig> show_guided_setup(ConfigUi& state, float height
   draw_step_strip(state.onboarding_step);
   gui::space(8);
   {
-    const std::vector<std::string> issues =
-        state.onboarding_step == kLastStep ? state.current_check().issues : std::vector<std::string>{};
+    const WorkingCheck check = state.current_check();
     const std::string_view name = kStepNames[static_cast<std::size_t>(state.onboarding_step)];
     // Each step its own area, so a step opens from its top.
     gui::IdScope step(name);
     gui::ScrollArea area("guided_step", {.max_height = std::max(height - 300, 160.0f)});
-    if (area) draw_step(state, issues);
+    if (area) draw_step(state, check);
   }
   if (state.error_message) {
     gui::space(6);
-    owner_text(*state.error_message, {.color = P.error, .wrap = true});
+    owner_error_line(*state.error_message);
   }
   gui::space(8);
   return draw_navigation(state);

@@ -2,6 +2,7 @@
 
 #include "app/owner_center/config_ui.h"
 #include "app/owner_center/qr_import.h"
+#include "app/owner_center/zip_lookup.h"
 #include "remote/endpoints.h"
 
 namespace kavlon::owner {
@@ -46,7 +47,7 @@ void poll_qr_import(ConfigUi& s) {
       } else if (s.qr_import_target) {
         config::payment_account(s.working_config.payments, *s.qr_import_target).qr_image_data = std::move(polled.message->value());
         s.note_edit();
-        s.qr_import_status = "QR image imported. Select Save changes to apply it.";
+        s.qr_import_status = "QR image imported. Select Save & Apply to show it on the board.";
       }
       break;
   }
@@ -60,11 +61,11 @@ void poll_zip_lookup(ConfigUi& s) {
     case State::idle:
     case State::waiting: return;
     case State::interrupted:
-      s.zip_status = "ZIP lookup failed: disconnected";
+      note_zip_lookup_failure(s, "disconnected");
       break;
     case State::finished:
       if (!polled.message->ok()) {
-        s.zip_status = "ZIP lookup failed: " + polled.message->error();
+        note_zip_lookup_failure(s, polled.message->error());
       } else {
         const ZipLookupResult& r = polled.message->value();
         auto& loc = s.working_config.location;

@@ -18,7 +18,8 @@ struct OwnerPalette {
   gui::Color error;       // the error line, the issue count, validation and weather warnings
   gui::Color warning;     // the save bar's "Fix ... issue(s)" line
   gui::Color success;     // the remote page's credentials line
-  gui::Color ready;       // the guided setup's "READY TO START"
+  gui::Color ready;       // the guided setup's "READY TO START", on a paper band
+  gui::Color hint;        // grey hints in empty fields, on the widget fills
   gui::Color window_fill;    // behind the Owner Center and guided-setup windows
   gui::Color window_border;  // their 2-point border
 };
@@ -35,7 +36,10 @@ inline constexpr OwnerPalette kOwnerPalette{
     .error = gui::rgb(0xFF8080),
     .warning = gui::rgb(0xFFAE9A),
     .success = gui::rgb(0x9BD394),
-    .ready = gui::rgb(0x30784C),
+    // A shade darker than #30784C, which read at 4.47:1 on paper.
+    .ready = gui::rgb(0x2D7248),
+    // The toolkit's grey hints read at 2.7:1 on mute; this one at 5.3:1.
+    .hint = gui::rgb(0x5A5045),
     .window_fill = gui::rgb(0x8F8C7E),
     .window_border = gui::rgb(0x9D9C92),
 };

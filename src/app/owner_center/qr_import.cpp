@@ -25,10 +25,12 @@ QrImportMessage embedded_image_data_uri(std::string_view bytes) {
   switch (image::compute_image_format(data)) {
     case image::ImageFormat::Png: mime = "image/png"; break;
     case image::ImageFormat::Jpeg: mime = "image/jpeg"; break;
+    // Whatever else it is (a TIFF, an icon, a HEIC photo, text), the owner needs to hear
+    // which kinds are taken.
     case image::ImageFormat::Gif:
     case image::ImageFormat::Webp:
-    case image::ImageFormat::Bmp: return make_error("QR image must be a PNG or JPEG.");
-    case image::ImageFormat::Unknown: return make_error("QR image is not a valid PNG or JPEG.");
+    case image::ImageFormat::Bmp:
+    case image::ImageFormat::Unknown: return make_error("QR image must be a PNG or JPEG.");
   }
   // Decoded only to know it is a whole picture, so at the smallest size: the declared size and
   // the decode's memory are checked from the header first, and no full-size buffer is made.

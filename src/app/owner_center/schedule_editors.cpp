@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/owner_center/drawing.h"
+#include "app/owner_center/field_issues.h"
 #include "config/time_of_day.h"
 
 namespace kavlon::owner {
@@ -100,7 +101,7 @@ bool draw_rule(config::ServiceRule& rule, std::size_t number) {
   const float offset_width = number_width("-720 min");
   labelled("Offset:", offset_width, false, [&] {
     InkText ink;
-    gui::drag_number<std::int64_t>("##offset", rule.offset_minutes, gui::Range<std::int64_t>{-720, 720}, 0.25f,
+    gui::drag_number<std::int64_t>("##offset", rule.offset_minutes, control_range(config::limits::rule_offset_minutes), 0.25f,
                                    {.suffix = " min", .width = offset_width});
   });
 
@@ -109,7 +110,7 @@ bool draw_rule(config::ServiceRule& rule, std::size_t number) {
   gui::same_line_if_fits(increment_width);
   {
     InkText ink;
-    gui::drag_number<std::uint32_t>("##rounding_minutes", rule.rounding_minutes, gui::Range<std::uint32_t>{1, 60},
+    gui::drag_number<std::uint32_t>("##rounding_minutes", rule.rounding_minutes, control_range(config::limits::rule_rounding_minutes),
                                     0.25f, {.suffix = " min", .width = increment_width});
   }
 
@@ -135,11 +136,12 @@ void edit_clock_time(std::string_view id, std::string& time) {
   const std::optional<config::TimeOfDay> parsed = config::parse_time_of_day(time);
   if (!parsed) {
     {
+      IssueFrame mark(true);  // validation refuses such a time: the field shows it
       InkText ink;
       gui::text_field("##time", time, {.hint = "8:15 AM", .width = 95});
     }
     gui::same_line();
-    gui::label("Use HH:MM until corrected", {.color = P.error, .beside_controls = true});
+    gui::label("Use HH:MM until corrected", {.color = P.warning, .beside_controls = true});
     return;
   }
   const ClockFace derived = face_of(*parsed);

@@ -7,6 +7,7 @@
 
 #include "app/owner_center/config_ui.h"
 #include "base/json_strict.h"
+#include "base/log.h"
 #include "base/white_space.h"
 #include "base/worker.h"
 #include "net/http.h"
@@ -14,6 +15,9 @@
 namespace kavlon::owner {
 
 namespace {
+
+constexpr std::string_view kModule = "kavlon::app::owner_center";
+
 
 using json::Json;
 
@@ -121,6 +125,15 @@ Result<ZipLookupResult> lookup_us_zip(const ZipLookupService& service, std::stri
 Job<ZipLookupMessage> start_zip_lookup(JobOwner& jobs, std::string zip, const ZipLookupService& service) {
   return jobs.start("zip lookup",
                     [zip = std::move(zip), service](std::stop_token stop) { return lookup_us_zip(service, zip, stop); });
+}
+
+void note_zip_lookup_failure(ConfigUi& state, std::string_view reason) {
+  log::warn(kModule, "zip lookup failed: " + std::string(reason));
+  // The service answers an unknown ZIP with 404 (or, once, an empty list).
+  const bool unknown = reason.find("status code 404") != std::string_view::npos ||
+                       reason.find("empty places[]") != std::string_view::npos;
+  state.zip_status = std::string(unknown ? kZipNotFoundText : kZipLookupFailedText);
+  state.unfold_coordinates = true;
 }
 
 void begin_zip_lookup(ConfigUi& state, std::string_view invalid_entry_text) {

@@ -51,6 +51,17 @@ Result<ZipLookupResult> lookup_us_zip(const ZipLookupService& service, std::stri
 // lookup (its request ends at once). Frame-loop thread; never waits.
 Job<ZipLookupMessage> start_zip_lookup(JobOwner& jobs, std::string zip, const ZipLookupService& service = {});
 
+// What the owner reads after a failed lookup: what happened, in plain words, and what to do.
+inline constexpr std::string_view kZipNotFoundText =
+    "No place was found for this ZIP code. Check it, or enter latitude and longitude below.";
+inline constexpr std::string_view kZipLookupFailedText =
+    "The ZIP code could not be looked up (no internet connection?). Enter latitude and longitude below.";
+
+// A failed lookup, `reason` being the HTTP client's or the reply reader's text: `zip_status`
+// becomes kZipNotFoundText when the service knows no such ZIP, else kZipLookupFailedText; the
+// Location page unfolds its coordinates; the reason goes to the log only. Frame-loop thread.
+void note_zip_lookup_failure(ConfigUi& state, std::string_view reason);
+
 // What a page's lookup button does, with the page's own text for an entry without five digits:
 // the working copy's `location.zip_code` (left as typed) reduced by normalize_us_zip; without a
 // ZIP, `zip_status` = `invalid_entry_text` and nothing starts; otherwise `zip_status` "Looking

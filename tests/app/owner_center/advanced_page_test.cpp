@@ -16,7 +16,7 @@ using test::OwnerHarness;
 
 constexpr const char* kSections[] = {
     "Backup & transfer", "Testing (not saved)", "Location", "Zmanim", "Tefillos (Times)",
-    "Classes", "UI", "Alerts", "Experimental", "Content (Panels)",
+    "Shiurim (Times)", "UI", "Alerts", "Experimental", "Content (Panels)",
     "Overrides", "Datasets (Offline Content)", "Weather (NWS)", "Branding", "Other"};
 
 std::vector<std::string> section_titles(const gui::FrameRecord& r) {
@@ -159,9 +159,9 @@ TEST(AdvancedPage, TimeListsAndClassesAddAndRemoveOneRowAtATime) {
   h.owner().click("Add automatic rule");  // the rules' editor under the fixed times
   EXPECT_EQ(s.working_config.services.rules, std::vector<config::ServiceRule>{config::ServiceRule{}});
 
-  h.owner().click("Classes");
+  h.owner().click("Shiurim (Times)");
   const std::size_t classes = s.working_config.classes.items.size();
-  h.owner().click("Add class");
+  h.owner().click("Add shiur");
   ASSERT_EQ(s.working_config.classes.items.size(), classes + 1);
   EXPECT_EQ(s.working_config.classes.items.back(), (config::ClassItem{"00:00", "שיעור"}));
   h.owner().click("Remove", {"classes_editor", "0"});
@@ -185,8 +185,8 @@ TEST(AdvancedPage, BrandingPicturesComeFromThePickerAndAnEmptiedFieldStoresNoKey
   h.owner().choose("##logo_assets", "crest.png");
   EXPECT_EQ(s.working_config.branding.logo_image, "assets/logos/crest.png");
 
-  // Browse…, then cancel: nothing changes.
-  h.owner().click("Browse…", {"background"});
+  // Choose image, then cancel: nothing changes.
+  h.owner().click("Choose image", {"background"});
   EXPECT_TRUE(s.file_picker.is_open());
   s.escape();
   h.owner().step(2);
@@ -199,7 +199,7 @@ TEST(AdvancedPage, BrandingPicturesComeFromThePickerAndAnEmptiedFieldStoresNoKey
   EXPECT_FALSE(s.working_config.branding.background_image);
   h.owner().click("Clear", {"logo"});
   EXPECT_FALSE(s.working_config.branding.logo_image);
-  h.owner().click("Browse…", {"logo"});
+  h.owner().click("Choose image", {"logo"});
   test::choose_in_picker(h.owner(), dir / "assets/logos/crest.png");
   h.owner().step(2);
   EXPECT_EQ(s.working_config.branding.logo_image, (dir / "assets/logos/crest.png").string());
@@ -209,7 +209,7 @@ TEST(AdvancedPage, BrandingPicturesComeFromThePickerAndAnEmptiedFieldStoresNoKey
   EXPECT_FALSE(h.owner().find_if_any("##font_custom_path"));
   h.owner().choose("##font_preset", "Custom font file…");
   EXPECT_EQ(s.working_config.ui.font.preset, config::FontPreset::custom);
-  h.owner().click("Browse…", {"font_file"});
+  h.owner().click("Choose font", {"font_file"});
   test::choose_in_picker(h.owner(), dir / "fonts/Frank.otf");
   h.owner().step(2);
   EXPECT_EQ(s.working_config.ui.font.custom_path, (dir / "fonts/Frank.otf").string());

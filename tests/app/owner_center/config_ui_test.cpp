@@ -150,8 +150,8 @@ TEST(ConfigUi, ABadTimeZoneBlocksSavingUntilFixedThenSaveWritesAnOwnerOnlyFile) 
   s.timezone_input = "Mars/Olympus_Mons";
   s.note_edit();
   h.owner().step(2);
-  EXPECT_TRUE(h.shows("1 issue(s)"));
-  EXPECT_TRUE(h.shows_wrapped("Fix 1 highlighted configuration issue(s) before saving."));
+  EXPECT_EQ(h.owner().find("issue_count").label, "1 issue(s)");
+  EXPECT_EQ(h.owner().find("fix_issues").label, "Fix 1 highlighted configuration issue(s) before saving.");
   EXPECT_FALSE(h.owner().find("SAVE & APPLY").enabled);
   h.owner().click("SAVE & APPLY");
   EXPECT_FALSE(h.saved);

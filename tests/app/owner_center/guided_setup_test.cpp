@@ -44,7 +44,6 @@ TEST(GuidedSetup, FromAMissingFileToFinishWritingCompletedOnboarding) {
   h.owner().click("BEGIN SETUP");
   EXPECT_TRUE(h.shows("LOCATION AND WEATHER"));
   retype(h.owner(), "##location_name", "Beth Shalom");
-  h.owner().click("Precise coordinates and timezone");
   retype(h.owner(), "##timezone", "Mars/Olympus_Mons");
   h.owner().click("NEXT");
   EXPECT_TRUE(h.shows("APPEARANCE"));
@@ -60,9 +59,9 @@ TEST(GuidedSetup, FromAMissingFileToFinishWritingCompletedOnboarding) {
                             "Disabled", "Please correct 1 item(s) before finishing:"}) {
     EXPECT_TRUE(h.shows(shown)) << shown;
   }
-  const std::vector<std::string> issues = s.check().issues;
+  const auto issues = s.current_check().issues;
   ASSERT_EQ(issues.size(), 1u);
-  EXPECT_TRUE(h.shows_wrapped("• " + issues.front())) << issues.front();
+  EXPECT_TRUE(h.shows_wrapped("• " + issues.front().message)) << issues.front().message;
   EXPECT_FALSE(h.owner().find("FINISH & START DISPLAY").enabled);
   h.owner().click("FINISH & START DISPLAY");
   EXPECT_FALSE(fs::exists(path));
@@ -164,6 +163,7 @@ TEST(GuidedSetup, AFailedSaveStaysOnTheReviewWithTheReason) {
   kavlon::test::TempFolder dir;
   kavlon::test::write_file(dir / "not_a_folder", "x");
   config::AppConfig fresh;
+  fresh.timezone = "America/New_York";  // fits the default place, whatever this computer's zone
   ConfigUi s = ConfigUi::create(fresh, dir / "not_a_folder/config.toml");
   s.onboarding_step = 4;
   OwnerHarness h(s);

@@ -52,7 +52,7 @@ TEST(HomePage, CardsShowUnsavedEditsAndOpenTheirPages) {
   ConfigUi s = open_owner_center(applied_config(), dir / "config.toml");
   s.working_config.classes.items.clear();
   OwnerHarness h(s);
-  EXPECT_TRUE(h.owner().find_if_any("Shiurim\n0 scheduled classes"));
+  EXPECT_TRUE(h.owner().find_if_any("Shiurim\n0 scheduled shiurim"));
   EXPECT_TRUE(h.owner().find_if_any("Remote management\nPair an owner's phone or computer"));
   EXPECT_TRUE(h.owner().find_if_any("Location & weather\nCrown Heights"));
   // A pairing fills the token in the working copy: the card follows before anything is saved.

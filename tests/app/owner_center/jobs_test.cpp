@@ -2,6 +2,8 @@
 
 #include "app/owner_center/config_ui.h"
 #include "app/owner_center/jobs.h"
+#include "app/owner_center/zip_lookup.h"
+#include "support/log_capture.h"
 
 namespace kavlon::owner {
 namespace {
@@ -18,13 +20,20 @@ TEST(OwnerJobs, ZipLookupOutcomes) {
   struct Case {
     const char* name;
     std::optional<ZipLookupMessage> message;  // none: the worker ends without one
-    const char* status;
+    std::string_view status;
+    const char* logged;  // the technical reason, in the log only
   };
+  // Owners read what happened and what to do; the reason goes to the log.
   const Case cases[] = {
-      {"result", ZipLookupResult{"11213", "Springfield, IL 11213", 40.67, -73.94}, "Updated location from ZIP 11213"},
-      {"error", ZipLookupMessage(make_error("unexpected response: empty places[]")),
-       "ZIP lookup failed: unexpected response: empty places[]"},
-      {"gone", std::nullopt, "ZIP lookup failed: disconnected"},
+      {"result", ZipLookupResult{"11213", "Springfield, IL 11213", 40.67, -73.94}, "Updated location from ZIP 11213",
+       nullptr},
+      {"unknown zip", ZipLookupMessage(make_error("unexpected response: empty places[]")), kZipNotFoundText,
+       "zip lookup failed: unexpected response: empty places[]"},
+      {"unknown zip, by status", ZipLookupMessage(make_error("https://zip.example/us/00000: status code 404")),
+       kZipNotFoundText, "zip lookup failed: https://zip.example/us/00000: status code 404"},
+      {"offline", ZipLookupMessage(make_error("Could not resolve host: api.zippopotam.us")), kZipLookupFailedText,
+       "zip lookup failed: Could not resolve host: api.zippopotam.us"},
+      {"gone", std::nullopt, kZipLookupFailedText, "zip lookup failed: disconnected"},
   };
   for (const Case& c : cases) {
     ConfigUi s = open_state();
@@ -36,8 +45,13 @@ TEST(OwnerJobs, ZipLookupOutcomes) {
     EXPECT_TRUE(s.zip_lookup_rx) << c.name << ": nothing yet, nothing changes";
     if (c.message) tx.try_send(*c.message);
     { auto gone = std::move(tx); }
-    poll_owner_jobs(s);
+    const std::string log = kavlon::test::capture_log([&] { poll_owner_jobs(s); });
     EXPECT_EQ(s.zip_status, c.status) << c.name;
+    if (c.logged) {
+      EXPECT_NE(log.find(c.logged), std::string::npos) << c.name << ": " << log;
+    }
+    // A failure shows the coordinates, the way on without a lookup.
+    EXPECT_EQ(s.unfold_coordinates, c.logged != nullptr) << c.name;
     EXPECT_FALSE(s.zip_lookup_rx) << c.name;
     if (c.message && c.message->ok()) {
       EXPECT_EQ(s.working_config.location.zip_code, "11213");
@@ -96,7 +110,7 @@ TEST(OwnerJobs, QrImportFillsTheTargetAccountOnly) {
   EXPECT_EQ(s.working_config.payments.venmo.qr_image_data, "data:image/png;base64,AAAA");
   EXPECT_EQ(s.working_config.payments.venmo.qr_image, before.venmo.qr_image);
   EXPECT_EQ(s.working_config.payments.zelle, before.zelle);
-  EXPECT_EQ(s.qr_import_status, "QR image imported. Select Save changes to apply it.");
+  EXPECT_EQ(s.qr_import_status, "QR image imported. Select Save & Apply to show it on the board.");
   EXPECT_FALSE(s.qr_import_target);
   EXPECT_FALSE(s.qr_import_rx);
 

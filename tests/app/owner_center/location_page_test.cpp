@@ -3,9 +3,11 @@
 #include <thread>
 
 #include "app/owner_center/jobs.h"
+#include "app/owner_center/zip_lookup.h"
 #include "fake_zip_service.h"
 #include "owner_test_support.h"
 #include "support/temp_folder.h"
+#include "text/visual.h"
 
 namespace kavlon::owner {
 namespace {
@@ -96,9 +98,13 @@ TEST(LocationPage, AFailedLookupLeavesTheLocationAndFreesTheButton) {
   const config::LocationConfig before = s.working_config.location;
   h.owner().click("Find location");
   run_until_looked_up(s, h);
-  EXPECT_EQ(s.zip_status, "ZIP lookup failed: unexpected response: empty places[]");
+  EXPECT_EQ(s.zip_status, kZipNotFoundText);
+  EXPECT_TRUE(h.shows_wrapped(std::string(kZipNotFoundText)));
   EXPECT_EQ(s.working_config.location, before);
   EXPECT_TRUE(h.owner().find("find_location").enabled);
+  // The coordinates unfold: they are the way on without a lookup.
+  EXPECT_EQ(h.owner().find("Precise coordinates").value, "on");
+  EXPECT_EQ(h.owner().find("latitude").value, "40.7128");
 }
 
 TEST(LocationPage, WeatherFieldsShowWhileWeatherIsOnWithTheirRanges) {
@@ -128,14 +134,56 @@ TEST(LocationPage, WeatherFieldsShowWhileWeatherIsOnWithTheirRanges) {
   EXPECT_FALSE(h.shows_wrapped(kHint));
 }
 
-TEST(LocationPage, PreciseSectionEditsTheTimeZoneField) {
+// The zones a fixture folder offers, as zone1970.tab lists them.
+void write_zone_table(const std::filesystem::path& folder) {
+  kavlon::test::write_file(folder / "zone1970.tab",
+                           "# tzdb timezone descriptions\n"
+                           "GB,GG,IM,JE\t+513030-0000731\tEurope/London\n"
+                           "IL\t+314650+0351326\tAsia/Jerusalem\n"
+                           "US\t+404251-0740023\tAmerica/New_York\tEastern (most areas)\n"
+                           "US\t+415100-0873900\tAmerica/Chicago\tCentral (most areas)\n");
+}
+
+// The entries the open zone drop-down lists.
+std::vector<std::string> listed_zones(OwnerHarness& h) {
+  std::vector<std::string> out;
+  for (const gui::WidgetItem& w : h.record().widgets) {
+    if (w.kind == gui::WidgetItem::Kind::choice && w.in_popup) out.push_back(w.label);
+  }
+  return out;
+}
+
+TEST(LocationPage, TheTimeZoneIsChosenFromTheSystemsZonesNarrowedByWhatIsTyped) {
   kavlon::test::TempFolder dir;
+  write_zone_table(dir.path());
   ConfigUi s = location_page(applied_config(), dir / "config.toml");
+  s.zone_folder = dir.path();
   OwnerHarness h(s);
-  EXPECT_EQ(h.owner().find_if_any("timezone"), nullptr);  // closed until opened
-  h.owner().click("Precise coordinates and timezone");
-  EXPECT_EQ(h.owner().find("latitude").value, "40.7128");
+  // On the page itself, not folded away.
   EXPECT_EQ(h.owner().find("timezone").value, "America/New_York");
+
+  // The whole list while the field holds a zone of it, in name order.
+  h.owner().click("timezone_choice");
+  EXPECT_EQ(listed_zones(h), (std::vector<std::string>{"America/Chicago \u2014 Central (most areas)",
+                                                       "America/New_York \u2014 Eastern (most areas)",
+                                                       "Asia/Jerusalem", "Europe/London"}));
+  h.owner().click("timezone_choice");  // closes the list again
+  EXPECT_TRUE(listed_zones(h).empty());
+
+  // Typing narrows it, in any letter case, "_" read as a blank.
+  h.owner().click("##timezone");
+  h.owner().press(gui::Key::a, {.ctrl = true});
+  h.owner().type("new york");
+  h.owner().click("timezone_choice");
+  EXPECT_EQ(listed_zones(h), std::vector<std::string>{"America/New_York \u2014 Eastern (most areas)"});
+  h.owner().click("timezone_choice");
+  h.owner().click("##timezone");
+  h.owner().press(gui::Key::a, {.ctrl = true});
+  h.owner().type("CENTRAL");
+  h.owner().choose("timezone_choice", "America/Chicago \u2014 Central (most areas)");
+  EXPECT_EQ(s.timezone_input, "America/Chicago");
+
+  // Emptied, it means this computer's zone, and the saved file names none.
   h.owner().click("##timezone");
   h.owner().press(gui::Key::a, {.ctrl = true});
   h.owner().press(gui::Key::del);
@@ -143,6 +191,36 @@ TEST(LocationPage, PreciseSectionEditsTheTimeZoneField) {
   h.owner().click("SAVE & APPLY");
   ASSERT_TRUE(h.saved);
   EXPECT_EQ(h.saved->timezone, std::nullopt);
+}
+
+// The reported case: the default place with UTC. The warning stands at the zone field, in
+// English and Hebrew, the page button counts it, and it does not stop a save.
+TEST(LocationPage, AZoneThatDoesNotFitThePlaceIsNamedAtItsFieldButSaves) {
+  kavlon::test::TempFolder dir;
+  config::AppConfig applied = applied_config();
+  applied.location = config::LocationConfig{};  // New York, NY
+  ConfigUi s = location_page(applied, dir / "config.toml");
+  s.timezone_input = "UTC";
+  OwnerHarness h(s);
+  h.owner().step(2);
+  EXPECT_TRUE(h.shows_wrapped("The time zone UTC does not fit the location 40.7128, -74.006: times would be wrong."));
+  EXPECT_EQ(h.owner().find("Location").label, "Location (1)");
+  EXPECT_EQ(h.owner().find("Advanced").label, "Advanced (1)");
+  EXPECT_EQ(h.owner().find("warning_count").label, "1 warning(s)");
+  // The Hebrew line beneath, as it is drawn.
+  EXPECT_TRUE(h.shows(text::visual("אזור הזמן UTC אינו מתאים למיקום 40.7128 צפון, 74.006 מערב: הזמנים יהיו שגויים.")));
+  ASSERT_TRUE(h.owner().find("SAVE & APPLY").enabled);
+
+  // The list of problems names it and leads to its page.
+  s.page = static_cast<int>(OwnerPageId::home);
+  h.owner().click("warning_count");
+  h.owner().click("Show on Location page");
+  EXPECT_EQ(s.page, static_cast<int>(OwnerPageId::location));
+
+  s.timezone_input = "America/New_York";
+  h.owner().step(2);
+  EXPECT_EQ(h.owner().find("Location").label, "Location");
+  EXPECT_EQ(h.owner().find_if_any("warning_count"), nullptr);
 }
 
 }  // namespace

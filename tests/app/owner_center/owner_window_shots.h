@@ -84,7 +84,10 @@ inline std::vector<ShotTexts> shoot_owner_window(ConfigUi& state, const std::str
       px = frame();
     }
     ShotTexts& shot = shots.emplace_back(ShotTexts{part, expect_texts_inside_their_boxes(ctx, layer)});
-    EXPECT_GT(shot.texts.size(), 10u);
+    // Something was drawn: lines of text, or controls (the Home page's cards are buttons).
+    std::size_t controls = 0;
+    for (const gui::WidgetItem& w : ctx.record().widgets) controls += w.window.starts_with(layer) && w.visible.width() > 0;
+    EXPECT_GT(shot.texts.size() + controls, 10u);
     const std::string out = std::string(KAVLON_BINARY_DIR) + "/owner_" + name + "_" + std::to_string(width) + "x" +
                             std::to_string(height) + part + ".png";
     EXPECT_TRUE(gui::save_png(out, px).ok()) << out;

@@ -168,7 +168,7 @@ TEST(OwnerWindow, PagesAndAdvancedSectionsReadInTheirBoxes) {
     w.context().set_recording(true);
     ui::install_fonts(w.context(), config::FontConfig{});
     ConfigUi state = test::open_owner_center(filled_board(), dir / "config.toml");
-    state.qr_import_status = "QR image imported. Select Save changes to apply it.";
+    state.qr_import_status = "QR image imported. Select Save & Apply to show it on the board.";
     state.zip_status = "Updated location from ZIP 11213";
     state.testing_status = "Jumped to 2 minutes before Sof Zman Krias Shema.";
     state.backup_status = "Pasted setup has 2 issue(s): Latitude must be between -90 and 90.; Mincha time \"25:00\" "

@@ -44,8 +44,11 @@ TEST(QrImport, ChecksInOrderAndKeepsTheFilesOwnBytes) {
       {"jpeg", jpeg, "data:image/jpeg;base64,"},
       {"gif", text_of(kavlon::test::kGif), "QR image must be a PNG or JPEG."},
       {"webp", std::string("RIFF\x24\0\0\0WEBPVP8 ", 16), "QR image must be a PNG or JPEG."},
-      {"empty", "", "QR image is not a valid PNG or JPEG."},
-      {"text", "https://example.org/pay", "QR image is not a valid PNG or JPEG."},
+      {"tiff", std::string("II*\0\x08\0\0\0", 8), "QR image must be a PNG or JPEG."},
+      {"icon", std::string("\0\0\1\0\1\0\x10\x10", 8), "QR image must be a PNG or JPEG."},
+      {"heic", std::string("\0\0\0\x18" "ftypheic\0\0\0\0", 16), "QR image must be a PNG or JPEG."},
+      {"empty", "", "QR image must be a PNG or JPEG."},
+      {"text", "https://example.org/pay", "QR image must be a PNG or JPEG."},
       {"truncated png", truncated_png, "Unable to decode QR image: "},
       // A progressive picture keeps every coefficient while it decodes, whatever size it is
       // decoded at: 384 MiB for full-size colour at 8192 x 8192, refused from the header.
@@ -75,7 +78,7 @@ TEST(QrImport, TheSizeIsCheckedWithoutReadingAHugeFileWhole) {
   // Exactly the limit passes the size check (and then fails as no picture); one byte more is refused.
   write_file(dir / "limit.png", std::string(config::max_imported_qr_image_bytes, '\0'));
   write_file(dir / "over.png", jpeg + std::string(config::max_imported_qr_image_bytes, '\0'));
-  EXPECT_EQ(load_qr_image_data_uri(dir / "limit.png").error(), "QR image is not a valid PNG or JPEG.");
+  EXPECT_EQ(load_qr_image_data_uri(dir / "limit.png").error(), "QR image must be a PNG or JPEG.");
   EXPECT_EQ(load_qr_image_data_uri(dir / "over.png").error(), "QR image exceeds the 8 MB limit.");
   // An endless file: reading it whole would never end, so it is not read at all.
   EXPECT_EQ(load_qr_image_data_uri("/dev/zero").error(), "Unable to read /dev/zero: not a regular file");
@@ -132,7 +135,7 @@ TEST_F(ImportFromThePage, TheResultGoesToTheAccountThatAskedAndNamesWhatWentWron
   EXPECT_FALSE(state.working_config.payments.zelle.qr_image_data);
 
   import(h, "Zelle", dir / "bank/photo.png");
-  EXPECT_EQ(state.qr_import_status, "QR image imported. Select Save changes to apply it.");
+  EXPECT_EQ(state.qr_import_status, "QR image imported. Select Save & Apply to show it on the board.");
   const auto& zelle = state.working_config.payments.zelle;
   ASSERT_TRUE(zelle.qr_image_data);
   EXPECT_TRUE(zelle.qr_image_data->starts_with("data:image/jpeg;base64,"));  // the content names the type
@@ -143,7 +146,7 @@ TEST_F(ImportFromThePage, TheResultGoesToTheAccountThatAskedAndNamesWhatWentWron
 
   const std::pair<const char*, const char*> refused[] = {
       {"bank/anim.png", "QR image must be a PNG or JPEG."},
-      {"bank/empty.png", "QR image is not a valid PNG or JPEG."},
+      {"bank/empty.png", "QR image must be a PNG or JPEG."},
   };
   for (const auto& [file, status] : refused) {
     import(h, "Zelle", dir / file);
@@ -151,7 +154,7 @@ TEST_F(ImportFromThePage, TheResultGoesToTheAccountThatAskedAndNamesWhatWentWron
     EXPECT_EQ(payload_of(*state.working_config.payments.zelle.qr_image_data), text_of(jpeg)) << file;
   }
   h.owner().step(2);
-  EXPECT_TRUE(h.shows("QR image is not a valid PNG or JPEG."));  // the status under the methods
+  EXPECT_TRUE(h.shows("QR image must be a PNG or JPEG."));  // the status under the methods
 }
 
 TEST_F(ImportFromThePage, AnImportedPictureShowsItsSizeAndCanBeRemovedOrReplacedByAPackagedOne) {

@@ -16,7 +16,7 @@ using test::OwnerHarness;
 using test::open_owner_center;
 using nlohmann::json;
 
-constexpr const char* kNotPaired = "No Zevoz Ozediziro is paired with this display.";
+constexpr const char* kNotPaired = "No Kavlon Companion is paired with this display.";
 
 ConfigUi remote_page(const config::AppConfig& applied) {
   ConfigUi s = open_owner_center(applied, "/x/config.toml");
@@ -65,11 +65,11 @@ TEST(RemotePage, StartPairingWantsAnHttpsAddress) {
     std::string companion_line;
   };
   const Case cases[] = {
-      {"https://companion.example.org", true, "Zevoz Ozediziro: https://companion.example.org/companion/"},
-      {"  https://companion.example.org//", true, "Zevoz Ozediziro:   https://companion.example.org/companion/"},
-      {"HTTPS://companion.example.org", false, "Zevoz Ozediziro: HTTPS://companion.example.org/companion/"},
-      {"http://companion.example.org", false, "Zevoz Ozediziro: http://companion.example.org/companion/"},
-      {"", false, "Zevoz Ozediziro: /companion/"},
+      {"https://companion.example.org", true, "Kavlon Companion: https://companion.example.org/companion/"},
+      {"  https://companion.example.org//", true, "Kavlon Companion:   https://companion.example.org/companion/"},
+      {"HTTPS://companion.example.org", false, "Kavlon Companion: HTTPS://companion.example.org/companion/"},
+      {"http://companion.example.org", false, "Kavlon Companion: http://companion.example.org/companion/"},
+      {"", false, "Kavlon Companion: /companion/"},
   };
   for (const Case& c : cases) {
     config::AppConfig applied = applied_config();
@@ -107,7 +107,7 @@ TEST_F(RemotePagePairing, ShowsTheCodeAndTheNewConnection) {
   EXPECT_TRUE(h.shows("This display has remote-management credentials."));
   EXPECT_TRUE(h.shows("Board ID: board-9"));
   EXPECT_TRUE(h.shows("Last applied remote revision: 0"));
-  EXPECT_EQ(h.owner().find("Receive settings from the paired Zevoz Ozediziro").value, "on");
+  EXPECT_EQ(h.owner().find("Receive settings from the paired Kavlon Companion").value, "on");
   EXPECT_EQ(h.owner().find("start_pairing").label, "START PAIRING");
   ASSERT_EQ(fake_.requests().size(), 1u);
   EXPECT_EQ(fake_.requests()[0].target, "/api/fleet/pair/start");
@@ -158,9 +158,9 @@ TEST(RemotePage, RemoveClearsTheConnectionInTheWorkingCopy) {
   ConfigUi s = remote_page(applied);
   OwnerHarness h(s);
   EXPECT_TRUE(h.shows("Last applied remote revision: 12"));
-  h.owner().click("Receive settings from the paired Zevoz Ozediziro");
+  h.owner().click("Receive settings from the paired Kavlon Companion");
   EXPECT_FALSE(s.working_config.remote_management.enabled);
-  h.owner().click("Receive settings from the paired Zevoz Ozediziro");
+  h.owner().click("Receive settings from the paired Kavlon Companion");
   h.owner().click("REMOVE REMOTE CONNECTION");
   const config::RemoteManagementConfig& rm = s.working_config.remote_management;
   EXPECT_FALSE(rm.enabled);

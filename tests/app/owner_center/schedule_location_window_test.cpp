@@ -43,7 +43,7 @@ TEST(OwnerWindow, TefillosAndLocationPages) {
   if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no DISPLAY";
   const PageShot shots[] = {
       {"tefillos", OwnerPageId::tefillos, "Calculated times based on zmanim"},
-      {"location", OwnerPageId::location, "Precise coordinates and timezone"},
+      {"location", OwnerPageId::location, "Precise coordinates"},
   };
   for (const PageShot& shot : shots) {
     for (const auto& [width, height] : {std::pair{1280, 720}, std::pair{1920, 1080}}) shoot(shot, width, height);

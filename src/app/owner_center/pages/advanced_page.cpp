@@ -1,4 +1,7 @@
+#include <algorithm>
+
 #include "app/owner_center/drawing.h"
+#include "app/owner_center/field_issues.h"
 #include "app/owner_center/pages/advanced_sections.h"
 #include "app/owner_center/pages/pages.h"
 
@@ -6,9 +9,15 @@ namespace kavlon::owner {
 
 namespace {
 
+// `fields`: the keys whose problems its title shows, open or closed.
 template <class Body>
-void section(std::string_view title, Body&& body) {
-  if (owner_collapsible(title)) owner_collapsible_body(body);
+void section(std::string_view title, Body&& body, std::initializer_list<std::string_view> fields = {}) {
+  bool open = false;
+  {
+    IssueFrame mark(std::any_of(fields.begin(), fields.end(), [](std::string_view f) { return field_has_issue(f); }));
+    open = owner_collapsible(title);
+  }
+  if (open) owner_collapsible_body(body);
 }
 
 }  // namespace
@@ -20,18 +29,18 @@ void show_advanced_page(ConfigUi& state, TestingInputs& testing) {
   section("Backup & transfer", [&] { show_backup_section(state); });
   gui::space(8);
   section("Testing (not saved)", [&] { show_testing_section(testing, state.testing_status); });
-  section("Location", [&] { show_location_section(state); });
-  section("Zmanim", [&] { show_zmanim_section(c.zmanim); });
-  section("Tefillos (Times)", [&] { show_tefillos_section(c.services); });
-  section("Classes", [&] { show_classes_section(c.classes); });
-  section("UI", [&] { show_look_section(state); });
-  section("Alerts", [&] { show_alerts_section(c.alerts); });
-  section("Experimental", [&] { show_live_stream_section(c.experimental); });
-  section("Content (Panels)", [&] { show_content_section(c.content); });
-  section("Overrides", [&] { show_overrides_section(c.overrides); });
-  section("Datasets (Offline Content)", [&] { show_datasets_section(c.datasets); });
-  section("Weather (NWS)", [&] { show_weather_section(c.weather); });
-  section("Branding", [&] { show_branding_section(state); });
+  section("Location", [&] { show_location_section(state); }, {"location", "timezone"});
+  section("Zmanim", [&] { show_zmanim_section(c.zmanim); }, {"zmanim"});
+  section("Tefillos (Times)", [&] { show_tefillos_section(c.services); }, {"services"});
+  section("Shiurim (Times)", [&] { show_classes_section(c.classes); }, {"classes"});
+  section("UI", [&] { show_look_section(state); }, {"ui"});
+  section("Alerts", [&] { show_alerts_section(c.alerts); }, {"alerts"});
+  section("Experimental", [&] { show_live_stream_section(c.experimental); }, {"experimental"});
+  section("Content (Panels)", [&] { show_content_section(c.content); }, {"content"});
+  section("Overrides", [&] { show_overrides_section(c.overrides); }, {"overrides"});
+  section("Datasets (Offline Content)", [&] { show_datasets_section(c.datasets); }, {"datasets"});
+  section("Weather (NWS)", [&] { show_weather_section(c.weather); }, {"weather"});
+  section("Branding", [&] { show_branding_section(state); }, {"branding"});
   section("Other", [&] { show_other_section(c); });
 }
 

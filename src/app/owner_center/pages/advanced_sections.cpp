@@ -9,8 +9,10 @@
 #include <vector>
 
 #include "app/owner_center/drawing.h"
+#include "app/owner_center/field_issues.h"
 #include "app/owner_center/pages/advanced_sections.h"
 #include "app/owner_center/pages/captions.h"
+#include "app/owner_center/pages/zone_choice.h"
 #include "app/owner_center/schedule_editors.h"
 #include "app/owner_center/zip_lookup.h"
 
@@ -23,7 +25,9 @@ constexpr float kNumberWidth = 200;
 
 void plain_line(std::string_view text) { owner_text(text, {.wrap = true}); }
 
-void text_row(std::string_view caption, std::string_view id, std::string& value) {
+// `field`: the key validation names it by, so its problems show under it.
+void text_row(std::string_view caption, std::string_view id, std::string& value, std::string_view field = {}) {
+  FieldMark mark(field);
   const float width = owner_caption(caption, kFieldWidth);
   InkText ink;
   gui::text_field(id, value, {.width = width});
@@ -32,7 +36,8 @@ void text_row(std::string_view caption, std::string_view id, std::string& value)
 // A captioned number; `range` none: the whole range of the key's type.
 template <class T>
 void number_row(std::string_view caption, std::string_view id, T& value, std::optional<gui::Range<T>> range,
-                float speed, int decimals = 0) {
+                float speed, int decimals = 0, std::string_view field = {}) {
+  FieldMark mark(field);
   const float width = owner_caption(caption, kNumberWidth);
   InkText ink;
   gui::drag_number<T>(id, value, range, speed, {.decimals = decimals, .width = width});
@@ -79,26 +84,37 @@ void show_location_section(ConfigUi& state) {
   if (state.zip_status) plain_line(*state.zip_status);
   gui::space(6);
   text_row("Name:", "##location_name", loc.name);
-  number_row<double>("Latitude:", "##latitude", loc.latitude, gui::Range<double>{-90, 90}, 0.0001f, 4);
-  number_row<double>("Longitude:", "##longitude", loc.longitude, gui::Range<double>{-180, 180}, 0.0001f, 4);
-  number_row<double>("Elevation (m):", "##elevation", loc.elevation_meters, gui::Range<double>{-500, 9000}, 1, 1);
+  number_row<double>("Latitude:", "##latitude", loc.latitude, control_range(config::limits::latitude), 0.0001f, 4,
+                     "location.latitude");
+  number_row<double>("Longitude:", "##longitude", loc.longitude, control_range(config::limits::longitude), 0.0001f, 4,
+                     "location.longitude");
+  number_row<double>("Elevation (m):", "##elevation", loc.elevation_meters,
+                     control_range(config::limits::elevation_meters), 1, 1, "location.elevation_meters");
   gui::space(6);
-  text_row("Timezone (IANA):", "##timezone", state.timezone_input);
+  owner_text("Timezone (IANA):");
+  draw_zone_choice(state);
   gui::check_box("Use Israel rules", loc.israel);
 }
 
 void show_zmanim_section(config::ZmanimConfig& z) {
   using I = std::int64_t;
-  number_row<I>("Alos (minutes before sunrise):", "##alos", z.alos_minutes_before_sunrise, std::nullopt, 0.25f);
+  number_row<I>("Alos (minutes before sunrise):", "##alos", z.alos_minutes_before_sunrise, std::nullopt, 0.25f, 0,
+                "zmanim.alos_minutes_before_sunrise");
   number_row<I>("Tefillin (minutes before sunrise):", "##tefillin", z.tefillin_minutes_before_sunrise, std::nullopt,
-                0.25f);
-  number_row<I>("Tzeis (minutes after sunset):", "##tzeis", z.tzeis_minutes_after_sunset, std::nullopt, 0.25f);
+                0.25f, 0, "zmanim.tefillin_minutes_before_sunrise");
+  number_row<I>("Tzeis (minutes after sunset):", "##tzeis", z.tzeis_minutes_after_sunset, std::nullopt, 0.25f, 0,
+                "zmanim.tzeis_minutes_after_sunset");
   number_row<I>("Motzaei Shabbos (minutes after sunset):", "##motzaei_shabbos", z.motzaei_shabbat_minutes_after_sunset,
-                std::nullopt, 0.25f);
+                std::nullopt, 0.25f, 0, "zmanim.motzaei_shabbat_minutes_after_sunset");
+  // Candle lighting is not edited here, but its problem is still named.
+  FieldMark candles("zmanim.candle_lighting_minutes_before_sunset");
 }
 
 void show_tefillos_section(config::ServicesConfig& services) {
   plain_line("Use 24h format HH:MM (example: 07:45, 17:50).");
+  for (std::string_view field : {"services", "services.shacharis", "services.mincha", "services.maariv", "services.rules"}) {
+    FieldMark problems(field);
+  }
   {
     gui::IdScope id("svc_shacharis");
     edit_time_list("Shacharis", services.shacharis);
@@ -117,6 +133,7 @@ void show_tefillos_section(config::ServicesConfig& services) {
 
 void show_classes_section(config::ClassesConfig& classes) {
   plain_line("Use 24h format HH:MM. Labels are currently Hebrew-only.");
+  { FieldMark problems("classes.items"); }
   gui::IdScope editor("classes_editor");
   std::optional<std::size_t> remove;
   for (std::size_t i = 0; i < classes.items.size(); ++i) {
@@ -139,16 +156,17 @@ void show_classes_section(config::ClassesConfig& classes) {
   if (remove && *remove < classes.items.size()) {
     classes.items.erase(classes.items.begin() + static_cast<std::ptrdiff_t>(*remove));
   }
-  if (owner_button("Add class")) classes.items.push_back({"00:00", "שיעור"});
+  if (owner_button("Add shiur")) classes.items.push_back({"00:00", "שיעור"});
 }
 
 void show_alerts_section(config::AlertsConfig& a) {
   gui::check_box("Sof Zman Krias Shema alert", a.sof_zman_ksh_enabled);
-  number_row<std::uint64_t>("Lead seconds:", "##lead_seconds", a.sof_zman_ksh_lead_seconds, std::nullopt, 0.25f);
-  number_row<float>("Flash Hz:", "##flash_hz", a.sof_zman_ksh_flash_hz, std::nullopt, 1, 2);
+  number_row<std::uint64_t>("Lead seconds:", "##lead_seconds", a.sof_zman_ksh_lead_seconds, std::nullopt, 0.25f, 0,
+                            "alerts.sof_zman_ksh_lead_seconds");
+  number_row<float>("Flash Hz:", "##flash_hz", a.sof_zman_ksh_flash_hz, std::nullopt, 1, 2, "alerts.sof_zman_ksh_flash_hz");
   gui::check_box("Sound enabled", a.sof_zman_ksh_sound_enabled);
   number_row<std::uint64_t>("Sound seconds:", "##sound_seconds", a.sof_zman_ksh_sound_seconds,
-                            gui::Range<std::uint64_t>{0, 120}, 0.25f);
+                            gui::Range<std::uint64_t>{0, config::limits::alert_max_sound_seconds}, 0.25f);
   plain_line("Note: browsers may require a tap/click before sound can play.");
 }
 
@@ -197,26 +215,26 @@ void show_content_section(config::ContentConfig& c) {
 
 void show_overrides_section(config::OverridesConfig& o) {
   gui::check_box("Enable per-day overrides (dir/YYYY-MM-DD.toml)", o.enabled);
-  text_row("Overrides dir:", "##overrides_dir", o.dir);
+  text_row("Overrides dir:", "##overrides_dir", o.dir, "overrides.dir");
 }
 
 void show_datasets_section(config::DatasetsConfig& d) {
   plain_line("Use this to deploy content locally (no runtime scraping).");
   gui::check_box("Enable Hayom Yom dataset (dir/YYYY-MM-DD.toml)", d.hayom_yom_enabled);
-  text_row("Hayom Yom dir:", "##hayom_yom_dir", d.hayom_yom_dir);
+  text_row("Hayom Yom dir:", "##hayom_yom_dir", d.hayom_yom_dir, "datasets.hayom_yom_dir");
   plain_line("Each file may include: hayom_yom_he = \"...\" and/or hayom_yom_en = \"...\".");
   gui::space(6);
   gui::check_box("Enable raw day HTML cache (dir/YYYY-MM-DD.html) for rich formatting", d.day_raw_enabled);
-  text_row("Raw day HTML dir:", "##day_raw_dir", d.day_raw_dir);
+  text_row("Raw day HTML dir:", "##day_raw_dir", d.day_raw_dir, "datasets.day_raw_dir");
 }
 
 void show_weather_section(config::WeatherConfig& w) {
   gui::check_box("Enable weather ticker", w.enabled);
   number_row<std::uint64_t>("Refresh (minutes):", "##refresh_minutes", w.refresh_minutes,
-                            gui::Range<std::uint64_t>{1, 240}, 0.25f);
-  text_row("User-Agent:", "##user_agent", w.user_agent);
+                            gui::Range<std::uint64_t>{config::limits::weather_min_refresh_minutes, 240}, 0.25f);
+  text_row("User-Agent:", "##user_agent", w.user_agent, "weather.user_agent");
   plain_line("Tip: NWS may reject generic User-Agent strings. Include an email or phone number.");
-  number_row<std::uint64_t>("Forecast periods:", "##max_periods", w.max_periods, gui::Range<std::uint64_t>{2, 20}, 0.25f);
+  number_row<std::uint64_t>("Forecast periods:", "##max_periods", w.max_periods, gui::Range<std::uint64_t>{config::limits::weather_max_periods.min, 20}, 0.25f);
 }
 
 void show_other_section(config::AppConfig& c) {

@@ -30,7 +30,7 @@ void show_other_section(config::AppConfig& c);
 // Experimental: the live stream; the preset always follows the address while it is drawn.
 void show_live_stream_section(config::ExperimentalConfig& experimental);
 
-// UI and Branding (look_sections.cpp); their Browse… buttons use the file picker of `state`.
+// UI and Branding (look_sections.cpp); their Choose buttons use the file picker of `state`.
 void show_look_section(ConfigUi& state);
 void show_branding_section(ConfigUi& state);
 

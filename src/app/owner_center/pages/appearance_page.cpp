@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/owner_center/drawing.h"
+#include "app/owner_center/field_issues.h"
 #include "app/owner_center/pages/look_names.h"
 #include "app/owner_center/pages/pages.h"
 
@@ -33,8 +34,8 @@ constexpr std::array<SchemeButton, 6> kSchemes{{
 
 constexpr std::array<std::string_view, 2> kLanguages = {"Hebrew", "English"};
 
-// This page's scroll speeds; the Advanced page allows up to 3.0.
-constexpr gui::Range<float> kScrollSpeeds{0.1f, 2.0f};
+// This page offers the slower part of the scroll speeds; the Advanced page all of them.
+constexpr gui::Range<float> kScrollSpeeds{config::limits::scroll_speed_multiplier.min, 2.0f};
 
 struct ImageRow {
   std::string_view title;
@@ -84,6 +85,7 @@ void draw_text_settings(config::UiConfig& ui) {
     gui::vertical_separator();
     gui::same_line();
   }
+  FieldMark mark("ui.scroll_speed_multiplier");
   gui::Group group;
   owner_text("Scroll speed", {.beside_controls = true});
   gui::same_line();

@@ -4,8 +4,10 @@
 #include <string>
 
 #include "app/owner_center/drawing.h"
+#include "app/owner_center/field_issues.h"
 #include "app/owner_center/pages/asset_list.h"
 #include "app/owner_center/pages/captions.h"
+#include "app/owner_center/pages/donation_methods.h"
 #include "app/owner_center/pages/pages.h"
 #include "app/owner_center/qr_import.h"
 #include "base/white_space.h"
@@ -21,20 +23,11 @@ constexpr gui::Color kLinkOk = gui::rgb(0x86D696);
 constexpr gui::Color kLinkRefused = gui::rgb(0xD4584C);
 constexpr gui::Color kSameCard = gui::rgb(0xFFFF00);
 
-// How the page shows one payment method.
-struct MethodLook {
-  PaymentMethod method;
-  std::string_view label;
-  std::string_view recipient_hint;
-  std::string_view link_label;
-  std::string_view link_hint;
-  std::string_view link_note;
-  std::string_view image_header;
-  std::string_view import_name;  // names the method in the import's messages
-  bool image_first;              // the provider's own QR picture is the usual way
-};
-
 constexpr std::string_view kUseImage = "Use a QR image instead of a payment URL";
+
+// An example in the empty field, never a value of its own.
+constexpr std::string_view kZelleHint = "Enrolled phone number or email, e.g. (718) 555-0170";
+static_assert(kZelleHint.ends_with(config::services::zelle_label_example));
 
 // In the order of the page.
 constexpr std::array<MethodLook, 5> kMethods{{
@@ -45,11 +38,17 @@ constexpr std::array<MethodLook, 5> kMethods{{
      "Paste the exact profile/share link copied from Venmo", kUseImage, "Venmo", false},
     {PaymentMethod::PayPal, "PayPal", "paypal.me name or recipient name", "Payment URL:", "https://...",
      "Example: https://paypal.me/YourName", kUseImage, "PayPal", false},
-    {PaymentMethod::Zelle, "Zelle", "Enrolled phone number or email", "Payment URL:", "https://...",
+    {PaymentMethod::Zelle, "Zelle", kZelleHint, "Payment URL:", "https://...",
      "Only paste a share URL exported by your bank", "Import official QR image", "Zelle", true},
     {PaymentMethod::Custom, "Other payment link", "Name shown below the QR code", "Payment URL:", "https://...",
      "Paste any trusted HTTPS donation or payment URL", kUseImage, "payment", false},
 }};
+
+}  // namespace
+
+std::span<const MethodLook> donation_methods() { return kMethods; }
+
+namespace {
 
 // In the order of config::PaymentReplacePanel.
 constexpr std::array<std::string_view, 6> kReplaceLabels = {
@@ -103,7 +102,13 @@ bool draw_account(const MethodLook& m, config::PaymentAccountConfig& account) {
   gui::Panel frame({.border = kOwnerPalette.rule,
                     .margins = gui::Margins::all(6),
                     .min_width = std::max(gui::available().x - 2, 120.0f)});
-  gui::check_box("Use " + std::string(m.label), account.enabled);
+  const std::string field = "payments." + std::string(config::payment_method_slug(m.method));
+  {
+    // A method switched off keeps its link, which may still be refused: say so under its box.
+    std::optional<FieldMark> mark;
+    if (!account.enabled) mark.emplace(field);
+    gui::check_box("Use " + std::string(m.label), account.enabled);
+  }
   if (!account.enabled) return false;
   {
     const float width = owner_caption("Label shown on board:", 300);
@@ -111,6 +116,7 @@ bool draw_account(const MethodLook& m, config::PaymentAccountConfig& account) {
     gui::text_field("##account_label", account.account_label, {.hint = m.recipient_hint, .width = width});
   }
   {
+    FieldMark mark(field);
     const float width = owner_caption(m.link_label, 430);
     InkText ink;
     gui::text_field("##payment_url", account.payment_url, {.hint = m.link_hint, .width = width});
@@ -149,16 +155,18 @@ void draw_tracking(config::PaymentsConfig& p) {
         std::string& value;
         float width;
         std::string_view hint;
+        std::string_view field;
       };
-      const Row rows[] = {{"Gateway URL:", p.gateway_base_url, 390, origin},
-                          {"Board ID:", p.board_id, 220, "main"},
-                          {"Campaign ID:", p.campaign_id, 220, "general"}};
+      const Row rows[] = {{"Gateway URL:", p.gateway_base_url, 390, origin, "payments.gateway_base_url"},
+                          {"Board ID:", p.board_id, 220, "main", "payments.board_id"},
+                          {"Campaign ID:", p.campaign_id, 220, "general", "payments.campaign_id"}};
       for (const Row& r : rows) {
         gui::IdScope id(r.label);
         gui::table_next_row();
         gui::table_next_column();
         owner_text(r.label, {.beside_controls = true});
         gui::table_next_column();
+        FieldMark mark(r.field);
         InkText ink;
         gui::text_field("##value", r.value, {.hint = r.hint, .width = r.width});
       }
@@ -171,9 +179,10 @@ void draw_tracking(config::PaymentsConfig& p) {
 
 void draw_rotation(config::PaymentsConfig& p) {
   {
+    FieldMark mark("payments.rotation_seconds");
     const float width = owner_caption("Show each enabled method for", 180);
     InkText ink;
-    gui::drag_number<std::uint64_t>("##rotation_seconds", p.rotation_seconds, gui::Range<std::uint64_t>{1, 300}, 0.25f,
+    gui::drag_number<std::uint64_t>("##rotation_seconds", p.rotation_seconds, control_range(config::limits::rotation_seconds), 0.25f,
                                     {.suffix = " seconds", .width = width});
   }
   owner_text("Recommended: 10 seconds per method.", {.size = kSmallText});
@@ -187,7 +196,10 @@ void show_donations_page(ConfigUi& state) {
                      "Paste a payment link and Kavlon creates the QR code. No separate QR generator is needed.");
   owner_section_frame("1. Turn on the donation card", [&] { draw_turn_on(c); });
   owner_section_frame("2. Add payment methods", [&] {
-    owner_text("Enable only the methods you want to rotate on screen.", {.wrap = true});
+    {
+      FieldMark mark("payments");
+      owner_text("Enable only the methods you want to rotate on screen.", {.wrap = true});
+    }
     gui::space(6);
     for (const MethodLook& m : kMethods) {
       bool choose = false;

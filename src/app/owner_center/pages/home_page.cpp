@@ -28,11 +28,11 @@ void draw_summary(const config::AppConfig& c) {
 void show_home_page(ConfigUi& state) {
   const config::AppConfig& c = state.working_config;
   owner_page_heading("What would you like to update?",
-                     "Choose a common task. Changes are not displayed until you select Save changes.");
+                     "Choose a common task. Changes are not displayed until you select Save & Apply.");
 
   owner_section_frame("Routine updates", [&] {
     if (owner_action_card("Tefillah times", compute_tefillah_counts(c))) go_to(state, OwnerPageId::tefillos);
-    if (owner_action_card("Shiurim", std::to_string(c.classes.items.size()) + " scheduled classes")) {
+    if (owner_action_card("Shiurim", std::to_string(c.classes.items.size()) + " scheduled shiurim")) {
       go_to(state, OwnerPageId::shiurim);
     }
     if (owner_action_card("Weekly names & notices", "Update yahrzeits, announcements, and ticker text")) {

@@ -1,6 +1,7 @@
 #include <array>
 
 #include "app/owner_center/drawing.h"
+#include "app/owner_center/field_issues.h"
 #include "app/owner_center/pages/advanced_sections.h"
 #include "app/owner_center/pages/captions.h"
 
@@ -83,6 +84,7 @@ void show_live_stream_section(config::ExperimentalConfig& e) {
   gui::check_box("Embed a live stream in a panel", e.web_embed_enabled);
   draw_preset(e);
   {
+    FieldMark mark("experimental.web_embed_url");
     const float width = owner_caption("Embed URL:", 780);
     InkText ink;
     if (gui::text_field("##web_embed_url", e.web_embed_url, {.width = width})) {

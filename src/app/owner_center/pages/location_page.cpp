@@ -1,7 +1,11 @@
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "app/owner_center/drawing.h"
+#include "app/owner_center/field_issues.h"
 #include "app/owner_center/pages/pages.h"
+#include "app/owner_center/pages/zone_choice.h"
 #include "app/owner_center/zip_lookup.h"
 
 namespace kavlon::owner {
@@ -33,6 +37,12 @@ void draw_find_location(ConfigUi& state) {
   gui::check_box("Use Israel calendar rules", location.israel);
 }
 
+void draw_time_zone(ConfigUi& state) {
+  owner_text("The clock and every zman follow this zone. Leave it empty to use this computer's zone.",
+             {.size = kSmallText, .wrap = true});
+  draw_zone_choice(state);
+}
+
 void draw_weather(config::WeatherConfig& weather) {
   gui::check_box("Show weather in the ticker", weather.enabled);
   if (!weather.enabled) return;
@@ -50,7 +60,7 @@ void draw_weather(config::WeatherConfig& weather) {
     gui::Group periods;
     owner_text("Forecast length", {.beside_controls = true});
     gui::same_line();
-    gui::drag_number<std::uint64_t>("##max_periods", weather.max_periods, gui::Range<std::uint64_t>{2, 20}, 0.25f,
+    gui::drag_number<std::uint64_t>("##max_periods", weather.max_periods, gui::Range<std::uint64_t>{config::limits::weather_max_periods.min, 20}, 0.25f,
                                     {.suffix = " periods", .width = width});
   }
   if (weather.user_agent.find("set contact") != std::string::npos) {
@@ -69,16 +79,25 @@ void draw_precise(ConfigUi& state) {
     owner_text(label, {.beside_controls = true});
     gui::table_next_column();
   };
-  InkText ink;
-  row("Latitude");
-  gui::drag_number<double>("##latitude", location.latitude, std::nullopt, 0.0001f, {.decimals = 4, .width = 220});
-  row("Longitude");
-  gui::drag_number<double>("##longitude", location.longitude, std::nullopt, 0.0001f, {.decimals = 4, .width = 220});
-  row("Elevation (meters)");
-  gui::drag_number<double>("##elevation", location.elevation_meters, std::nullopt, 1.0f,
-                           {.decimals = 1, .width = 220});
-  row("Timezone");
-  gui::text_field("##timezone", state.timezone_input, {.width = 320});
+  struct Coordinate {
+    std::string_view label;
+    std::string_view id;
+    std::string_view field;
+    double& value;
+    float speed;
+    int decimals;
+  };
+  const Coordinate rows[] = {
+      {"Latitude", "##latitude", "location.latitude", location.latitude, 0.0001f, 4},
+      {"Longitude", "##longitude", "location.longitude", location.longitude, 0.0001f, 4},
+      {"Elevation (meters)", "##elevation", "location.elevation_meters", location.elevation_meters, 1.0f, 1},
+  };
+  for (const Coordinate& r : rows) {
+    row(r.label);
+    FieldMark mark(r.field);
+    InkText ink;
+    gui::drag_number<double>(r.id, r.value, std::nullopt, r.speed, {.decimals = r.decimals, .width = 220});
+  }
 }
 
 }  // namespace
@@ -87,13 +106,16 @@ void show_location_page(ConfigUi& state) {
   owner_page_heading("Location and weather",
                      "A correct location controls zmanim, candle lighting, Shabbos ending, and the forecast.");
   owner_section_frame("Find your location", [&] { draw_find_location(state); });
+  owner_section_frame("Time zone", [&] { draw_time_zone(state); });
   owner_section_frame("Weather", [&] { draw_weather(state.working_config.weather); });
+  // Unfolded after a failed lookup: the coordinates are then the way to the place.
+  const bool unfold = std::exchange(state.unfold_coordinates, false);
   bool open = false;
   {
-    InkText ink;  // on the header's gold
-    open = gui::section("Precise coordinates and timezone");
+    IssueFrame mark(field_has_issue("location"));
+    open = owner_collapsible("Precise coordinates", false, unfold);
   }
-  if (open) draw_precise(state);
+  if (open) owner_collapsible_body([&] { draw_precise(state); });
 }
 
 }  // namespace kavlon::owner

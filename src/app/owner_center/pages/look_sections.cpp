@@ -1,6 +1,7 @@
 #include <array>
 
 #include "app/owner_center/drawing.h"
+#include "app/owner_center/field_issues.h"
 #include "app/owner_center/pages/advanced_sections.h"
 #include "app/owner_center/pages/asset_list.h"
 #include "app/owner_center/pages/captions.h"
@@ -40,11 +41,11 @@ void draw_font_file(ConfigUi& state, config::FontConfig& font) {
     InkText ink;
     gui::text_field("##font_custom_path", font.custom_path, {.width = width});
   }
-  gui::same_line_if_fits(gui::button_width("Browse…"));
-  if (owner_button("Browse…")) pick_file_with_filter(state, "advanced_font", "Font", {"ttf", "otf"});
+  gui::same_line_if_fits(gui::button_width("Choose font"));
+  if (owner_button("Choose font")) pick_file_with_filter(state, "advanced_font", "Font", {"ttf", "otf"});
 }
 
-// A picture's field with Browse… and Clear; an emptied field stores no key.
+// A picture's field with Choose image and Clear; an emptied field stores no key.
 void draw_image_row(ConfigUi& state, std::string_view caption, std::string_view id, std::optional<std::string>& value) {
   gui::IdScope scope(id);
   const std::string pick_id = "advanced_" + std::string(id);
@@ -55,8 +56,8 @@ void draw_image_row(ConfigUi& state, std::string_view caption, std::string_view 
     InkText ink;
     if (gui::text_field("##path", text, {.width = width})) value = std::move(text);
   }
-  gui::same_line_if_fits(gui::button_width("Browse…"));
-  if (owner_button("Browse…")) pick_file_with_filter(state, pick_id, "Image", {"png", "jpg", "jpeg"});
+  gui::same_line_if_fits(gui::button_width("Choose image"));
+  if (owner_button("Choose image")) pick_file_with_filter(state, pick_id, "Image", {"png", "jpg", "jpeg"});
   gui::same_line_if_fits(gui::button_width("Clear"));
   if (owner_button("Clear")) value.reset();
   if (value && value->empty()) value.reset();
@@ -92,10 +93,11 @@ void show_look_section(ConfigUi& state) {
   }
   gui::space(6);
   {
-    // Wider than the Appearance page's range: this page keeps its own.
+    // The whole of the field's range, wider than the Appearance page's.
+    FieldMark mark("ui.scroll_speed_multiplier");
     const float width = owner_caption("Scroll speed:", 160);
     InkText ink;
-    gui::drag_number<float>("##scroll_speed", ui.scroll_speed_multiplier, gui::Range<float>{0.1f, 3.0f}, 0.05f,
+    gui::drag_number<float>("##scroll_speed", ui.scroll_speed_multiplier, control_range(config::limits::scroll_speed_multiplier), 0.05f,
                             {.decimals = 2, .width = width});
   }
   gui::same_line_if_fits(280);

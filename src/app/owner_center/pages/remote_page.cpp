@@ -2,6 +2,7 @@
 #include <string>
 
 #include "app/owner_center/drawing.h"
+#include "app/owner_center/field_issues.h"
 #include "app/owner_center/pages/pages.h"
 #include "base/white_space.h"
 #include "remote/endpoints.h"
@@ -28,13 +29,20 @@ void draw_this_display(config::RemoteManagementConfig& remote) {
   InkText ink;
   row_label("Display name:");
   gui::text_field("##display_name", remote.display_name, {.width = 280});
-  row_label("Companion service:");
-  gui::text_field("##service_url", remote.service_url, {.width = 360});
-  row_label("Check for changes every");
-  gui::drag_number<std::uint64_t>("##poll_seconds", remote.poll_seconds, gui::Range<std::uint64_t>{15, 3600}, 0.25f,
-                                  {.width = 120});
-  gui::same_line();
-  owner_text("seconds", {.beside_controls = true});
+  {
+    FieldMark mark("remote_management.service_url");
+    row_label("Companion service:");
+    gui::text_field("##service_url", remote.service_url, {.width = 360});
+  }
+  {
+    FieldMark mark("remote_management.poll_seconds");
+    row_label("Check for changes every");
+    gui::drag_number<std::uint64_t>("##poll_seconds", remote.poll_seconds, control_range(config::limits::poll_seconds),
+                                    0.25f, {.width = 120});
+    gui::same_line();
+    owner_text("seconds", {.beside_controls = true});
+  }
+  FieldMark mark("remote_management.protocol_version");
   row_label("Remote protocol:");
   int protocol = remote.protocol_version >= 2 ? 0 : 1;
   if (owner_combo("##protocol_version", protocol, kProtocols, 360)) {
@@ -48,7 +56,7 @@ void draw_pairing(ConfigUi& state) {
     owner_text("This display has remote-management credentials.", {.color = P.success, .wrap = true});
     owner_text("Board ID: " + remote.board_id, {.wrap = true});
   } else {
-    owner_text("No Zevoz Ozediziro is paired with this display.", {.wrap = true});
+    owner_text("No Kavlon Companion is paired with this display.", {.wrap = true});
   }
   gui::space(8);
   owner_text("Starting pairing replaces any previous owner connection. The code is valid for ten minutes.",
@@ -66,12 +74,12 @@ void draw_pairing(ConfigUi& state) {
     owner_text(*state.pairing_status, {.size = 20, .color = P.gold, .emphasised = true, .wrap = true});
   }
   gui::space(8);
-  owner_text("Zevoz Ozediziro: " + std::string(remote::without_trailing_slashes(remote.service_url)) + "/companion/", {.wrap = true});
+  owner_text("Kavlon Companion: " + std::string(remote::without_trailing_slashes(remote.service_url)) + "/companion/", {.wrap = true});
 }
 
 void draw_connection(ConfigUi& state) {
   config::RemoteManagementConfig& remote = state.working_config.remote_management;
-  gui::check_box("Receive settings from the paired Zevoz Ozediziro", remote.enabled);
+  gui::check_box("Receive settings from the paired Kavlon Companion", remote.enabled);
   owner_text("Last applied remote revision: " + std::to_string(remote.applied_revision));
   if (owner_button("REMOVE REMOTE CONNECTION", {.kind = ButtonKind::secondary, .min_size = {0, 40}})) {
     remote.enabled = false;
@@ -86,7 +94,7 @@ void draw_connection(ConfigUi& state) {
 
 void show_remote_page(ConfigUi& state) {
   owner_page_heading("Remote management",
-                     "Pair this display with the Zevoz Ozediziro to update it securely from a phone, tablet, or "
+                     "Pair this display with the Kavlon Companion to update it securely from a phone, tablet, or "
                      "computer.");
   owner_section_frame("This display", [&] { draw_this_display(state.working_config.remote_management); });
   owner_section_frame("Pair an owner device", [&] { draw_pairing(state); });

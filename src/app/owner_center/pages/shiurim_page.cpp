@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "app/owner_center/drawing.h"
+#include "app/owner_center/field_issues.h"
 #include "app/owner_center/pages/pages.h"
 #include "app/owner_center/schedule_editors.h"
 
@@ -51,7 +52,8 @@ void draw_class(config::ClassItem& item, std::size_t index, std::size_t count, P
 
 void show_shiurim_page(ConfigUi& state) {
   std::vector<config::ClassItem>& items = state.working_config.classes.items;
-  owner_page_heading("Shiurim", "Add the recurring classes shown in the Shiurim panel and arrange them in display order.");
+  owner_page_heading("Shiurim", "Add the recurring shiurim shown in the Shiurim panel and arrange them in display order.");
+  { FieldMark times("classes.items"); }  // each refused time, named
   PendingChange change;
   for (std::size_t i = 0; i < items.size(); ++i) {
     gui::IdScope group("owner_shiur");

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/owner_center/drawing.h"
+#include "app/owner_center/field_issues.h"
 #include "app/owner_center/pages/pages.h"
 #include "app/owner_center/schedule_editors.h"
 
@@ -17,12 +18,13 @@ struct TimeSection {
   std::vector<std::string> config::ServicesConfig::*times;
   std::string_view id;
   std::string_view added;  // the time a new row starts with
+  std::string_view field;  // its key, as validation names it
 };
 
 constexpr std::array<TimeSection, 3> kSections{{
-    {"Shacharis", "Morning services", &config::ServicesConfig::shacharis, "owner_shacharis", "08:00"},
-    {"Mincha", "Afternoon services", &config::ServicesConfig::mincha, "owner_mincha", "17:00"},
-    {"Maariv", "Evening services", &config::ServicesConfig::maariv, "owner_maariv", "18:00"},
+    {"Shacharis", "Morning services", &config::ServicesConfig::shacharis, "owner_shacharis", "08:00", "services.shacharis"},
+    {"Mincha", "Afternoon services", &config::ServicesConfig::mincha, "owner_mincha", "17:00", "services.mincha"},
+    {"Maariv", "Evening services", &config::ServicesConfig::maariv, "owner_maariv", "18:00", "services.maariv"},
 }};
 
 // One card's rows, each "Service {n}", its clock and Remove; a removal waits until every row is
@@ -44,6 +46,7 @@ void draw_times(const TimeSection& section, std::vector<std::string>& times) {
   }
   if (removed) times.erase(times.begin() + static_cast<std::ptrdiff_t>(*removed));
   if (owner_button("+ Add " + std::string(section.title) + " time")) times.emplace_back(section.added);
+  FieldMark problems(section.field);  // each refused time, named
 }
 
 }  // namespace
@@ -52,17 +55,20 @@ void show_tefillos_page(ConfigUi& state) {
   config::ServicesConfig& services = state.working_config.services;
   owner_page_heading("Tefillah schedule",
                      "Enter times as they appear on a clock. Automatic zman-based times can be configured below.");
+  { FieldMark none("services"); }  // no time and no rule at all
   for (const TimeSection& section : kSections) {
     owner_section_frame(section.title, [&] { draw_times(section, services.*section.times); });
   }
   bool open = false;
   {
-    InkText ink;  // on the header's gold
-    open = gui::section("Calculated times based on zmanim");
+    FieldMark rules("services.rules");  // named under the title even while it is closed
+    open = owner_collapsible("Calculated times based on zmanim");
   }
   if (open) {
-    gui::label("Use these rules only when a service should move automatically with sunrise or sunset.", {.wrap = true});
-    edit_service_rules(services.rules);
+    owner_collapsible_body([&] {
+      owner_text("Use these rules only when a service should move automatically with sunrise or sunset.", {.wrap = true});
+      edit_service_rules(services.rules);
+    });
   }
 }
 
