@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
 #include <utility>
 
 #include "app/kavlon_app.h"
@@ -84,6 +85,12 @@ TEST(FirstSetup, OnAUtcComputerTheSetupWaitsForAZoneThatFitsThePlace) {
   for (int i = 0; i < 3; ++i) owner.click("NEXT");
   ASSERT_TRUE(owner.find("FINISH & START DISPLAY").enabled);
   owner.click("FINISH & START DISPLAY");
+  // The file is written on a worker and taken on in the frame its outcome arrives.
+  for (int i = 0; i < 5000 && board.app->config_file_busy(); ++i) {
+    std::this_thread::sleep_for(milliseconds(1));
+    owner.step();
+  }
+  owner.step();
   EXPECT_FALSE(board.app->owner_center_open());
   EXPECT_EQ(board.app->config().timezone, "America/New_York");
   ASSERT_TRUE(fs::exists(path));

@@ -218,6 +218,7 @@ TEST(LocationPage, AZoneThatDoesNotFitThePlaceIsNamedAtItsFieldButSaves) {
   EXPECT_EQ(s.page, static_cast<int>(OwnerPageId::location));
 
   s.timezone_input = "America/New_York";
+  s.note_edit();
   h.owner().step(2);
   EXPECT_EQ(h.owner().find("Location").label, "Location");
   EXPECT_EQ(h.owner().find_if_any("warning_count"), nullptr);
