@@ -231,8 +231,11 @@ void KavlonApp::take_on(config::AppConfig config, const ConfigSource& source) {
 
 void KavlonApp::warn_about_applied_config() {
   // The one place for warnings about the configuration in use: logged at start-up and after each
-  // configuration taken on (a reload, a save, a received one). None yet beyond validation's,
-  // which the data provider logs.
+  // configuration taken on (a reload, a save, a received one). Validation's errors the data
+  // provider logs; these are what loads yet shows wrong times (a zone far from the place).
+  for (const std::string& warning : config_.validation_warnings()) {
+    log::warn(kModule, "configuration warning: " + warning);
+  }
 }
 
 void KavlonApp::end_frame() { images_.poll(); }
@@ -268,7 +271,9 @@ void KavlonApp::refresh_display_data(data::UtcInstant effective) {
   display_data_ = provider_->get(effective, config_.ticker_text);
   data_second_ = second;
   if (display_data_->effective_date != previous_date) {
-    log::debug(kModule, "effective date changed", {{"date", display_data_->gregorian_date}});
+    // With the day's sunrise: what the zone and the place make of the day shows in the log.
+    const data::TimeLabel* sunrise = data::find_row(display_data_->zmanim, data::RowKind::sunrise);
+    log::debug(kModule, "effective date changed", {{"date", display_data_->gregorian_date}, {"sunrise", sunrise ? sunrise->time : std::string("none")}});
   }
 }
 

@@ -11,6 +11,7 @@
 #include "data/config_provider.h"
 #include "gui/driver.h"
 #include "gui/headless.h"
+#include "support/log_capture.h"
 #include "support/scoped_env.h"
 #include "support/temp_folder.h"
 
@@ -101,6 +102,38 @@ TEST(FirstSetup, OnAUtcComputerTheSetupWaitsForAZoneThatFitsThePlace) {
   // New York's sunrise on 17 December is at 7:16 EST; in UTC it would be 12:16.
   EXPECT_GT(*sunrise, hours(7) + minutes(10));
   EXPECT_LT(*sunrise, hours(7) + minutes(22));
+}
+
+// The misfit does not stop the board, but it is said at start-up and after each configuration
+// taken on, here a reload of the file.
+TEST(FirstSetup, AZoneThatDoesNotFitIsLoggedAtStartUpAndAfterAReload) {
+  constexpr const char* kWarning =
+      "WARN configuration warning: The time zone UTC does not fit the location 40.7128, -74.006: times would be "
+      "wrong.";
+  const auto count = [&](const std::string& log) {
+    std::size_t n = 0;
+    for (auto at = log.find(kWarning); at != std::string::npos; at = log.find(kWarning, at + 1)) ++n;
+    return n;
+  };
+  test::TempFolder dir;
+  const fs::path path = dir / "config.toml";
+  test::write_file(path, "onboarding_completed = true\ntimezone = \"UTC\"\nticker_text = \"one\"\n");
+  auto loaded = config::AppConfig::load_or_default(path);
+  ASSERT_TRUE(loaded.ok()) << loaded.error();
+  test::LogCapture log;
+  std::optional<BoardWithItsEngine> board;
+  board.emplace(*loaded, path);
+  board->driver->step(2);
+
+  test::write_file(path, "onboarding_completed = true\ntimezone = \"UTC\"\nticker_text = \"two\"\n");
+  fs::last_write_time(path, fs::last_write_time(path) + seconds(5));
+  for (int i = 0; i < 500 && board->app->config().ticker_text != "two"; ++i) {
+    board->driver->step();
+    std::this_thread::sleep_for(milliseconds(5));
+  }
+  EXPECT_EQ(board->app->config().ticker_text, "two");
+  board.reset();
+  EXPECT_EQ(count(log.text()), 2u) << log.text();
 }
 
 }  // namespace
