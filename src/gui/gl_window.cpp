@@ -25,8 +25,6 @@ namespace kavlon::gui {
 namespace {
 
 constexpr std::string_view kModule = "kavlon::gui";
-// A whole-frame paint this often repairs anything the damage comparison could have missed.
-constexpr std::chrono::seconds kFullPaintEvery{5};
 
 bool env_on(const char* name) {
   const char* v = std::getenv(name);
@@ -354,12 +352,9 @@ void GlWindow::end_frame(bool present) {
   make_current();
   ctx_->end_frame();
   ImDrawData* frame = ImGui::GetDrawData();
-  const auto now = std::chrono::steady_clock::now();
-  const bool full = full_redraw_ || now - last_full_ >= kFullPaintEvery;
   Damage damage;
-  if (frame != nullptr) damage = presenter_->draw(*frame, drawable_w_, drawable_h_, ctx_->damage_marks(), full);
+  if (frame != nullptr) damage = presenter_->draw(*frame, drawable_w_, drawable_h_, ctx_->damage_marks(), full_redraw_);
   ctx_->damage_marks().clear();
-  if (damage.full) last_full_ = now;
   ++stats_.frames;
   stats_.painted_pixels += static_cast<std::uint64_t>(damage.area());
   capture_rendered_frame();

@@ -106,8 +106,8 @@ class GlWindow {
   // advances by the time since the last frame, or by `time_step_s` when given (tests).
   void begin_frame(std::optional<float> time_step_s = std::nullopt);
   // Renders the frame into the window's picture: only what changed since the last frame (what
-  // context().damage_marks() adds included), the whole frame every few seconds. `present`
-  // shows it on the screen, unless nothing changed.
+  // context().damage_marks() adds included) and the presenter's sweeping band. `present` shows
+  // it on the screen.
   void end_frame(bool present = true);
   // The window's picture as the last end_frame left it, whatever was shown.
   Pixels read_pixels() const;
@@ -138,7 +138,6 @@ class GlWindow {
   bool unshown_ = false;    // frames were painted but not shown: the back buffer is behind
   bool fonts_uploaded_ = false;
   int drawable_w_ = 0, drawable_h_ = 0;  // the framebuffer, in pixels
-  std::chrono::steady_clock::time_point last_full_;
   GpuInfo gpu_{};
   PresentStats stats_;
   std::unique_ptr<Context> ctx_;

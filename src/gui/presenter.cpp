@@ -7,6 +7,7 @@
 // have the same calls); the GL library dispatches each call to whichever context is current.
 #include <GLES3/gl3.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -180,6 +181,14 @@ Damage Presenter::draw(ImDrawData& frame, int fb_width, int fb_height, const Dam
     damage.rects.assign(1, PixelRect{0, 0, fb_width, fb_height});
     damage.full = true;
   }
+  // The sweep's band joins whatever changed; after a whole frame it simply moves on.
+  const int band = (fb_height + kSweepFrames - 1) / kSweepFrames;
+  if (sweep_row_ >= fb_height) sweep_row_ = 0;
+  if (!damage.full) {
+    damage.rects.push_back({0, sweep_row_, fb_width, std::min(fb_height, sweep_row_ + band)});
+    damage.rects = compute_merged_boxes(std::move(damage.rects));
+  }
+  sweep_row_ += band;
   if (damage.rects.empty()) return damage;
 
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);

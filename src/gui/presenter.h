@@ -6,7 +6,10 @@
 // back buffer when the window is never swapped (its parts are copied to the screen instead,
 // see SubBufferCopy), else a framebuffer of our own that show() copies to the back buffer
 // before each swap. Each frame only the rectangles that DamageTracker reports are cleared and
-// painted again, with scissoring. read_pixels reads the picture, so it is exactly what was
+// painted again, with scissoring, and with them a band of rows that moves down the picture
+// frame by frame: a sweep that paints the whole picture again every kSweepFrames frames and so
+// repairs anything the comparison could have missed, at the cost of a thin band a frame rather
+// than a whole frame at once. read_pixels reads the picture, so it is exactly what was
 // rendered, whatever damage did.
 //
 // Frame-loop thread only, with the window's GL context current and its toolkit context
@@ -34,6 +37,9 @@ enum class Picture {
 
 class Presenter {
  public:
+  // Frames of one sweep: about 5 s at the frame loop's pace of 50 ms.
+  static constexpr int kSweepFrames = 100;
+
   // Starts the renderer for `flavour`; `glsl` is its shader version line ("#version 150",
   // "#version 300 es"). The error names the failed step.
   static Result<std::unique_ptr<Presenter>> create(GlFlavour flavour, const char* glsl, Picture picture);
@@ -47,8 +53,8 @@ class Presenter {
   void upload_fonts(ImFontAtlas& atlas);
 
   // Paints `frame` into the picture, sized `fb_width` x `fb_height` pixels: everything when
-  // `full` (or on the first frame or a new size), else only what changed since the last call
-  // (with `marks`). Returns what was painted.
+  // `full` (or on the first frame or a new size), else what changed since the last call (with
+  // `marks`) and the sweep's next band. Returns what was painted.
   Damage draw(ImDrawData& frame, int fb_width, int fb_height, const DamageMarks& marks, bool full);
   // Copies the picture to the window's back buffer (the caller then swaps); nothing to do
   // when the picture is the back buffer.
@@ -72,6 +78,7 @@ class Presenter {
   unsigned colour_buffer_ = 0;
   int width_ = 0;
   int height_ = 0;
+  int sweep_row_ = 0;  // the top of the sweep's next band
   DamageTracker tracker_;
 };
 

@@ -3,8 +3,15 @@
 #include <cstdlib>
 #include <string>
 
+#include <GLES3/gl3.h>
+
+#include <cstdint>
+#include <optional>
+
 #include "gui/area.h"
 #include "gui/gl_window.h"
+#include "gui/presenter.h"
+#include "gui/texture.h"
 // After our headers: Xlib defines macros (None, Status) that would clash with their names.
 #include "support/x11_client.h"
 
@@ -88,7 +95,7 @@ TEST(GlWindow, CellsWithFractionalEdgesKeepTheirLastPixelColumn) {
 
 // Frames that change only in places are painted and shown only there, and what the screen
 // shows is the whole picture: after each frame the window on the X server equals read_pixels.
-// An unchanged frame shows nothing.
+// An unchanged frame paints and shows only the sweep's band.
 TEST(GlWindow, ShowsWhatChangedAndTheScreenMatchesThePicture) {
   if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no DISPLAY";
   const std::string title = "kavlon damage " + std::to_string(::getpid());
@@ -135,12 +142,12 @@ TEST(GlWindow, ShowsWhatChangedAndTheScreenMatchesThePicture) {
   EXPECT_LT(moved.painted_pixels - first.painted_pixels, 7u * 400 * 240 / 4);
   EXPECT_EQ(moved.presented, 8u);
 
-  // The same frame again: nothing painted, nothing shown; a picture asked for in that frame
+  // The same frame again: only the sweep's band is painted; a picture asked for in that frame
   // is still the whole window as the screen shows it.
   w.request_capture("unchanged");
   draw(7);
-  EXPECT_EQ(w.stats().presented, moved.presented);
-  EXPECT_EQ(w.stats().painted_pixels, moved.painted_pixels);
+  const std::uint64_t band = (240 + Presenter::kSweepFrames - 1) / Presenter::kSweepFrames;
+  EXPECT_EQ(w.stats().painted_pixels - moved.painted_pixels, band * 400);
   std::shared_ptr<Pixels> captured;
   for (const InputEvent& e : w.poll_events()) {
     if (e.kind == InputEvent::Kind::capture && e.tag == "unchanged") captured = e.picture;
@@ -156,6 +163,45 @@ TEST(GlWindow, ShowsWhatChangedAndTheScreenMatchesThePicture) {
               screen[i * 3 + 2] != captured->rgba[i * 4 + 2] || captured->rgba[i * 4 + 3] != 255;
   }
   EXPECT_EQ(differ, 0u);
+}
+
+// What the damage comparison cannot see (here a texture's pixels changed behind its back, with
+// no mark) is repaired by the sweep: a band a frame, the whole picture within one sweep.
+TEST(GlWindow, TheSweepRepairsWhatTheComparisonMissedWithinOneSweep) {
+  if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no DISPLAY";
+  auto opened = GlWindow::open({.title = "kavlon sweep", .width = 320, .height = 200, .vsync = false});
+  ASSERT_TRUE(opened.ok()) << opened.error();
+  GlWindow& w = **opened;
+  std::optional<Texture> texture;
+  auto draw = [&] {
+    w.poll_events();
+    w.begin_frame(0.05f);
+    if (!texture) texture = Texture::upload({1, 1, {200, 20, 20, 255}}, TextureFilter::nearest);
+    {
+      Area area(w.context(), "##sweep", rect_xywh(0, 0, 320, 200));
+      area.ui().image(area.ui().rect(), texture->id(), rgb(0xFFFFFF));
+    }
+    w.end_frame(false);
+  };
+  draw();
+  ASSERT_TRUE(texture);
+  const std::uint8_t blue[] = {20, 20, 200, 255};
+  glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(reinterpret_cast<std::uintptr_t>(texture->id())));
+  glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, blue);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  auto blue_rows = [&] {
+    const Pixels px = w.read_pixels();
+    int rows = 0;
+    for (int y = 0; y < px.height; ++y) rows += px.at(160, y).b == 200 && px.at(0, y).b == 200 && px.at(319, y).b == 200;
+    return rows;
+  };
+  const std::uint64_t before = w.stats().painted_pixels;
+  draw();
+  const int band = (200 + Presenter::kSweepFrames - 1) / Presenter::kSweepFrames;
+  EXPECT_EQ(w.stats().painted_pixels - before, static_cast<std::uint64_t>(band) * 320);
+  EXPECT_LE(blue_rows(), band);
+  for (int f = 1; f < Presenter::kSweepFrames; ++f) draw();
+  EXPECT_EQ(blue_rows(), 200);
 }
 
 }  // namespace
