@@ -93,8 +93,10 @@ namespace {
 // previous run's. Each run is hashed with its command's texture and clip rectangle, its
 // indices relative to its first vertex (the same shape drawn after more or fewer vertices than
 // last time hashes alike) and its vertices.
-void add_shapes(const ImDrawList& list, const ImDrawCmd& cmd, const ImDrawData& frame, int fb_width, int fb_height,
+void add_shapes(int list_index, int cmd_index, const ImDrawData& frame, int fb_width, int fb_height,
                 std::vector<DamageTracker::Shape>& out) {
+  const ImDrawList& list = *frame.CmdLists[list_index];
+  const ImDrawCmd& cmd = list.CmdBuffer[cmd_index];
   std::uint64_t base = mix(2, reinterpret_cast<std::uintptr_t>(cmd.TextureId));
   base = mix_float(mix_float(mix_float(mix_float(base, cmd.ClipRect.x), cmd.ClipRect.y), cmd.ClipRect.z), cmd.ClipRect.w);
   const ImDrawIdx* idx = list.IdxBuffer.Data + cmd.IdxOffset;
@@ -120,6 +122,12 @@ void add_shapes(const ImDrawList& list, const ImDrawCmd& cmd, const ImDrawData& 
     h = mix(h, packed);
     s.hash = mix_bytes(h, vtx + lo, static_cast<std::size_t>(hi - lo + 1) * sizeof(ImDrawVert));
     s.texture = cmd.TextureId;
+    s.list = list_index;
+    s.command = cmd_index;
+    s.first = from;
+    s.end = to;
+    s.lowest = lo;
+    s.highest = hi;
     out.push_back(s);
   };
   const unsigned count = cmd.ElemCount - cmd.ElemCount % 3;
@@ -148,7 +156,8 @@ DamageTracker::Frame compute_damage_frame(const ImDrawData& frame, int fb_width,
   const PixelRect screen{0, 0, fb_width, fb_height};
   for (int n = 0; n < frame.CmdListsCount; ++n) {
     const ImDrawList* list = frame.CmdLists[n];
-    for (const ImDrawCmd& cmd : list->CmdBuffer) {
+    for (int c = 0; c < list->CmdBuffer.Size; ++c) {
+      const ImDrawCmd& cmd = list->CmdBuffer[c];
       if (cmd.UserCallback != nullptr) {
         // Whatever a callback does, it may do anywhere.
         DamageTracker::Shape s;
@@ -158,7 +167,7 @@ DamageTracker::Frame compute_damage_frame(const ImDrawData& frame, int fb_width,
         f.shapes.push_back(s);
         continue;
       }
-      add_shapes(*list, cmd, frame, fb_width, fb_height, f.shapes);
+      add_shapes(n, c, frame, fb_width, fb_height, f.shapes);
     }
   }
 

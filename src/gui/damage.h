@@ -75,11 +75,16 @@ class DamageTracker {
   void reset() { valid_ = false; }
 
   // One shape: the triangles of one drawing call, found as the runs of triangles that use
-  // vertices of their own (the toolkit gives each call fresh vertices).
+  // vertices of their own (the toolkit gives each call fresh vertices). Where it lies in the
+  // draw data lets a renderer paint only the shapes that reach a damaged rectangle.
   struct Shape {
     std::uint64_t hash = 0;
     PixelRect bounds;  // what it may paint: its geometry within its clip rectangle, in pixels
     TextureId texture = nullptr;
+    int list = -1;                // draw list; -1 for a callback, which may paint anywhere
+    int command = 0;              // command within the list
+    std::uint32_t first = 0, end = 0;    // its indices: [first, end) after the command's IdxOffset
+    std::uint32_t lowest = 0, highest = 0;  // the vertices they use, after the command's VtxOffset
   };
   struct Frame {
     std::vector<Shape> shapes;
@@ -88,6 +93,9 @@ class DamageTracker {
     std::vector<std::uint32_t> tile_shapes;  // indices into shapes, in drawing order
     std::vector<std::uint64_t> tile_hash;    // the ordered shapes of each tile, hashed
   };
+
+  // The shapes of the frame compared last.
+  const Frame& frame() const { return previous_; }
 
  private:
   Frame previous_;

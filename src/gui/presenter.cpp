@@ -1,13 +1,13 @@
 #include "gui/presenter.h"
 
 #include <imgui.h>
-#include <imgui_impl_opengl3.h>
 
 // OpenGL ES 3.0 is the common part of every context the window makes (desktop 3.0 and 3.2
 // have the same calls); the GL library dispatches each call to whichever context is current.
 #include <GLES3/gl3.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -16,25 +16,6 @@
 namespace kavlon::gui {
 
 namespace {
-
-struct Renderer {
-  bool (*init)(const char*);
-  void (*shutdown)();
-  void (*new_frame)();
-  void (*render)(ImDrawData*);
-  bool (*create_device_objects)();
-  void (*destroy_fonts_texture)();
-};
-
-const Renderer& renderer(GlFlavour flavour) {
-  static const Renderer desktop{ImGui_ImplOpenGL3_Init,           ImGui_ImplOpenGL3_Shutdown,
-                                ImGui_ImplOpenGL3_NewFrame,       ImGui_ImplOpenGL3_RenderDrawData,
-                                ImGui_ImplOpenGL3_CreateDeviceObjects, ImGui_ImplOpenGL3_DestroyFontsTexture};
-  static const Renderer es{ImGui_ImplGles3_Init,           ImGui_ImplGles3_Shutdown,
-                           ImGui_ImplGles3_NewFrame,       ImGui_ImplGles3_RenderDrawData,
-                           ImGui_ImplGles3_CreateDeviceObjects, ImGui_ImplGles3_DestroyFontsTexture};
-  return flavour == GlFlavour::es ? es : desktop;
-}
 
 // Texture swizzles let a one-channel texture read as white with its value as alpha, which is
 // what the renderer's shader expects of the font texture. Core in OpenGL ES 3.0 and OpenGL 3.3.
@@ -69,24 +50,13 @@ Box renderer_scissor(const ImVec4& clip, const ImDrawData& d, int fb_height) {
           static_cast<int>(hi.y - lo.y)};
 }
 
-// The clip rectangle for which the renderer sets exactly `box`, at any framebuffer scale. The
-// renderer truncates the corner and the size it computes in pixels; aiming each edge a
-// fraction of a pixel inside the truncation's step keeps rounding in points from moving it.
-ImVec4 clip_for(const Box& b, const ImDrawData& d, int fb_height) {
-  const float sx = d.FramebufferScale.x, sy = d.FramebufferScale.y;
-  const float left = static_cast<float>(b.x) + 0.25f, right = static_cast<float>(b.x + b.w) + 0.5f;
-  const float bottom = static_cast<float>(fb_height - b.y) - 0.25f, top = static_cast<float>(fb_height - b.y - b.h) - 0.5f;
-  return {d.DisplayPos.x + left / sx, d.DisplayPos.y + top / sy, d.DisplayPos.x + right / sx, d.DisplayPos.y + bottom / sy};
-}
-
 }  // namespace
 
 Result<std::unique_ptr<Presenter>> Presenter::create(GlFlavour flavour, const char* glsl, Picture picture) {
   std::unique_ptr<Presenter> p(new Presenter());
   p->flavour_ = flavour;
   p->picture_ = picture;
-  const Renderer& r = renderer(flavour);
-  if (!r.init(glsl)) return make_error("the OpenGL renderer could not start");
+  if (!ImGui_ImplGles3_Init(glsl)) return make_error("the OpenGL renderer could not start");
   p->renderer_started_ = true;
   // The renderer makes a font texture from the current atlas when it creates its shaders and
   // buffers. Ours is uploaded apart (one channel), so it gets a throw-away atlas (the toolkit's
@@ -95,10 +65,12 @@ Result<std::unique_ptr<Presenter>> Presenter::create(GlFlavour flavour, const ch
   ImFontAtlas* atlas = io.Fonts;
   ImFontAtlas stand_in;
   io.Fonts = &stand_in;
-  const bool created = r.create_device_objects();
-  r.destroy_fonts_texture();
+  const bool created = ImGui_ImplGles3_CreateDeviceObjects();
+  ImGui_ImplGles3_DestroyFontsTexture();
   io.Fonts = atlas;
   if (!created) return make_error("the OpenGL renderer could not compile its shaders");
+  // Our drawing loop honours a command's vertex offset, so a draw list may pass 65536 vertices.
+  io.BackendFlags |= ImGuiBackendFlags_RendererHasVtxOffset;
   p->swizzle_ = has_texture_swizzle(flavour);
   if (picture == Picture::own) {
     glGenFramebuffers(1, &p->framebuffer_);
@@ -112,7 +84,7 @@ Presenter::~Presenter() {
   if (font_texture_ != 0) glDeleteTextures(1, &font_texture_);
   if (colour_buffer_ != 0) glDeleteRenderbuffers(1, &colour_buffer_);
   if (framebuffer_ != 0) glDeleteFramebuffers(1, &framebuffer_);
-  if (renderer_started_) renderer(flavour_).shutdown();
+  if (renderer_started_) ImGui_ImplGles3_Shutdown();
 }
 
 void Presenter::upload_fonts(ImFontAtlas& atlas) {
@@ -167,10 +139,83 @@ void Presenter::resize(int width, int height) {
   tracker_.reset();
 }
 
-void Presenter::render(ImDrawData& frame) const {
-  const Renderer& r = renderer(flavour_);
-  r.new_frame();
-  r.render(&frame);
+void Presenter::plan_whole(const ImDrawData& frame) {
+  for (int n = 0; n < frame.CmdListsCount; ++n) {
+    const ImDrawList& list = *frame.CmdLists[n];
+    const auto base = static_cast<std::uint32_t>(plan_.vertices.size());
+    plan_.vertices.insert(plan_.vertices.end(), list.VtxBuffer.begin(), list.VtxBuffer.end());
+    for (const ImDrawCmd& cmd : list.CmdBuffer) {
+      if (cmd.UserCallback != nullptr) continue;  // the program adds none
+      const Box s = renderer_scissor(cmd.ClipRect, frame, height_);
+      if (s.w <= 0 || s.h <= 0) continue;
+      plan_.draws.push_back({cmd.TextureId, s.x, s.y, s.w, s.h, static_cast<std::uint32_t>(plan_.indices.size()), cmd.ElemCount});
+      const ImDrawIdx* idx = list.IdxBuffer.Data + cmd.IdxOffset;
+      for (unsigned i = 0; i < cmd.ElemCount; ++i) plan_.indices.push_back(base + cmd.VtxOffset + idx[i]);
+    }
+  }
+}
+
+void Presenter::plan_parts(const ImDrawData& frame, const std::vector<PixelRect>& rects) {
+  const std::size_t boxes = rects.size();
+  box_draws_.resize(boxes);
+  box_indices_.resize(boxes);
+  for (std::size_t k = 0; k < boxes; ++k) {
+    box_draws_[k].clear();
+    box_indices_[k].clear();
+  }
+  // Each shape that reaches a damaged rectangle is drawn there, cut to it; its vertices go up
+  // once, whichever rectangles it reaches. A rectangle's draws keep the frame's order, so each
+  // of its pixels is blended as in a whole frame; the rectangles are disjoint.
+  std::vector<std::pair<int, int>> last(boxes, {-1, -1});  // (list, command) of a box's last draw
+  for (const DamageTracker::Shape& shape : tracker_.frame().shapes) {
+    if (shape.list < 0) continue;  // a callback: the program adds none
+    const ImDrawList& list = *frame.CmdLists[shape.list];
+    const ImDrawCmd& cmd = list.CmdBuffer[shape.command];
+    const Box scissor = renderer_scissor(cmd.ClipRect, frame, height_);
+    std::uint32_t base = UINT32_MAX;
+    for (std::size_t k = 0; k < boxes; ++k) {
+      const PixelRect& r = rects[k];
+      if (shape.bounds.intersected(r).empty()) continue;
+      const int x0 = std::max(scissor.x, r.x0), y0 = std::max(scissor.y, height_ - r.y1);
+      const int x1 = std::min(scissor.x + scissor.w, r.x1), y1 = std::min(scissor.y + scissor.h, height_ - r.y0);
+      if (x1 <= x0 || y1 <= y0) continue;
+      if (base == UINT32_MAX) {
+        base = static_cast<std::uint32_t>(plan_.vertices.size());
+        const ImDrawVert* v = list.VtxBuffer.Data + cmd.VtxOffset;
+        plan_.vertices.insert(plan_.vertices.end(), v + shape.lowest, v + shape.highest + 1);
+      }
+      std::vector<std::uint32_t>& indices = box_indices_[k];
+      std::vector<gles3::Draw>& draws = box_draws_[k];
+      if (last[k] != std::pair{shape.list, shape.command}) {
+        draws.push_back({cmd.TextureId, x0, y0, x1 - x0, y1 - y0, static_cast<std::uint32_t>(indices.size()), 0});
+        last[k] = {shape.list, shape.command};
+      }
+      const ImDrawIdx* idx = list.IdxBuffer.Data + cmd.IdxOffset;
+      for (std::uint32_t i = shape.first; i < shape.end; ++i) indices.push_back(base + idx[i] - shape.lowest);
+      draws.back().count += shape.end - shape.first;
+    }
+  }
+  for (std::size_t k = 0; k < boxes; ++k) {
+    const auto offset = static_cast<std::uint32_t>(plan_.indices.size());
+    plan_.indices.insert(plan_.indices.end(), box_indices_[k].begin(), box_indices_[k].end());
+    for (gles3::Draw d : box_draws_[k]) {
+      d.first += offset;
+      plan_.draws.push_back(d);
+    }
+  }
+}
+
+void Presenter::render(const ImDrawData& frame, const Damage& damage) {
+  plan_.vertices.clear();
+  plan_.indices.clear();
+  plan_.draws.clear();
+  if (damage.full) {
+    plan_whole(frame);
+  } else {
+    plan_parts(frame, damage.rects);
+  }
+  ImGui_ImplGles3_NewFrame();
+  gles3::render(frame, width_, height_, plan_.vertices, plan_.indices, plan_.draws);
 }
 
 Damage Presenter::draw(ImDrawData& frame, int fb_width, int fb_height, const DamageMarks& marks, bool full) {
@@ -181,7 +226,6 @@ Damage Presenter::draw(ImDrawData& frame, int fb_width, int fb_height, const Dam
     damage.rects.assign(1, PixelRect{0, 0, fb_width, fb_height});
     damage.full = true;
   }
-  // The sweep's band joins whatever changed; after a whole frame it simply moves on.
   const int band = (fb_height + kSweepFrames - 1) / kSweepFrames;
   if (sweep_row_ >= fb_height) sweep_row_ = 0;
   if (!damage.full) {
@@ -196,43 +240,15 @@ Damage Presenter::draw(ImDrawData& frame, int fb_width, int fb_height, const Dam
   if (damage.full) {
     glDisable(GL_SCISSOR_TEST);
     glClear(GL_COLOR_BUFFER_BIT);
-    render(frame);
   } else {
-    std::vector<Box> boxes;  // the damaged rectangles, bottom-up like GL
     glEnable(GL_SCISSOR_TEST);
     for (const PixelRect& d : damage.rects) {
-      boxes.push_back({d.x0, fb_height - d.y1, d.x1 - d.x0, d.y1 - d.y0});
-      glScissor(boxes.back().x, boxes.back().y, boxes.back().w, boxes.back().h);
+      glScissor(d.x0, fb_height - d.y1, d.x1 - d.x0, d.y1 - d.y0);
       glClear(GL_COLOR_BUFFER_BIT);
     }
     glDisable(GL_SCISSOR_TEST);
-    // Each command is drawn once per damaged rectangle it reaches, cut to that rectangle; the
-    // rectangles are disjoint, so no pixel is blended twice.
-    std::vector<ImVector<ImDrawCmd>> cut(static_cast<std::size_t>(frame.CmdListsCount));
-    for (int n = 0; n < frame.CmdListsCount; ++n) {
-      ImDrawList* list = frame.CmdLists[n];
-      ImVector<ImDrawCmd>& out = cut[static_cast<std::size_t>(n)];
-      for (const ImDrawCmd& cmd : list->CmdBuffer) {
-        if (cmd.UserCallback != nullptr) {
-          out.push_back(cmd);
-          continue;
-        }
-        const Box s = renderer_scissor(cmd.ClipRect, frame, fb_height);
-        if (s.w <= 0 || s.h <= 0) continue;
-        for (const Box& b : boxes) {
-          const int x0 = std::max(s.x, b.x), y0 = std::max(s.y, b.y);
-          const int x1 = std::min(s.x + s.w, b.x + b.w), y1 = std::min(s.y + s.h, b.y + b.h);
-          if (x1 <= x0 || y1 <= y0) continue;
-          ImDrawCmd piece = cmd;
-          piece.ClipRect = clip_for({x0, y0, x1 - x0, y1 - y0}, frame, fb_height);
-          out.push_back(piece);
-        }
-      }
-      list->CmdBuffer.swap(out);
-    }
-    render(frame);
-    for (int n = 0; n < frame.CmdListsCount; ++n) frame.CmdLists[n]->CmdBuffer.swap(cut[static_cast<std::size_t>(n)]);
   }
+  render(frame, damage);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   return damage;
 }

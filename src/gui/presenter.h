@@ -1,16 +1,17 @@
 #pragma once
 // Presenter: turns the toolkit's draw data into the window's picture through the toolkit's
-// OpenGL 3 renderer (its desktop build, or its OpenGL ES 3.0 build).
+// OpenGL 3 renderer (its OpenGL ES 3.0 build, which serves desktop contexts too) and a drawing
+// loop of our own.
 //
 // The picture is an off-screen framebuffer that persists from frame to frame: the window's
 // back buffer when the window is never swapped (its parts are copied to the screen instead,
 // see SubBufferCopy), else a framebuffer of our own that show() copies to the back buffer
 // before each swap. Each frame only the rectangles that DamageTracker reports are cleared and
-// painted again, with scissoring, and with them a band of rows that moves down the picture
-// frame by frame: a sweep that paints the whole picture again every kSweepFrames frames and so
-// repairs anything the comparison could have missed, at the cost of a thin band a frame rather
-// than a whole frame at once. read_pixels reads the picture, so it is exactly what was
-// rendered, whatever damage did.
+// painted again, with scissoring (only the shapes that reach them are sent to the GPU), and
+// with them a band of rows that moves down the picture frame by frame: a sweep that paints the
+// whole picture again every kSweepFrames frames and so repairs anything the comparison could
+// have missed, at the cost of a thin band a frame rather than a whole frame at once.
+// read_pixels reads the picture, so it is exactly what was rendered, whatever damage did.
 //
 // Frame-loop thread only, with the window's GL context current and its toolkit context
 // current (the renderer keeps its state in the toolkit context).
@@ -18,13 +19,12 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "base/result.h"
 #include "gui/damage.h"
+#include "gui/gles3/imgui_impl_gles3.h"
 #include "gui/pixels.h"
-
-struct ImDrawData;
-struct ImFontAtlas;
 
 namespace kavlon::gui {
 
@@ -67,7 +67,11 @@ class Presenter {
  private:
   Presenter() = default;
   void resize(int width, int height);
-  void render(ImDrawData& frame) const;
+  // Sends what is to be painted to the GPU: every command for a whole frame, else the shapes
+  // of the frame (as the tracker found them) that reach the damaged rectangles.
+  void render(const ImDrawData& frame, const Damage& damage);
+  void plan_whole(const ImDrawData& frame);
+  void plan_parts(const ImDrawData& frame, const std::vector<PixelRect>& rects);
 
   GlFlavour flavour_ = GlFlavour::desktop;
   Picture picture_ = Picture::own;
@@ -80,6 +84,15 @@ class Presenter {
   int height_ = 0;
   int sweep_row_ = 0;  // the top of the sweep's next band
   DamageTracker tracker_;
+  // What one frame sends to the GPU; kept from frame to frame so that their memory is reused.
+  struct Plan {
+    std::vector<ImDrawVert> vertices;
+    std::vector<std::uint32_t> indices;
+    std::vector<gles3::Draw> draws;
+  };
+  Plan plan_;
+  std::vector<std::vector<gles3::Draw>> box_draws_;      // per damaged rectangle
+  std::vector<std::vector<std::uint32_t>> box_indices_;  // per damaged rectangle
 };
 
 }  // namespace kavlon::gui

@@ -10,6 +10,7 @@
 
 #include "gui/area.h"
 #include "gui/gl_window.h"
+#include "gui/gles3/imgui_impl_gles3.h"
 #include "gui/presenter.h"
 #include "gui/texture.h"
 // After our headers: Xlib defines macros (None, Status) that would clash with their names.
@@ -202,6 +203,45 @@ TEST(GlWindow, TheSweepRepairsWhatTheComparisonMissedWithinOneSweep) {
   EXPECT_LE(blue_rows(), band);
   for (int f = 1; f < Presenter::kSweepFrames; ++f) draw();
   EXPECT_EQ(blue_rows(), 200);
+}
+
+
+// The vertex and index buffers only grow: a frame with fewer shapes than the last reuses them
+// as they are, and a larger one gets room to spare. What each frame paints stays right.
+TEST(GlWindow, VertexAndIndexBuffersOnlyGrow) {
+  if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no DISPLAY";
+  auto opened = GlWindow::open({.title = "kavlon buffers", .width = 320, .height = 200, .vsync = false});
+  ASSERT_TRUE(opened.ok()) << opened.error();
+  GlWindow& w = **opened;
+  // `cells` squares on a 40 x 25 grid of 8-point cells; every frame moves them all a little so
+  // that each is painted again.
+  auto draw = [&](int cells, int frame) {
+    w.poll_events();
+    w.begin_frame(0.05f);
+    {
+      Area area(w.context(), "##buffers", rect_xywh(0, 0, 320, 200));
+      area.ui().fill(rect_xywh(0, 0, 320, 200), rgb(0x000000 + frame));
+      for (int i = 0; i < cells; ++i) {
+        area.ui().fill(rect_xywh(static_cast<float>(i % 40 * 8) + 1, static_cast<float>(i / 40 * 8) + 1, 6, 6),
+                       rgb(0xFFFFFF));
+      }
+    }
+    w.end_frame(false);
+    return gles3::buffer_sizes();
+  };
+  const gles3::BufferSizes many = draw(1000, 1);
+  // 1000 squares and a background of four vertices and six indices each, 20-byte vertices and
+  // 4-byte indices.
+  EXPECT_GE(many.vertex, 1001 * 4 * 20);
+  EXPECT_GE(many.index, 1001 * 6 * 4);
+  for (const int cells : {10, 1, 1100, 10}) {
+    const gles3::BufferSizes now = draw(cells, cells);
+    EXPECT_EQ(now.vertex, many.vertex) << cells << " squares";
+    EXPECT_EQ(now.index, many.index) << cells << " squares";
+    const Pixels px = w.read_pixels();
+    EXPECT_EQ(px.at(4, 4).r, 255) << cells << " squares";
+    EXPECT_EQ(px.at(316, 196).r, cells >= 1000 ? 255 : 0) << cells << " squares";
+  }
 }
 
 }  // namespace
