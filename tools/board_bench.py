@@ -4,7 +4,12 @@ software rendering, once as it runs (damage-aware) and once painting every frame
 (KAVLON_FULL_REDRAW=1). Prints both side by side.
 
     tools/board_bench.py --kavlon build/src/main/kavlon --runtime runtime [--warmup 10]
-                         [--window 60] [--size 1920x1080]
+                         [--window 60] [--size 1920x1080] [--still] [--owner-center]
+
+  --still         the quiet board instead of the sample content: no ticker text, no alert,
+                  nothing moves but the clock
+  --owner-center  F1 is pressed once the board shows, so the Owner Center is open over it for
+                  the whole measured window
 
 Figures, each run:
   cpu        user+system time of the board's process (all its threads, any children) over
@@ -90,6 +95,46 @@ def start_xvfb(size):
     return xvfb, ":" + number.decode().strip()
 
 
+def press_key(display, keysym_name):
+    """Presses and releases a key on an X display through the XTest extension (libXtst)."""
+    import ctypes
+    x11 = ctypes.CDLL("libX11.so.6")
+    xtst = ctypes.CDLL("libXtst.so.6")
+    x11.XOpenDisplay.restype = ctypes.c_void_p
+    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    x11.XStringToKeysym.restype = ctypes.c_ulong
+    x11.XStringToKeysym.argtypes = [ctypes.c_char_p]
+    x11.XKeysymToKeycode.restype = ctypes.c_ubyte
+    x11.XKeysymToKeycode.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+    x11.XFlush.argtypes = [ctypes.c_void_p]
+    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    xtst.XTestFakeKeyEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
+    dpy = x11.XOpenDisplay(display.encode())
+    if not dpy:
+        raise RuntimeError("cannot open display " + display)
+    code = x11.XKeysymToKeycode(dpy, x11.XStringToKeysym(keysym_name.encode()))
+    for down in (1, 0):
+        xtst.XTestFakeKeyEvent(dpy, code, down, 0)
+        x11.XFlush(dpy)
+        time.sleep(0.1)
+    x11.XCloseDisplay(dpy)
+
+
+def prepare_config(config, still):
+    """Sample content, or with `still` the quiet board (as ../shared/bench/run.sh STILL=1)."""
+    with open(config) as f:
+        text = f.read()
+    mode = "false" if still else "true"
+    text, n = re.subn(r"(?m)^sample_mode\s*=.*$", "sample_mode = " + mode, text)
+    if n == 0:
+        text = "sample_mode = " + mode + "\n" + text
+    if still:
+        text = re.sub(r"(?m)^ticker_text\s*=.*$", 'ticker_text = ""', text)
+        text = re.sub(r"(?m)^sof_zman_ksh_enabled\s*=.*$", "sof_zman_ksh_enabled = false", text)
+    with open(config, "w") as f:
+        f.write(text)
+
+
 def log_time(line):
     """The UTC time stamp that opens each log line, as seconds since the epoch."""
     stamp = line.split(" ", 1)[0]
@@ -104,13 +149,7 @@ def run(args, full_redraw):
         runtime = os.path.join(work, "runtime")
         shutil.copytree(args.runtime, runtime)
         config = os.path.join(runtime, "config.toml")
-        with open(config) as f:
-            text = f.read()
-        text, n = re.subn(r"(?m)^sample_mode\s*=.*$", "sample_mode = true", text)
-        if n == 0:
-            text = "sample_mode = true\n" + text
-        with open(config, "w") as f:
-            f.write(text)
+        prepare_config(config, args.still)
         xvfb, display = start_xvfb(args.size)
         log_path = os.path.join(work, "board.log")
         env = dict(os.environ, DISPLAY=display, KAVLON_CONFIG=config, NO_COLOR="1", LIBGL_ALWAYS_SOFTWARE="1",
@@ -125,7 +164,13 @@ def run(args, full_redraw):
             board = subprocess.Popen([args.kavlon], env=env, stdout=log, stderr=subprocess.STDOUT,
                                      stdin=subprocess.DEVNULL)
             try:
-                time.sleep(args.warmup)
+                if args.owner_center:
+                    # The window must be up to take the key; the warm-up covers the rest.
+                    time.sleep(min(3.0, args.warmup))
+                    press_key(display, "F1")
+                    time.sleep(max(0.0, args.warmup - 3.0))
+                else:
+                    time.sleep(args.warmup)
                 if board.poll() is not None:
                     raise RuntimeError("the board exited during the warm-up; see " + log_path)
                 start, x_start, t_start = tree_ticks(board.pid), cpu_ticks(xvfb.pid), time.time()
@@ -174,6 +219,8 @@ def main():
     ap.add_argument("--warmup", type=float, default=10)
     ap.add_argument("--window", type=float, default=60)
     ap.add_argument("--size", default="1920x1080")
+    ap.add_argument("--still", action="store_true", help="the quiet board instead of the sample content")
+    ap.add_argument("--owner-center", action="store_true", help="measure with the Owner Center open")
     args = ap.parse_args()
     for tool in ("Xvfb",):
         if shutil.which(tool) is None:
@@ -201,7 +248,10 @@ def main():
     # Wide enough for the widest cell (the load averages), so that columns never run together.
     width = 2 + max(len(cell(results[n][key], fmt)) for n in names for _, key, fmt in rows)
     width = max(width, 2 + max(len(n) for n in names))
-    print(f"# {args.kavlon}, {args.size}, sample content, llvmpipe; {args.window:g} s after {args.warmup:g} s")
+    content = "quiet board" if args.still else "sample content"
+    if args.owner_center:
+        content += ", Owner Center open"
+    print(f"# {args.kavlon}, {args.size}, {content}, llvmpipe; {args.window:g} s after {args.warmup:g} s")
     print(f"{'':24}" + "".join(f"{n:>{width}}" for n in names))
     for label, key, fmt in rows:
         print(f"{label:24}" + "".join(f"{cell(results[n][key], fmt):>{width}}" for n in names))
