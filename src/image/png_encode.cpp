@@ -3,6 +3,7 @@
 #include <png.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 
 namespace kavlon::image {
@@ -42,9 +43,12 @@ Result<EncodedPng> encode_png(const RgbaView& image, std::size_t max_bytes) {
     png.width = image.width;
     png.height = image.height;
     png.format = PNG_FORMAT_RGBA;
-    out.bytes.resize(capacity);
+    // Uninitialised, and only the file's own bytes are copied out: the room is the raw
+    // picture's size (8 MB for a screenshot), and filling it first would make every one of its
+    // pages resident for a file that is usually a small part of it.
+    const auto room = std::make_unique_for_overwrite<std::uint8_t[]>(capacity);
     png_alloc_size_t size = capacity;
-    const int written = png_image_write_to_memory(&png, out.bytes.data(), &size, 0, image.pixels.data(),
+    const int written = png_image_write_to_memory(&png, room.get(), &size, 0, image.pixels.data(),
                                                   static_cast<png_int_32>(row_bytes), nullptr);
     png_image_free(&png);
     if (!written && size <= capacity) {
@@ -53,14 +57,11 @@ Result<EncodedPng> encode_png(const RgbaView& image, std::size_t max_bytes) {
     // Written, or too small a buffer; either way `size` is what the file needs. The buffer
     // has room for one byte over the limit, so a file just over it is written in full.
     if (size > max_bytes) {
-      out.bytes.clear();
-      out.bytes.shrink_to_fit();
       out.over_limit = true;
       return out;
     }
     if (written) {
-      out.bytes.resize(size);
-      out.bytes.shrink_to_fit();
+      out.bytes.assign(room.get(), room.get() + size);
       return out;
     }
     capacity = size;

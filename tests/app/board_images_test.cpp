@@ -310,7 +310,6 @@ TEST(BoardImages, DecodesTakeTurnsWithinTheMemoryBudget) {
   });
   EXPECT_EQ(most, 1u);
   EXPECT_EQ(gpu.uploads.size(), kImageSlotCount);
-
 }
 
 std::uint64_t area(const image::ScaleTarget& t) { return std::uint64_t(t.max_width) * t.max_height; }
