@@ -104,6 +104,11 @@ std::optional<Vec2> screen_of(SDL_Window* window) {
 
 }  // namespace
 
+void limit_software_rasteriser_threads() {
+  // Without overwriting: an owner's own setting stands.
+  ::setenv("LP_NUM_THREADS", "2", 0);
+}
+
 std::optional<std::pair<int, int>> GlWindow::desktop_size() {
   // The video subsystem stays up: the window opens on it next, and SDL_Quit ends it.
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return std::nullopt;

@@ -29,6 +29,13 @@ namespace kavlon::gui {
 class Presenter;
 class SubBufferCopy;
 
+// Mesa's software rasteriser (llvmpipe) starts a thread per core and wakes every one of them
+// for each frame, though a board's frame repaints only a few small boxes: two threads do that
+// for less. Sets LP_NUM_THREADS to 2 unless the environment names a count already. The driver
+// reads it when the first GL context is made; setting the environment races with any thread
+// reading it, so this runs first thing in main, before any thread starts.
+void limit_software_rasteriser_threads();
+
 // One input event, reduced to what the program acts on.
 struct InputEvent {
   enum class Kind {
