@@ -7,8 +7,10 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <iterator>
 
 #include "base/log.h"
+#include "base/utf8.h"
 #include "gui/embedded_fonts.h"
 
 namespace kavlon::gui {
@@ -16,17 +18,18 @@ namespace kavlon::gui {
 namespace {
 
 // Latin with Latin-1, Hebrew, general punctuation ("•", "…", dashes, quotes) with the spaces
-// and the zero-width direction marks before it, the shekel and euro signs, the Hebrew
-// presentation forms, the byte-order mark and the replacement sign. Hebrew texts from web
-// pages carry right-to-left marks; without their (empty) glyphs each would draw as a box.
-// Every range costs atlas space at every bake size, so nothing beyond what the board uses.
-const ImWchar kGlyphRanges[] = {
+// and the zero-width direction marks before it, the shekel and euro signs. Hebrew texts from
+// web pages carry right-to-left marks; without their (empty) glyphs each would draw as a box.
+// Every range costs atlas space at every bake size, so nothing beyond what the board uses;
+// what comes after the last range is mapped before drawing (glyph_text).
+constexpr ImWchar kGlyphRanges[] = {
     0x0020, 0x007E, 0x00A0, 0x00FF, 0x0590, 0x05FF, 0x2000, 0x203A, 0x20AA, 0x20AC,
     // The weather ticker's symbols (≋ ≡ ☀ ☁ ☔ ⚡ ⛅ ❄), one by one: the whole symbol block at
     // every bake size would take more atlas than all the rest.
     0x224B, 0x224B, 0x2261, 0x2261, 0x2600, 0x2601, 0x2614, 0x2614, 0x26A1, 0x26A1, 0x26C5, 0x26C5, 0x2744, 0x2744,
-    0xFB1D, 0xFB4F, 0xFEFF, 0xFEFF, 0xFFFD, 0xFFFD, 0,
+    0,
 };
+static_assert(kGlyphRanges[std::size(kGlyphRanges) - 2] == kLastBakedCodePoint);
 
 // About 1.45 apart, so text is never drawn at less than ~0.69 of its bake. The atlas stays
 // within 4096 × 4096, the largest texture small boards' GPUs take.
@@ -45,7 +48,64 @@ constexpr float kMaxBakeScale = 2.5f;
 // size while widths, and so spacing and measurement, keep the outline's proportions.
 constexpr unsigned kFreeTypeFlags = ImGuiFreeTypeBuilderFlags_LightHinting;
 
+// U+FB1D..U+FB4F: each form's compatibility decomposition, reversed (drawn text is in visual
+// order, where a point stands before its letter as the rest of the board's pointed text
+// does); none for the varika, a point of its own; "?" where nothing is assigned.
+constexpr char16_t kPresentationForms[][3] = {
+    {0x05B4, 0x05D9, 0}, {0, 0, 0}, {0x05B7, 0x05F2, 0}, {0x05E2, 0, 0},
+    {0x05D0, 0, 0}, {0x05D3, 0, 0}, {0x05D4, 0, 0}, {0x05DB, 0, 0},
+    {0x05DC, 0, 0}, {0x05DD, 0, 0}, {0x05E8, 0, 0}, {0x05EA, 0, 0},
+    {0x002B, 0, 0}, {0x05C1, 0x05E9, 0}, {0x05C2, 0x05E9, 0}, {0x05C1, 0x05BC, 0x05E9},
+    {0x05C2, 0x05BC, 0x05E9}, {0x05B7, 0x05D0, 0}, {0x05B8, 0x05D0, 0}, {0x05BC, 0x05D0, 0},
+    {0x05BC, 0x05D1, 0}, {0x05BC, 0x05D2, 0}, {0x05BC, 0x05D3, 0}, {0x05BC, 0x05D4, 0},
+    {0x05BC, 0x05D5, 0}, {0x05BC, 0x05D6, 0}, {0x003F, 0, 0}, {0x05BC, 0x05D8, 0},
+    {0x05BC, 0x05D9, 0}, {0x05BC, 0x05DA, 0}, {0x05BC, 0x05DB, 0}, {0x05BC, 0x05DC, 0},
+    {0x003F, 0, 0}, {0x05BC, 0x05DE, 0}, {0x003F, 0, 0}, {0x05BC, 0x05E0, 0},
+    {0x05BC, 0x05E1, 0}, {0x003F, 0, 0}, {0x05BC, 0x05E3, 0}, {0x05BC, 0x05E4, 0},
+    {0x003F, 0, 0}, {0x05BC, 0x05E6, 0}, {0x05BC, 0x05E7, 0}, {0x05BC, 0x05E8, 0},
+    {0x05BC, 0x05E9, 0}, {0x05BC, 0x05EA, 0}, {0x05B9, 0x05D5, 0}, {0x05BF, 0x05D1, 0},
+    {0x05BF, 0x05DB, 0}, {0x05BF, 0x05E4, 0}, {0x05DC, 0x05D0, 0},
+};
+static_assert(std::size(kPresentationForms) == 0xFB4F - 0xFB1D + 1);
+
+// Appends what `c`, after the last baked code point, is drawn as; `unknown` for a code point
+// without a glyph of its own.
+void append_mapped(std::string& out, char32_t c, char32_t unknown) {
+  if (c >= 0xFB1D && c <= 0xFB4F) {
+    for (const char16_t m : kPresentationForms[c - 0xFB1D]) {
+      if (m != 0) append_utf8(out, m == u'?' ? unknown : m);
+    }
+  } else if (c != 0xFEFF) {
+    append_utf8(out, unknown);
+  }
+}
+
+std::string_view map_after_baked(std::string_view text, std::string& scratch, char32_t unknown) {
+  // Everything up to U+2744 is at most E2 9D 84 in UTF-8: a text without a larger lead byte
+  // (most texts) is looked at byte by byte only.
+  std::size_t at = 0;
+  while (at < text.size() && static_cast<unsigned char>(text[at]) < 0xE2) ++at;
+  bool mapped = false;
+  while (at < text.size()) {
+    const Utf8Char ch = decode_utf8_char(text, at);
+    // Ill-formed bytes stay as they are: the toolkit draws them as its fallback glyph.
+    if (ch.valid && ch.code_point > kLastBakedCodePoint) {
+      if (!mapped) {
+        scratch.assign(text.substr(0, at));
+        mapped = true;
+      }
+      append_mapped(scratch, ch.code_point, unknown);
+    } else if (mapped) {
+      scratch.append(text.substr(at, ch.size));
+    }
+    at += ch.size;
+  }
+  return mapped ? std::string_view(scratch) : text;
+}
+
 }  // namespace
+
+std::string_view glyph_text(std::string_view text, std::string& scratch) { return map_after_baked(text, scratch, U'?'); }
 
 FontData FontData::of_owned(std::vector<unsigned char> bytes) {
   auto owned = std::make_shared<const std::vector<unsigned char>>(std::move(bytes));
@@ -175,6 +235,8 @@ ImFont* FontLibrary::default_font() const { return font(kProportional, kDefaultT
 Vec2 FontLibrary::measure(std::string_view family, float size, std::string_view text) const {
   const FontRef f = font(family, size);
   if (text.empty() || f.font == nullptr) return {0, size};
+  std::string mapped;
+  text = glyph_text(text, mapped);
   const ImVec2 v = f.font->CalcTextSizeA(size, FLT_MAX, 0.0f, text.data(), text.data() + text.size());
   return {v.x, v.y};
 }
@@ -182,6 +244,9 @@ Vec2 FontLibrary::measure(std::string_view family, float size, std::string_view 
 bool FontLibrary::has_glyphs(std::string_view family, std::string_view text) const {
   const FontRef f = font(family, kDefaultTextSize);
   if (f.font == nullptr) return false;
+  // What has no glyph of its own is mapped to the replacement sign, which the fonts lack.
+  std::string mapped;
+  text = map_after_baked(text, mapped, 0xFFFD);
   const char* p = text.data();
   const char* end = p + text.size();
   while (p < end) {

@@ -36,6 +36,18 @@ inline constexpr std::string_view kToolkitMono = "dejavu_sans_mono";
 // Size the toolkit's own widgets draw at, in points.
 inline constexpr float kDefaultTextSize = 16.0f;
 
+// The last code point of the baked glyph ranges. The toolkit gives every baked font a lookup
+// table as long as its highest code point: ending the ranges at the board's last symbol
+// rather than at U+FFFD keeps each table a sixth as long.
+inline constexpr char32_t kLastBakedCodePoint = 0x2744;
+
+// `text` as the baked glyphs draw it: every code point after kLastBakedCodePoint is mapped,
+// for drawing and measuring alike. A Hebrew presentation form becomes its letter and points
+// (reversed, as drawn text is in visual order), the byte-order mark and a lone point of that
+// block nothing, anything else "?" (which the toolkit would draw for it too, but measured as
+// drawn). Returns `text` itself when nothing is mapped, else a view of `scratch`.
+std::string_view glyph_text(std::string_view text, std::string& scratch);
+
 // The bytes of one font file: static (embedded) or owned (read from disk).
 struct FontData {
   std::span<const unsigned char> bytes;
@@ -104,7 +116,8 @@ class FontLibrary {
   Vec2 measure(std::string_view family, float size, std::string_view text) const;
   // ImGui lines are exactly as tall as the font size.
   static float line_height(float size) { return size; }
-  // True when every character of `text` has a glyph in the family.
+  // True when every character of `text` has a glyph in the family, after glyph_text's mapping
+  // (a code point it draws as "?" has none).
   bool has_glyphs(std::string_view family, std::string_view text) const;
   const FontDefinitions& definitions() const { return defs_; }
 

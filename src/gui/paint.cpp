@@ -127,7 +127,9 @@ void Ui::text(Vec2 pos, std::string_view text, const TextStyle& style) const {
     ClipScope clip(list_, clip_);
     const Rect r = rounded_outward(clip_);
     const ImVec4 cr(r.min.x, r.min.y, r.max.x, r.max.y);
-    list_->AddText(f.font, f.size, iv(pos), to_imgui(style.color), text.data(), text.data() + text.size(), 0.0f, &cr);
+    std::string mapped;
+    const std::string_view drawn = glyph_text(text, mapped);
+    list_->AddText(f.font, f.size, iv(pos), to_imgui(style.color), drawn.data(), drawn.data() + drawn.size(), 0.0f, &cr);
   }
   PaintItem i;
   i.kind = PaintItem::Kind::text;

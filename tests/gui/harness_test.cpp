@@ -84,6 +84,50 @@ TEST(Fonts, DirectionMarksAndZeroWidthCharactersDrawNothing) {
   EXPECT_FLOAT_EQ(lib.measure(kProportional, 20, std::string("ab") + marks).x, lib.measure(kProportional, 20, "ab").x);
 }
 
+// The baked fonts end at the board's last symbol, and what comes after it is mapped before it
+// is drawn or measured: presentation forms to their letters, the byte-order mark to nothing,
+// anything else to "?", each measured as drawn.
+TEST(Fonts, CodePointsAfterTheBakedRangesAreMappedBeforeDrawing) {
+  struct Case {
+    const char* text;
+    const char* drawn;
+  };
+  const Case cases[] = {
+      {"plain ASCII", "plain ASCII"},
+      {"שלום • ₪ ☀ ❄", "שלום • ₪ ☀ ❄"},
+      {"\uFB2Aבת", "\u05C1\u05E9בת"},         // shin with shin dot: its point, then its letter
+      {"a\uFB35b", "a\u05BC\u05D5b"},         // vav with dagesh
+      {"\uFB21", "\u05D0"},                    // wide alef
+      {"\uFB4F", "\u05DC\u05D0"},             // alef-lamed, in visual order
+      {"\uFEFFab\uFEFF", "ab"},                // byte-order marks
+      {"x\uFFFDy", "x?y"},                     // the replacement sign
+      {"\u2745 \u4E2D \U0001F600.", "? ? ?."},  // a symbol, a CJK letter, an emoji
+      {"ok \xFF\xFE", "ok \xFF\xFE"},          // ill-formed bytes are the toolkit's to draw
+  };
+  Headless h;
+  h.frame([](Context&) {});
+  const FontLibrary& lib = h.context().fonts();
+  for (const Case& c : cases) {
+    std::string scratch;
+    const std::string_view text = c.text;
+    const std::string_view drawn = glyph_text(text, scratch);
+    EXPECT_EQ(drawn, c.drawn) << c.text;
+    if (drawn == text) {
+      EXPECT_EQ(drawn.data(), text.data()) << c.text << ": copied though unchanged";
+    }
+    EXPECT_FLOAT_EQ(lib.measure(kProportional, 20, text).x, lib.measure(kProportional, 20, drawn).x) << c.text;
+  }
+  // A form drawn as its letters has glyphs; what is drawn as "?" has none.
+  EXPECT_TRUE(lib.has_glyphs(kProportional, "\uFB2A\uFB21\uFEFF"));
+  for (const char* text : {"\uFFFD", "\U0001F600", "\uFB37"}) EXPECT_FALSE(lib.has_glyphs(kProportional, text)) << text;
+  // Each baked font's lookup table ends at the last baked code point.
+  for (const char* family : {kProportional.data(), kMonospace.data()}) {
+    const ImFont* f = lib.font(family, 20).font;
+    ASSERT_NE(f, nullptr);
+    EXPECT_LE(f->IndexLookup.Size, static_cast<int>(kLastBakedCodePoint) + 1) << family;
+  }
+}
+
 }  // namespace
 }  // namespace kavlon::gui
 
