@@ -1,12 +1,14 @@
 #pragma once
-// Just enough X11 to drive a window from a test: find it by title, press a key, read what it
-// shows, ask it to close as a window manager would.
+// Just enough X11 to drive a window from a test: find it by title, press a key, type, click and
+// scroll, read what it shows, ask it to close as a window manager would.
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
+#include <dlfcn.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <set>
@@ -18,7 +20,8 @@ namespace kavlon::test {
 
 class X11Client {
  public:
-  X11Client() : display_(XOpenDisplay(nullptr)) {}
+  // The display named by DISPLAY, or `name` (":7").
+  explicit X11Client(const char* name = nullptr) : display_(XOpenDisplay(name)) {}
   ~X11Client() {
     if (display_) XCloseDisplay(display_);
   }
@@ -46,6 +49,78 @@ class X11Client {
       ev.xkey.keycode = XKeysymToKeycode(display_, sym);
       XSendEvent(display_, w, True, type == KeyPress ? KeyPressMask : KeyReleaseMask, &ev);
       XFlush(display_);
+    }
+  }
+
+  // Pointer and typing go through the server's test extension, as a real device's events: the
+  // toolkit reads the pointer's place from the server's device state, which neither a warp nor a
+  // sent event changes. False when the server or the library lacks it.
+  bool can_fake_input() const { return fake_.ok(); }
+
+  // Moves the pointer to (x, y) of the window and clicks there; the window is raised first and
+  // given the keyboard (without a window manager nobody gives it).
+  void click(Window w, int x, int y) {
+    move_pointer(w, x, y);
+    fake_.button(display_, 1, True, 0);
+    XSync(display_, False);
+    std::this_thread::sleep_for(std::chrono::milliseconds(120));
+    fake_.button(display_, 1, False, 0);
+    XSync(display_, False);
+    std::this_thread::sleep_for(std::chrono::milliseconds(120));
+  }
+
+  // Turns the wheel at (x, y) by `notches` (positive: down).
+  void scroll(Window w, int x, int y, int notches) {
+    move_pointer(w, x, y);
+    const unsigned int button = notches > 0 ? 5 : 4;
+    for (int i = 0; i < std::abs(notches); ++i) {
+      fake_.button(display_, button, True, 0);
+      fake_.button(display_, button, False, 0);
+      XSync(display_, False);
+      std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    }
+  }
+
+  void move_pointer(Window w, int x, int y) {
+    XRaiseWindow(display_, w);
+    // Given once, a moment before the first press: a click that arrives with the focus may be
+    // taken as the one that gave it.
+    Window focused = 0;
+    int revert = 0;
+    XGetInputFocus(display_, &focused, &revert);
+    if (focused != w) {
+      XSetInputFocus(display_, w, RevertToParent, CurrentTime);
+      XSync(display_, False);
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    }
+    int rx = 0, ry = 0;
+    Window child = 0;
+    XTranslateCoordinates(display_, w, DefaultRootWindow(display_), x, y, &rx, &ry, &child);
+    fake_.motion(display_, DefaultScreen(display_), rx, ry, 0);
+    XSync(display_, False);
+    std::this_thread::sleep_for(std::chrono::milliseconds(80));
+  }
+
+  // Types ASCII letters, digits and "/_-" into the window that has the keyboard, holding Shift
+  // for capitals and "_".
+  void type(const std::string& text) {
+    const KeyCode shift = XKeysymToKeycode(display_, XK_Shift_L);
+    for (char c : text) {
+      const bool shifted = (c >= 'A' && c <= 'Z') || c == '_';
+      KeySym sym = NoSymbol;
+      if (c >= 'a' && c <= 'z') sym = XK_a + (c - 'a');
+      if (c >= 'A' && c <= 'Z') sym = XK_a + (c - 'A');
+      if (c >= '0' && c <= '9') sym = XK_0 + (c - '0');
+      if (c == '/') sym = XK_slash;
+      if (c == '-' || c == '_') sym = XK_minus;
+      if (sym == NoSymbol) continue;
+      const KeyCode code = XKeysymToKeycode(display_, sym);
+      if (shifted) fake_.key(display_, shift, True, 0);
+      fake_.key(display_, code, True, 0);
+      fake_.key(display_, code, False, 0);
+      if (shifted) fake_.key(display_, shift, False, 0);
+      XSync(display_, False);
+      std::this_thread::sleep_for(std::chrono::milliseconds(30));
     }
   }
 
@@ -116,7 +191,29 @@ class X11Client {
     if (children) XFree(children);
     return found;
   }
+  // The test extension's calls, looked up in its library (its headers are not installed).
+  struct FakeInput {
+    FakeInput() {
+      lib = dlopen("libXtst.so.6", RTLD_NOW | RTLD_LOCAL);
+      if (!lib) return;
+      motion = reinterpret_cast<int (*)(Display*, int, int, int, unsigned long)>(dlsym(lib, "XTestFakeMotionEvent"));
+      button = reinterpret_cast<int (*)(Display*, unsigned int, Bool, unsigned long)>(dlsym(lib, "XTestFakeButtonEvent"));
+      key = reinterpret_cast<int (*)(Display*, unsigned int, Bool, unsigned long)>(dlsym(lib, "XTestFakeKeyEvent"));
+    }
+    ~FakeInput() {
+      if (lib) dlclose(lib);
+    }
+    FakeInput(const FakeInput&) = delete;
+    FakeInput& operator=(const FakeInput&) = delete;
+    bool ok() const { return motion && button && key; }
+    void* lib = nullptr;
+    int (*motion)(Display*, int, int, int, unsigned long) = nullptr;
+    int (*button)(Display*, unsigned int, Bool, unsigned long) = nullptr;
+    int (*key)(Display*, unsigned int, Bool, unsigned long) = nullptr;
+  };
+
   Display* display_;
+  FakeInput fake_;
 };
 
 }  // namespace kavlon::test
