@@ -2,8 +2,13 @@
 #include <imgui.h>
 #include <imgui_internal.h>
 
+#include <algorithm>
+#include <cstdio>
+
 #include "app/status_report.h"
 #include "gui/headless.h"
+#include "support/contrast_audit.h"
+#include "ui/theme.h"
 
 namespace kavlon::app {
 namespace {
@@ -88,6 +93,46 @@ TEST(StatusWindow, LongTextsWrapInsideTheWindow) {
   }
   EXPECT_EQ(quads / 4, glyphs_in(texts));
   EXPECT_LE(window->Size.x, 560);
+}
+
+// Every text of the window reads at 4.5:1 or more against what it is drawn on, whatever the
+// board's theme: the title, the rows' labels, "OK" and "CHECK" on plain and striped rows, the
+// issues, the test settings and the button.
+TEST(StatusWindow, EveryTextReadsInEveryTheme) {
+  StatusReport report;
+  report.place_line = "Crown Heights | America/New_York";
+  report.rows = {{"Configuration", false, "2 issue(s)"},
+                 {"Zmanim", true, "10 calculated times"},
+                 {"Time zone", false, "The time zone UTC does not fit the location 40.7128, -74.006: times would be wrong.",
+                  "\u05d0\u05d6\u05d5\u05e8 \u05d4\u05d6\u05de\u05df"},
+                 {"Weather", true, "Disabled"}};
+  report.issues = {"Weather User-Agent must include real operator contact information."};
+  report.effective_date_line = "Effective date: December 18, 2026";
+  report.offset_line = "test offset: +1 day(s)";
+  report.time_line = "test time: 09:30:00";
+  double lowest = 21;
+  for (config::ThemePreset theme :
+       {config::ThemePreset::heritage, config::ThemePreset::classic_dark, config::ThemePreset::steel_blue,
+        config::ThemePreset::forest, config::ThemePreset::high_contrast, config::ThemePreset::paper_light}) {
+    SCOPED_TRACE(std::string(config::enum_name(theme)));
+    gui::Headless headless({1280, 720});
+    headless.context().set_recording(true);
+    ui::install_style(headless.context(), theme);
+    for (int frame = 0; frame < 3; ++frame) {
+      headless.frame([&](gui::Context&) {
+        bool open = true;
+        (void)draw_system_status_window(report, &open);
+      });
+    }
+    const auto runs = kavlon::test::measure_text_contrast(*headless.draw_data(), headless.context().record(),
+                                                          headless.context().display_size());
+    EXPECT_GT(runs.size(), 20u);  // the audit saw the window's texts
+    for (const kavlon::test::TextContrast& run : runs) {
+      lowest = std::min(lowest, run.ratio);
+      EXPECT_GE(run.ratio, 4.5) << kavlon::test::describe(run);
+    }
+  }
+  std::printf("system status: lowest contrast %.2f:1\n", lowest);
 }
 
 }  // namespace

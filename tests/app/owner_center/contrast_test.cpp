@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "app/owner_center/guided_setup.h"
-#include "contrast_audit.h"
+#include "support/contrast_audit.h"
 #include "owner_test_support.h"
 #include "ui/theme.h"
 
@@ -84,12 +84,12 @@ class AuditedWindow {
       if (area != nullptr) ImGui::SetScrollY(area, std::min(area->ScrollMax.y, step * height * 0.8f));
       frame();
       frame();
-      const auto runs = test::measure_text_contrast(*headless_.draw_data(), headless_.context().record(),
+      const auto runs = kavlon::test::measure_text_contrast(*headless_.draw_data(), headless_.context().record(),
                                                     headless_.context().display_size());
-      for (const test::TextContrast& run : runs) {
+      for (const kavlon::test::TextContrast& run : runs) {
         ++runs_seen;
         lowest = std::min(lowest, run.ratio);
-        if (run.ratio < kLeast && !run.over_image) failures.push_back(where + ": " + test::describe(run));
+        if (run.ratio < kLeast && !run.over_image) failures.push_back(where + ": " + kavlon::test::describe(run));
       }
       if (area == nullptr || area->Scroll.y >= area->ScrollMax.y || step > 40) break;
     }

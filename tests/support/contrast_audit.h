@@ -18,7 +18,7 @@
 #include "gui/context.h"
 #include "gui/geometry.h"
 
-namespace kavlon::owner::test {
+namespace kavlon::test {
 
 // One run of glyphs of one colour on one line, and how it reads.
 struct TextContrast {
@@ -241,4 +241,4 @@ inline std::string describe(const TextContrast& t) {
   return what + buf;
 }
 
-}  // namespace kavlon::owner::test
+}  // namespace kavlon::test
