@@ -46,8 +46,11 @@ endfunction()
 # can name; the headless cases still check our code for leaks), as two CTest entries: one on
 # a desktop OpenGL context through GLX, one on an OpenGL ES 3 context through EGL
 # (KAVLON_GLES=1, SDL_VIDEO_X11_FORCE_EGL=1), as on a device without desktop OpenGL.
+# WINDOW_SHARDS n splits each of the two into n entries (<folder>_windows_under_xvfb_<i>,
+# ..._gles_<i>, GoogleTest's own sharding), so a folder with many slow window cases runs them
+# side by side rather than as one long entry.
 function(kavlon_tests name)
-  cmake_parse_arguments(ARG "" "WINDOW_TESTS" "DEPS;PROPERTIES" ${ARGN})
+  cmake_parse_arguments(ARG "" "WINDOW_TESTS;WINDOW_SHARDS" "DEPS;PROPERTIES" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   list(FILTER srcs EXCLUDE REGEX "bench_[^/]*\\.cpp$")
   if(srcs)
@@ -62,16 +65,32 @@ function(kavlon_tests name)
       gtest_discover_tests(test_${name} DISCOVERY_TIMEOUT 120 TEST_FILTER "-${ARG_WINDOW_TESTS}"
                            PROPERTIES TIMEOUT 300 ${ARG_PROPERTIES})
       find_program(XVFB_RUN xvfb-run REQUIRED)
-      add_test(NAME ${name}_windows_under_xvfb
-               COMMAND ${XVFB_RUN} -a -s "-screen 0 1920x1080x24" $<TARGET_FILE:test_${name}>
-                       --gtest_filter=${ARG_WINDOW_TESTS})
-      set_tests_properties(${name}_windows_under_xvfb PROPERTIES TIMEOUT 600
-                           ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0;LIBGL_ALWAYS_SOFTWARE=1")
-      add_test(NAME ${name}_windows_under_xvfb_gles
-               COMMAND ${XVFB_RUN} -a -s "-screen 0 1920x1080x24" $<TARGET_FILE:test_${name}>
-                       --gtest_filter=${ARG_WINDOW_TESTS})
-      set_tests_properties(${name}_windows_under_xvfb_gles PROPERTIES TIMEOUT 600
-                           ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0;LIBGL_ALWAYS_SOFTWARE=1;KAVLON_GLES=1;SDL_VIDEO_X11_FORCE_EGL=1")
+      set(shards 1)
+      if(ARG_WINDOW_SHARDS)
+        set(shards ${ARG_WINDOW_SHARDS})
+      endif()
+      math(EXPR last_shard "${shards} - 1")
+      set(window_env "ASAN_OPTIONS=detect_leaks=0" "LIBGL_ALWAYS_SOFTWARE=1")
+      foreach(variant IN ITEMS gl gles)
+        set(entry ${name}_windows_under_xvfb)
+        set(env ${window_env})
+        if(variant STREQUAL "gles")
+          string(APPEND entry "_gles")
+          list(APPEND env "KAVLON_GLES=1" "SDL_VIDEO_X11_FORCE_EGL=1")
+        endif()
+        foreach(shard RANGE ${last_shard})
+          set(test ${entry})
+          set(test_env ${env})
+          if(shards GREATER 1)
+            string(APPEND test "_${shard}")
+            list(APPEND test_env "GTEST_TOTAL_SHARDS=${shards}" "GTEST_SHARD_INDEX=${shard}")
+          endif()
+          add_test(NAME ${test}
+                   COMMAND ${XVFB_RUN} -a -s "-screen 0 1920x1080x24" $<TARGET_FILE:test_${name}>
+                           --gtest_filter=${ARG_WINDOW_TESTS})
+          set_tests_properties(${test} PROPERTIES TIMEOUT 600 ENVIRONMENT "${test_env}")
+        endforeach()
+      endforeach()
     else()
       gtest_discover_tests(test_${name} DISCOVERY_TIMEOUT 120 PROPERTIES TIMEOUT 300 ${ARG_PROPERTIES})
     endif()
