@@ -113,8 +113,8 @@ class GlWindow {
   // advances by the time since the last frame, or by `time_step_s` when given (tests).
   void begin_frame(std::optional<float> time_step_s = std::nullopt);
   // Renders the frame into the window's picture: only what changed since the last frame (what
-  // context().damage_marks() adds included) and the presenter's sweeping band. `present` shows
-  // it on the screen.
+  // context().damage_marks() adds included) and the presenter's sweeping band when one is
+  // due. `present` shows it on the screen, unless nothing was painted.
   void end_frame(bool present = true);
   // The window's picture as the last end_frame left it, whatever was shown.
   Pixels read_pixels() const;

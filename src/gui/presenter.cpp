@@ -218,6 +218,27 @@ void Presenter::render(const ImDrawData& frame, const Damage& damage) {
   gles3::render(frame, width_, height_, plan_.vertices, plan_.indices, plan_.draws);
 }
 
+void Presenter::sweep(Damage& damage, int fb_width, int fb_height) {
+  // Rows fall due at fb_height / kSweepFrames a frame, counted in kSweepFrames-ths of a row.
+  sweep_due_ += fb_height;
+  ++sweep_waited_;
+  if (damage.full) {
+    sweep_due_ = 0;
+    sweep_waited_ = 0;
+    return;
+  }
+  if (damage.rects.empty() && sweep_waited_ < kSweepWait) return;
+  const int rows = static_cast<int>(std::min<std::int64_t>((sweep_due_ + kSweepFrames - 1) / kSweepFrames, fb_height));
+  sweep_due_ = std::max<std::int64_t>(0, sweep_due_ - std::int64_t{rows} * kSweepFrames);
+  sweep_waited_ = 0;
+  if (sweep_row_ >= fb_height) sweep_row_ = 0;
+  const int end = sweep_row_ + rows;
+  damage.rects.push_back({0, sweep_row_, fb_width, std::min(end, fb_height)});
+  if (end > fb_height) damage.rects.push_back({0, 0, fb_width, end - fb_height});
+  sweep_row_ = end % fb_height;
+  damage.rects = compute_merged_boxes(std::move(damage.rects));
+}
+
 Damage Presenter::draw(ImDrawData& frame, int fb_width, int fb_height, const DamageMarks& marks, bool full) {
   if (fb_width <= 0 || fb_height <= 0) return {};
   if (fb_width != width_ || fb_height != height_) resize(fb_width, fb_height);
@@ -226,13 +247,7 @@ Damage Presenter::draw(ImDrawData& frame, int fb_width, int fb_height, const Dam
     damage.rects.assign(1, PixelRect{0, 0, fb_width, fb_height});
     damage.full = true;
   }
-  const int band = (fb_height + kSweepFrames - 1) / kSweepFrames;
-  if (sweep_row_ >= fb_height) sweep_row_ = 0;
-  if (!damage.full) {
-    damage.rects.push_back({0, sweep_row_, fb_width, std::min(fb_height, sweep_row_ + band)});
-    damage.rects = compute_merged_boxes(std::move(damage.rects));
-  }
-  sweep_row_ += band;
+  sweep(damage, fb_width, fb_height);
   if (damage.rects.empty()) return damage;
 
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);

@@ -8,9 +8,13 @@
 // see SubBufferCopy), else a framebuffer of our own that show() copies to the back buffer
 // before each swap. Each frame only the rectangles that DamageTracker reports are cleared and
 // painted again, with scissoring (only the shapes that reach them are sent to the GPU), and
-// with them a band of rows that moves down the picture frame by frame: a sweep that paints the
-// whole picture again every kSweepFrames frames and so repairs anything the comparison could
-// have missed, at the cost of a thin band a frame rather than a whole frame at once.
+// with them a band of rows that moves down the picture: a sweep that paints the whole picture
+// again every kSweepFrames frames, give or take kSweepWait, and so repairs anything the
+// comparison could have missed. The band joins a frame that paints anyway, as many rows as
+// fell due since the last one; a frame that would paint nothing else takes it only after
+// kSweepWait frames without one. With a software rasteriser a painted frame costs far more for
+// its own sake than for its rows: a band in every frame would cost as much as the whole
+// picture painted at once.
 // read_pixels reads the picture, so it is exactly what was rendered, whatever damage did.
 //
 // Frame-loop thread only, with the window's GL context current and its toolkit context
@@ -39,6 +43,8 @@ class Presenter {
  public:
   // Frames of one sweep: about 5 s at the frame loop's pace of 50 ms.
   static constexpr int kSweepFrames = 100;
+  // The most frames the sweep waits for a frame that paints anyway: about 1 s.
+  static constexpr int kSweepWait = 20;
 
   // Starts the renderer for `flavour`; `glsl` is its shader version line ("#version 150",
   // "#version 300 es"). The error names the failed step.
@@ -67,6 +73,8 @@ class Presenter {
  private:
   Presenter() = default;
   void resize(int width, int height);
+  // Adds the sweep's band to `damage` when one is due in this frame.
+  void sweep(Damage& damage, int fb_width, int fb_height);
   // Sends what is to be painted to the GPU: every command for a whole frame, else the shapes
   // of the frame (as the tracker found them) that reach the damaged rectangles.
   void render(const ImDrawData& frame, const Damage& damage);
@@ -82,7 +90,9 @@ class Presenter {
   unsigned colour_buffer_ = 0;
   int width_ = 0;
   int height_ = 0;
-  int sweep_row_ = 0;  // the top of the sweep's next band
+  int sweep_row_ = 0;             // the top of the sweep's next band
+  std::int64_t sweep_due_ = 0;    // rows due, in kSweepFrames-ths of a row
+  int sweep_waited_ = 0;          // frames since the last band
   DamageTracker tracker_;
   // What one frame sends to the GPU; kept from frame to frame so that their memory is reused.
   struct Plan {

@@ -96,7 +96,7 @@ TEST(GlWindow, CellsWithFractionalEdgesKeepTheirLastPixelColumn) {
 
 // Frames that change only in places are painted and shown only there, and what the screen
 // shows is the whole picture: after each frame the window on the X server equals read_pixels.
-// An unchanged frame paints and shows only the sweep's band.
+// An unchanged frame shows nothing.
 TEST(GlWindow, ShowsWhatChangedAndTheScreenMatchesThePicture) {
   if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no DISPLAY";
   const std::string title = "kavlon damage " + std::to_string(::getpid());
@@ -143,12 +143,13 @@ TEST(GlWindow, ShowsWhatChangedAndTheScreenMatchesThePicture) {
   EXPECT_LT(moved.painted_pixels - first.painted_pixels, 7u * 400 * 240 / 4);
   EXPECT_EQ(moved.presented, 8u);
 
-  // The same frame again: only the sweep's band is painted; a picture asked for in that frame
-  // is still the whole window as the screen shows it.
+  // The same frame again: nothing painted, nothing shown (the sweep's band waits for a frame
+  // that paints); a picture asked for in that frame is still the whole window as the screen
+  // shows it.
   w.request_capture("unchanged");
   draw(7);
-  const std::uint64_t band = (240 + Presenter::kSweepFrames - 1) / Presenter::kSweepFrames;
-  EXPECT_EQ(w.stats().painted_pixels - moved.painted_pixels, band * 400);
+  EXPECT_EQ(w.stats().presented, moved.presented);
+  EXPECT_EQ(w.stats().painted_pixels, moved.painted_pixels);
   std::shared_ptr<Pixels> captured;
   for (const InputEvent& e : w.poll_events()) {
     if (e.kind == InputEvent::Kind::capture && e.tag == "unchanged") captured = e.picture;
@@ -167,7 +168,8 @@ TEST(GlWindow, ShowsWhatChangedAndTheScreenMatchesThePicture) {
 }
 
 // What the damage comparison cannot see (here a texture's pixels changed behind its back, with
-// no mark) is repaired by the sweep: a band a frame, the whole picture within one sweep.
+// no mark) is repaired by the sweep: on a board where nothing changes, a band once in
+// kSweepWait frames, as many rows as fell due; the whole picture within one sweep and one wait.
 TEST(GlWindow, TheSweepRepairsWhatTheComparisonMissedWithinOneSweep) {
   if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no DISPLAY";
   auto opened = GlWindow::open({.title = "kavlon sweep", .width = 320, .height = 200, .vsync = false});
@@ -197,14 +199,17 @@ TEST(GlWindow, TheSweepRepairsWhatTheComparisonMissedWithinOneSweep) {
     return rows;
   };
   const std::uint64_t before = w.stats().painted_pixels;
+  int frames = 0;
+  for (; frames < Presenter::kSweepWait - 1; ++frames) draw();
+  EXPECT_EQ(w.stats().painted_pixels, before) << "a quiet frame waits for the band";
   draw();
-  const int band = (200 + Presenter::kSweepFrames - 1) / Presenter::kSweepFrames;
+  ++frames;
+  const int band = (200 * Presenter::kSweepWait + Presenter::kSweepFrames - 1) / Presenter::kSweepFrames;
   EXPECT_EQ(w.stats().painted_pixels - before, static_cast<std::uint64_t>(band) * 320);
-  EXPECT_LE(blue_rows(), band);
-  for (int f = 1; f < Presenter::kSweepFrames; ++f) draw();
+  EXPECT_EQ(blue_rows(), band);
+  for (; frames < Presenter::kSweepFrames + Presenter::kSweepWait; ++frames) draw();
   EXPECT_EQ(blue_rows(), 200);
 }
-
 
 // The vertex and index buffers only grow: a frame with fewer shapes than the last reuses them
 // as they are, and a larger one gets room to spare. What each frame paints stays right.
