@@ -242,9 +242,11 @@ std::optional<config::AppConfig> ConfigUi::show(TestingInputs& testing) {
   {
     FieldIssueScope issues(c.issues, c.warnings);
     gui::IdScope id(shown.label);
-    gui::ScrollArea area("owner_page", {.max_height = std::max(gui::available().y - shown.reserved_below, shown.min_height)});
+    const float below = std::max(shown.reserved_below, below_page_ + 2);
+    gui::ScrollArea area("owner_page", {.max_height = std::max(gui::available().y - below, shown.min_height)});
     if (area) shown.draw(*this, testing);
   }
+  const float page_end = owner_line_y();
   if (error_message) {
     gui::space(10);
     owner_error_line(*error_message);
@@ -270,6 +272,7 @@ std::optional<config::AppConfig> ConfigUi::show(TestingInputs& testing) {
       if (draw_issue_count_button(fix + "###fix_issues", P.warning)) open_issue_list();
     }
   }
+  below_page_ = owner_line_y() - page_end;
   file_picker.draw();
   return to_save;
 }

@@ -87,6 +87,8 @@ bool owner_button(std::string_view label, const OwnerButton& look) {
   return gui::button(label, b);
 }
 
+float owner_line_y() { return ImGui::GetCursorPosY(); }
+
 bool owner_collapsible(std::string_view title, bool default_open, bool open_now) {
   InkText ink;
   if (open_now) ImGui::SetNextItemOpen(true);

@@ -113,6 +113,10 @@ constexpr gui::Range<T> control_range(config::FieldRange<T> limits) {
   return {limits.min, limits.max};
 }
 
+// Where the next line starts, in points down the window: what a part of the window took is the
+// difference before and after it, also where it runs past the window's bottom.
+float owner_line_y();
+
 // Upper-cases ASCII letters; other characters (Hebrew) stay as they are.
 std::string upper_ascii(std::string_view text);
 

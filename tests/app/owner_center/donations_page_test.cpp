@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <imgui_internal.h>
 
 #include <string>
 
@@ -192,6 +193,28 @@ TEST(DonationsPage, AProblemIsMarkedAtItsFieldAndOnThePageButton) {
   EXPECT_TRUE(h.shows_wrapped("Venmo needs a payment URL or an official QR image."));
   EXPECT_TRUE(h.shows_wrapped("Venmo payment URL must use venmo.com."));
   EXPECT_FALSE(h.owner().find("SAVE & APPLY").enabled);
+
+  // The save bar's problem line, on a row of its own under the buttons, and a failed save's
+  // line above the bar stay inside the window: the page area leaves them room.
+  s.error_message = "Failed to save: read-only file system";
+  h.owner().step(3);
+  const gui::WidgetItem& fix = h.owner().find("fix_issues");
+  EXPECT_GT(fix.rect.min.y, h.owner().find("SAVE & APPLY").rect.max.y);
+  EXPECT_EQ(fix.visible.max.y, fix.rect.max.y);
+  ImGuiWindow* window = ImGui::FindWindowByName(fix.window.c_str());
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(window->ScrollMax.y, 0) << "the window scrolls to show its save bar";
+}
+
+// An example in the empty label field is shown whole, not cut at the field's edge: Zelle's
+// takes about 400 points at the fields' text size, more than the 300 most labels need.
+TEST(DonationsPage, TheLabelFieldIsAsWideAsItsExample) {
+  config::AppConfig applied = with_donations();
+  applied.payments.zelle.enabled = true;
+  ConfigUi s = donations_page(applied);
+  OwnerHarness h(s);
+  const gui::WidgetItem& field = h.owner().find("account_label", {"Zelle"});
+  EXPECT_GE(field.rect.width(), 400);
 }
 
 }  // namespace

@@ -111,7 +111,8 @@ bool draw_account(const MethodLook& m, config::PaymentAccountConfig& account) {
   }
   if (!account.enabled) return false;
   {
-    const float width = owner_caption("Label shown on board:", 300);
+    // Wide enough for its hint: Zelle's example is longer than most labels.
+    const float width = owner_caption("Label shown on board:", std::max(300.0f, gui::label_width(m.recipient_hint) + 24));
     InkText ink;
     gui::text_field("##account_label", account.account_label, {.hint = m.recipient_hint, .width = width});
   }
