@@ -11,6 +11,8 @@ namespace {
 
 constexpr float kLabelSize = 14;  // points, strong
 constexpr float kCornerGap = 3;   // points between the card's frame and the controls' top
+// Every button is at least this tall (and wide), so a finger hits it.
+constexpr float kTarget = 44;
 constexpr gui::Color kMenuFill{238, 187, 78, 255};
 constexpr gui::Color kMenuText{24, 29, 30, 255};
 constexpr gui::Color kBlack{0, 0, 0, 255};
@@ -43,8 +45,8 @@ DisplayControlsActions draw_display_controls(gui::Context& ctx, std::size_t issu
   const gui::Vec2 window = ctx.display_size();
   const gui::Rect corner = ui::compute_controls_corner(window);
   const gui::Vec2 inset{window.x - corner.max.x, corner.min.y + kCornerGap};
-  gui::Overlay overlay(ctx, "display_controls", gui::OverlayPlace::at_corner(gui::Corner::top_right, inset));
-  gui::Controls controls({.text_size = kLabelSize, .min_height = 36, .spacing = {6, 6}});
+  gui::Overlay overlay(ctx, "display_controls", gui::OverlayPlace::at_corner(gui::Corner::top_right, inset, /*keyboard=*/true));
+  gui::Controls controls({.text_size = kLabelSize, .min_height = kTarget, .spacing = {6, 6}});
   if (!menu_open) {
     gui::FontScope strong(gui::kBold, kLabelSize);
     if (gui::button("MENU", {.fill = kMenuFill,
@@ -53,7 +55,7 @@ DisplayControlsActions draw_display_controls(gui::Context& ctx, std::size_t issu
                              .text = kMenuText,
                              .border = kBlack,
                              .border_width = 1,
-                             .min_size = {72, 36},
+                             .min_size = {72, kTarget},
                              .tooltip = "Open display controls"})) {
       menu_open = true;
     }
@@ -61,21 +63,21 @@ DisplayControlsActions draw_display_controls(gui::Context& ctx, std::size_t issu
   }
   {
     gui::FontScope strong(gui::kBold, kLabelSize);
-    act.settings = gui::button("SETTINGS", row_button({82, 38}, "Open configuration"));
+    act.settings = gui::button("SETTINGS", row_button({82, kTarget}, "Open configuration"));
     gui::same_line();
-    act.previous_day = gui::button("< DAY", row_button({54, 38}, "Test the previous day"));
+    act.previous_day = gui::button("< DAY", row_button({54, kTarget}, "Test the previous day"));
     gui::same_line();
     act.today = gui::button(day_offset == 0 ? "TODAY###today" : "RESET###today",
-                            row_button({72, 38}, "Return to the current date and time"));
+                            row_button({72, kTarget}, "Return to the current date and time"));
     gui::same_line();
-    act.next_day = gui::button("DAY >", row_button({54, 38}, "Test the next day"));
+    act.next_day = gui::button("DAY >", row_button({54, kTarget}, "Test the next day"));
     gui::same_line();
     const bool issues = issue_count > 0;
     act.status = gui::button(issues ? "STATUS !###status" : "STATUS###status",
                              {.fill = issues ? kStatusIssues : kStatusOk,
                               .text = kWhite,
                               .border_width = 0,
-                              .min_size = {82, 38},
+                              .min_size = {82, kTarget},
                               .tooltip = "Open runtime diagnostics"});
   }
   {

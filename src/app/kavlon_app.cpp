@@ -299,6 +299,22 @@ void KavlonApp::report_payment_impression(double toolkit_time_s) {
   }
 }
 
+void KavlonApp::close_front_window() {
+  if (owner_center_open() && config_ui_.file_picker.is_open()) {
+    config_ui_.escape();  // the picker's modal lies over everything
+    return;
+  }
+  const bool status_in_front = status_window_open_ &&
+                               (!owner_center_open() ||
+                                (hooks_.gui != nullptr &&
+                                 hooks_.gui->window_in_front("System Status", owner::owner_window_title(config_ui_))));
+  if (status_in_front) {
+    status_window_open_ = false;
+  } else if (owner_center_open()) {
+    config_ui_.escape();
+  }
+}
+
 void KavlonApp::toggle_owner_center() {
   config_ui_.toggle(config_);
   log::debug(kModule, config_ui_.open ? "owner center opened" : "owner center closed");
@@ -463,8 +479,10 @@ void KavlonApp::update(const FrameInput& input) {
   run_display_controls(input.now_steady);
   if (day_offset_ != offset_before) log::debug(kModule, "test day offset changed", {{"days", day_offset_}});
 
-  // 12. Escape: a file being chosen is let go first, then the Owner Center closes.
-  if (input.escape && owner_center_open()) config_ui_.escape();
+  // 12. Escape closes what is in front: an open list or a field being edited let go of it in
+  // the toolkit already; else the file being chosen, the System Status window over the Owner
+  // Center, the Owner Center, the System Status window.
+  if (input.escape && !(hooks_.gui != nullptr && hooks_.gui->escape_taken())) close_front_window();
 
   // 13. Refresh requested in the System Status window.
   if (refresh) adopt(config_.clone(), ConfigSource{ConfigSource::Kind::refresh});

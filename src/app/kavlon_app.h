@@ -200,6 +200,7 @@ class KavlonApp {
   void refresh_display_data(data::UtcInstant effective);
   void report_payment_impression(double toolkit_time_s);
   void toggle_owner_center();
+  void close_front_window();
   void run_display_controls(std::chrono::steady_clock::time_point now);
   void run_owner_center();
   // Step 3: the remote client's hand-off, one function per kind of outcome.

@@ -11,6 +11,7 @@
 #include "alarm/sdl_tone_output.h"
 #include "app/kavlon_app.h"
 #include "app/platform_log.h"
+#include "app/read_input.h"
 #include "app/startup.h"
 #include "app/status_report.h"
 #include "app/board_glue.h"
@@ -36,36 +37,6 @@ std::chrono::microseconds process_cpu_time() {
   timespec ts{};
   clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
   return std::chrono::seconds(ts.tv_sec) + std::chrono::microseconds(ts.tv_nsec / 1000);
-}
-
-void read_input(const std::vector<gui::InputEvent>& events, FrameInput& in, bool& quit) {
-  using Kind = gui::InputEvent::Kind;
-  for (const auto& e : events) {
-    switch (e.kind) {
-      case Kind::quit:
-        quit = true;
-        break;
-      case Kind::key_down:
-        in.interaction = true;
-        if (e.key == gui::Key::page_up) ++in.page_up;
-        if (e.key == gui::Key::page_down) ++in.page_down;
-        if (e.key == gui::Key::home) in.home = true;
-        if (e.key == gui::Key::f1 || (e.key == gui::Key::comma && e.ctrl)) in.owner_center_toggle = true;
-        if (e.key == gui::Key::escape) in.escape = true;
-        break;
-      case Kind::key_up:
-      case Kind::text:
-      case Kind::pointer_button:
-      case Kind::wheel:
-      case Kind::touch:
-        in.interaction = true;
-        break;
-      case Kind::pointer_move:  // movement alone is no interaction
-      case Kind::capture:       // taken by take_window_captures
-      case Kind::other:
-        break;
-    }
-  }
 }
 
 // The default audio output, opened once the first frame is on the screen: opening it takes a
@@ -100,6 +71,8 @@ gui::Vec2 screen_size(const gui::Context& ctx) {
   return size;
 }
 
+}  // namespace
+
 bool draw_status_window(const config::AppConfig& config, const data::DisplayData* data, std::int32_t day_offset,
                         std::optional<std::chrono::nanoseconds> time_override, bool* open) {
   static const data::DisplayData empty;
@@ -107,8 +80,6 @@ bool draw_status_window(const config::AppConfig& config, const data::DisplayData
   const auto report = compute_status_report(config, data ? *data : empty, day_offset, time_override, today);
   return draw_system_status_window(report, open);
 }
-
-}  // namespace
 
 Result<int> run(config::AppConfig config, fs::path config_path, std::chrono::steady_clock::time_point started) {
   gui::WindowOptions options;

@@ -2,10 +2,13 @@
 // The board window: opens it, runs the frame loop until it is closed.
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
+#include <optional>
 
 #include "base/result.h"
 #include "config/app_config.h"
+#include "data/display_data.h"
 
 namespace kavlon::app {
 
@@ -14,6 +17,12 @@ namespace kavlon::app {
 // `started` is when the program began: the start-up milestones in the debug log count from it.
 Result<int> run(config::AppConfig config, std::filesystem::path config_path,
                 std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now());
+
+// The System Status window over the board for one frame (AppHooks::draw_status_window): placed
+// by the program, with a finger-sized close button that clears *open. True when "Refresh data
+// sources" was pressed.
+bool draw_status_window(const config::AppConfig& config, const data::DisplayData* data, std::int32_t day_offset,
+                        std::optional<std::chrono::nanoseconds> time_override, bool* open);
 
 // The whole program after the logger: configuration choice, working directory, load, window.
 // Returns the exit status (0 closed, 1 start-up error, 75 for a remote restart); the caller

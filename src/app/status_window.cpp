@@ -16,6 +16,9 @@ constexpr gui::Color kOk = gui::rgb(0x35AB70);       // 6.2:1 on ink
 constexpr gui::Color kCheck = gui::rgb(0xE1564E);    // 4.8:1 on ink
 constexpr gui::Color kAmber = gui::rgb(0xEBBE3E);
 constexpr gui::Color kStripe{255, 255, 255, 8};      // every other row, faint enough for "CHECK" on it
+// The window's width and the least size of what can be pressed in it, in points.
+constexpr float kStatusWidth = 560;
+constexpr float kStatusTarget = 44;
 
 // Paper on ink, in the window and everything it opens (tooltips), and its controls in the
 // Owner Center's widget colours.
@@ -104,11 +107,13 @@ bool draw_status_window_body(const StatusReport& report) {
 
 bool draw_system_status_window(const StatusReport& report, bool* open) {
   StatusLook look;  // before the window, so its fill and title bar take it too
-  ImGui::SetNextWindowSize(ImVec2(560, 0), ImGuiCond_FirstUseEver);
-  bool refresh = false;
-  if (ImGui::Begin("System Status", open)) refresh = draw_status_window_body(report);
-  ImGui::End();
-  return refresh;
+  // Placed by the program, as tall as its contents: a finger cannot drag it about, and its
+  // close button and Refresh are a finger's size (Escape closes it too, KavlonApp).
+  gui::Controls controls({.text_size = gui::kDefaultTextSize,
+                          .min_height = kStatusTarget,
+                          .spacing = {ImGui::GetStyle().ItemSpacing.x, ImGui::GetStyle().ItemSpacing.y}});
+  gui::Window window("System Status", {.open = open, .size = {kStatusWidth, 0}, .at = {60, 60}});
+  return window && draw_status_window_body(report);
 }
 
 }  // namespace kavlon::app

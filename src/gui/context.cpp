@@ -1,7 +1,10 @@
 #include "gui/context.h"
 
 #include <imgui.h>
+#include <imgui_internal.h>
 
+#include <algorithm>
+#include <cfloat>
 #include <iterator>
 #include <utility>
 
@@ -29,6 +32,49 @@ constexpr std::pair<ImGuiKey, Key> kToolkitKeys[] = {
     {ImGuiKey_V, Key::v},             {ImGuiKey_X, Key::x},              {ImGuiKey_Y, Key::y},
     {ImGuiKey_Z, Key::z},
 };
+
+bool contains(Rect r, Vec2 p) { return p.x >= r.min.x && p.x < r.max.x && p.y >= r.min.y && p.y < r.max.y; }
+
+// The window under `p` as the last frame left the windows (the toolkit's own search, done
+// before the frame starts): children lie after their parents in the window list.
+ImGuiWindow* window_under(Vec2 p) {
+  const ImGuiContext& g = *ImGui::GetCurrentContext();
+  for (int i = g.Windows.Size - 1; i >= 0; --i) {
+    ImGuiWindow* w = g.Windows[i];
+    if (!w->WasActive || w->Hidden || (w->Flags & ImGuiWindowFlags_NoMouseInputs) != 0) continue;
+    if (w->OuterRectClipped.Contains(ImVec2(p.x, p.y))) return w;
+  }
+  return nullptr;
+}
+
+bool on_scroll_bar(Vec2 p) {
+  ImGuiWindow* w = window_under(p);
+  if (w == nullptr) return false;
+  for (const auto [shown, axis] : {std::pair{w->ScrollbarY, ImGuiAxis_Y}, std::pair{w->ScrollbarX, ImGuiAxis_X}}) {
+    if (shown && ImGui::GetWindowScrollbarRect(w, axis).Contains(ImVec2(p.x, p.y))) return true;
+  }
+  return false;
+}
+
+// The scroll area a press at `p` scrolls: the window under it, or the nearest area around it
+// that can scroll (a popup is an area of its own).
+std::uint32_t scroll_area_under(Vec2 p) {
+  for (ImGuiWindow* w = window_under(p); w != nullptr; w = w->ParentWindow) {
+    if (w->ScrollMax.y > 0) return w->ID;
+    if ((w->Flags & ImGuiWindowFlags_ChildWindow) == 0) break;
+  }
+  return 0;
+}
+
+bool text_being_edited(const ImGuiContext& g) { return g.ActiveId != 0 && g.ActiveId == g.InputTextState.ID; }
+
+bool list_open(const ImGuiContext& g) {
+  if (g.OpenPopupStack.Size == 0) return false;
+  const ImGuiWindow* top = g.OpenPopupStack.back().Window;
+  return top == nullptr || (top->Flags & ImGuiWindowFlags_Modal) == 0;
+}
+
+std::size_t key_index(Key k) { return static_cast<std::size_t>(k); }
 
 }  // namespace
 
@@ -62,6 +108,8 @@ Context::Context(Vec2 display_size) {
   io.UserData = this;
   static_assert(std::size(kToolkitKeys) == ImGuiKey_COUNT);
   for (const auto& [toolkit, ours] : kToolkitKeys) io.KeyMap[toolkit] = static_cast<int>(ours);
+  // Arrows, Space and Escape move through and press the controls; Tab and Enter are ours.
+  io.ConfigFlags |= ImGuiConfigFlags_NavEnableKeyboard;
   pending_fonts_ = FontDefinitions::toolkit_defaults();
 }
 
@@ -145,23 +193,208 @@ void Context::begin_headless_frame(const FrameInput& input) {
   io.DeltaTime = input.time_step > 0 ? input.time_step : 1e-6f;
   io.MousePos = input.mouse ? ImVec2(input.mouse->x, input.mouse->y) : ImVec2(-FLT_MAX, -FLT_MAX);
   io.MouseDown[0] = input.mouse_down;
-  for (bool& k : io.KeysDown) k = false;
-  for (Key k : input.keys_down) {
-    const int i = static_cast<int>(k);
-    if (i >= 0 && i < IM_ARRAYSIZE(io.KeysDown)) io.KeysDown[i] = true;
+  finger_ = input.finger;
+  // Held keys become presses and releases, as a window's key events would.
+  auto held = [](const std::vector<Key>& keys, Key k) { return std::find(keys.begin(), keys.end(), k) != keys.end(); };
+  for (Key k : headless_held_) {
+    if (!held(input.keys_down, k)) feed_.push_key(k, false, input.modifiers);
   }
+  for (Key k : input.keys_down) {
+    if (!held(headless_held_, k)) feed_.push_key(k, true, input.modifiers);
+  }
+  headless_held_ = input.keys_down;
+  for (Key k : input.taps) feed_.push_tap(k, input.modifiers);
+  feed_.push_text(input.text);
   io.KeyCtrl = input.modifiers.ctrl;
   io.KeyShift = input.modifiers.shift;
   io.KeyAlt = input.modifiers.alt;
-  if (!input.text.empty()) io.AddInputCharactersUTF8(input.text.c_str());
+  begin_toolkit_frame();
+}
+
+void Context::begin_toolkit_frame() {
+  make_current();
   record_.clear();
   id_scope_.clear();
+  escape_taken_ = false;
+  take_pointer();
+  take_keys();
+  // The focused control wears our own ring (gui/focus.h) instead of the toolkit's thin one.
+  ImGui::GetStyle().Colors[ImGuiCol_NavHighlight].w = 0;
   ImGui::NewFrame();
   in_frame_ = true;
+  after_new_frame();
+}
+
+void Context::take_pointer() {
+  ImGuiIO& io = ImGui::GetIO();
+  const std::optional<Vec2> pos =
+      ImGui::IsMousePosValid(&io.MousePos) ? std::optional<Vec2>(Vec2{io.MousePos.x, io.MousePos.y}) : std::nullopt;
+  const bool down = io.MouseDown[0];
+  tap_at_.reset();
+  pending_scroll_ = 0;
+  const Vec2 display{io.DisplaySize.x, io.DisplaySize.y};
+  if (keyboard_.take_pointer(pos, down, display, feed_)) {
+    // Its keys never reach the controls beneath it, so the field being typed into keeps its focus.
+    touch_.step({std::nullopt, false, io.DeltaTime, false});
+    io.MousePos = ImVec2(-FLT_MAX, -FLT_MAX);
+    io.MouseDown[0] = false;
+    return;
+  }
+  PointerSample sample{pos, down, io.DeltaTime, false};
+  if (down && pos) sample.on_scroll_bar = on_scroll_bar(*pos);
+  const PointerVerdict verdict = touch_.step(sample);
+  io.MousePos = verdict.position ? ImVec2(verdict.position->x, verdict.position->y) : ImVec2(-FLT_MAX, -FLT_MAX);
+  io.MouseDown[0] = verdict.down;
+  if (verdict.press_started) {
+    scroll_window_ = pos ? scroll_area_under(*pos) : 0;
+    scroll_offset_.reset();
+  }
+  pending_scroll_ = verdict.scroll_by;
+  if (verdict.tap) tap_at_ = verdict.position;
+}
+
+void Context::take_keys() {
+  ImGuiIO& io = ImGui::GetIO();
+  const ImGuiContext& g = *imgui_;
+  const bool editing = text_being_edited(g);
+  const bool list = list_open(g);
+  for (const FeedEvent& e : feed_.take_frame()) {
+    // A physical key means a physical keyboard: the one on the screen goes.
+    if (!e.from_screen && (e.kind == FeedEvent::Kind::text || e.down)) keyboard_.hide();
+    if (e.kind == FeedEvent::Kind::text) {
+      io.AddInputCharactersUTF8(e.text.c_str());
+      continue;
+    }
+    io.KeyCtrl = e.modifiers.ctrl;
+    io.KeyShift = e.modifiers.shift;
+    io.KeyAlt = e.modifiers.alt;
+    if (e.key == Key::unknown || e.key >= Key::count) continue;
+    const std::size_t i = key_index(e.key);
+    if (!e.down) {
+      io.KeysDown[i] = false;
+      key_to_toolkit_[i] = false;
+      continue;
+    }
+    bool to_toolkit = true;
+    switch (e.key) {
+      case Key::tab:
+        // The toolkit's Tab reaches text fields only; ours reaches every control.
+        focus_.request_step(e.modifiers.shift ? -1 : +1);
+        to_toolkit = false;
+        break;
+      case Key::escape:
+        // An open list closes, a field being edited lets go; anything else is the program's.
+        to_toolkit = list || editing;
+        escape_taken_ = to_toolkit;
+        break;
+      case Key::page_up:
+      case Key::page_down:
+      case Key::home:
+      case Key::end:
+        // The board's test-day keys: inside a field being edited they also move the cursor,
+        // elsewhere they do not scroll or jump the focus.
+        to_toolkit = editing;
+        break;
+      case Key::f1:
+      case Key::comma:
+        to_toolkit = false;
+        break;
+      default:
+        break;
+    }
+    key_to_toolkit_[i] = to_toolkit;
+    io.KeysDown[i] = to_toolkit;
+  }
+  // Enter presses the focused button as Space does; the toolkit reads Enter only as "type here".
+  if (io.KeysDown[key_index(Key::enter)] || io.KeysDown[key_index(Key::keypad_enter)]) {
+    io.NavInputs[ImGuiNavInput_Activate] = 1.0f;
+  }
+}
+
+void Context::after_new_frame() {
+  focus_.begin_frame();
+  editing_id_ = 0;
+  editing_window_ = nullptr;
+  editing_rect_.reset();
+  if (pending_scroll_ == 0 || scroll_window_ == 0) return;
+  ImGuiWindow* w = ImGui::FindWindowByID(scroll_window_);
+  if (w == nullptr) {
+    touch_.stop_gliding();
+    return;
+  }
+  // Kept here to the fraction: the toolkit rounds its offset down to whole points each frame.
+  const float target = std::clamp(scroll_offset_.value_or(w->Scroll.y) + pending_scroll_, 0.0f, w->ScrollMax.y);
+  if (target == scroll_offset_.value_or(w->Scroll.y)) {
+    touch_.stop_gliding();  // at the end: nothing left to glide over
+    return;
+  }
+  scroll_offset_ = target;
+  ImGui::SetScrollY(w, target);
+}
+
+void Context::note_control(std::uint32_t id, ImGuiWindow* window, Rect rect, bool takes_typing, bool numeric) {
+  focus_.note_control(id, window, rect, takes_typing);
+  const ImGuiContext& g = *imgui_;
+  if (id != 0 && id == g.ActiveId && text_being_edited(g)) {
+    editing_id_ = id;
+    editing_window_ = window;
+    editing_rect_ = rect;
+    editing_numeric_ = numeric;
+  }
+}
+
+void Context::update_screen_keyboard() {
+  const ImGuiContext& g = *imgui_;
+  const ImGuiID editing = text_being_edited(g) ? g.ActiveId : 0;
+  if (editing == 0) {
+    keyboard_.hide();
+    return;
+  }
+  const bool numeric = editing_id_ == editing && editing_numeric_;
+  const bool finger_on_field = finger_ && tap_at_ && editing_id_ == editing && editing_rect_ &&
+                               contains(*editing_rect_, *tap_at_);
+  if (finger_on_field || (keyboard_.visible() && keyboard_.field() != editing)) keyboard_.open(editing, numeric);
+  if (!keyboard_.visible() || editing_id_ != editing || editing_window_ == nullptr) return;
+  // The field goes above the keyboard: its scroll areas scroll, inside out, as far as needed.
+  const float top = keyboard_.area(display_size()).min.y - 12;
+  float overlap = editing_rect_->max.y - top;
+  for (ImGuiWindow* w = editing_window_; overlap > 0 && w != nullptr;
+       w = (w->Flags & ImGuiWindowFlags_ChildWindow) != 0 ? w->ParentWindow : nullptr) {
+    const float by = std::min(std::max(w->ScrollMax.y - w->Scroll.y, 0.0f), overlap);
+    if (by <= 0) continue;
+    ImGui::SetScrollY(w, w->Scroll.y + by);
+    overlap -= by;
+  }
+}
+
+float Context::covered_bottom() const {
+  return keyboard_.visible() ? keyboard_.area(display_size()).height() : 0;
+}
+
+bool Context::window_in_front(std::string_view name, std::string_view other) const {
+  make_current();
+  const ImGuiContext& g = *imgui_;
+  auto order = [&](std::string_view n) {
+    const std::string s(n);
+    const ImGuiWindow* w = ImGui::FindWindowByName(s.c_str());
+    if (w == nullptr || !(w->Active || w->WasActive)) return -1;
+    for (int i = 0; i < g.Windows.Size; ++i) {
+      if (g.Windows[i] == w) return i;
+    }
+    return -1;
+  };
+  const int a = order(name);
+  const int b = order(other);
+  return a >= 0 && b >= 0 && a > b;
 }
 
 void Context::end_frame() {
   make_current();
+  if (in_frame_) {
+    focus_.end_frame();
+    update_screen_keyboard();
+    keyboard_.draw(*this);
+  }
   ImGui::Render();
   in_frame_ = false;
 }

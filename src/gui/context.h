@@ -13,12 +13,17 @@
 #include <vector>
 
 #include "gui/damage.h"
+#include "gui/focus.h"
 #include "gui/fonts.h"
 #include "gui/geometry.h"
+#include "gui/input_feed.h"
 #include "gui/keys.h"
 #include "gui/point_scale.h"
+#include "gui/screen_keyboard.h"
+#include "gui/touch_scroll.h"
 
 struct ImGuiContext;
+struct ImGuiWindow;
 
 namespace kavlon::gui {
 
@@ -54,6 +59,7 @@ struct WidgetItem {
   bool in_popup = false;           // inside a popup: a combo's list, a modal
   std::string value;               // what it shows: a field's text, "on"/"off", the chosen entry, the number as shown
   std::uint32_t imgui_id = 0;
+  bool focused = false;            // it has the keyboard's focus and wears the focus ring
 };
 
 struct FrameRecord {
@@ -70,19 +76,14 @@ struct FrameRecord {
   std::vector<const WidgetItem*> find_widgets(std::string_view name) const;
 };
 
-// Keyboard modifiers held during a frame.
-struct Modifiers {
-  bool ctrl = false;
-  bool shift = false;
-  bool alt = false;
-};
-
 // Synthetic input for a headless frame.
 struct FrameInput {
   float time_step = 1.0f / 60.0f;  // seconds; must be > 0 for ImGui
   std::optional<Vec2> mouse{};     // nullopt: no mouse
   bool mouse_down = false;
+  bool finger = false;             // the pointer is a finger on a touch screen, not a mouse
   std::vector<Key> keys_down{};    // keys held this frame
+  std::vector<Key> taps{};         // keys pressed and released within this frame
   Modifiers modifiers{};
   std::string text{};              // characters typed this frame (UTF-8)
 };
@@ -126,11 +127,37 @@ class Context {
 
   // Headless frames (no window, no GPU): apply pending fonts, feed the input, start a frame.
   void begin_headless_frame(const FrameInput& input = {});
-  // Ends the frame started by begin_*; the draw data is then ImGui::GetDrawData().
+  // Starts a toolkit frame once the pointer, the display and the time step are in the
+  // toolkit's input (GlWindow, after its back end): hands this frame's keys and text to the
+  // toolkit, lets the screen keyboard and the touch scrolling take the pointer first.
+  void begin_toolkit_frame();
+  // Ends the frame started by begin_*: moves the focus for this frame's Tab, shows or hides
+  // the screen keyboard and paints it; the draw data is then ImGui::GetDrawData().
   void end_frame();
   bool in_frame() const { return in_frame_; }
-  // Used by GlWindow, which feeds input through the SDL backend itself.
-  void mark_frame_started() { in_frame_ = true; }
+
+  // --- Input ----------------------------------------------------------------------------------
+  // Keys and typed text on their way to the toolkit; the window pushes what it polls.
+  InputFeed& input_feed() { return feed_; }
+  // Whether the pointer's presses come from a finger on a touch screen (the screen keyboard
+  // opens for a field a finger taps) or a mouse.
+  void set_pointer_is_finger(bool finger) { finger_ = finger; }
+  // Input still waiting for the toolkit, a tap's release still to come, or a swipe still
+  // gliding: the next frame should come at once, not after the usual wait.
+  bool wants_next_frame_soon() const { return feed_.pending() || touch_.busy(); }
+  // True in a frame whose Escape the toolkit used itself (it closed an open list, or ended the
+  // editing of a field); the program's windows then leave it alone.
+  bool escape_taken() const { return escape_taken_; }
+  // Whether the toolkit window `name` is shown in front of `other` (false unless both show).
+  bool window_in_front(std::string_view name, std::string_view other) const;
+  const ScreenKeyboard& screen_keyboard() const { return keyboard_; }
+  // Points at the bottom of the display the screen keyboard covers now (0 while hidden):
+  // scroll areas leave that much room under their contents so a field can scroll above it.
+  float covered_bottom() const;
+  // Called by every control of gui/widgets.h as it is drawn (see gui/focus.h): the keyboard
+  // focus order, its ring, and the field the screen keyboard types into.
+  // `takes_typing`: a text or number field; `numeric`: a number field.
+  void note_control(std::uint32_t id, ImGuiWindow* window, Rect rect, bool takes_typing, bool numeric = false);
 
   void set_recording(bool on) { recording_ = on; }
   bool recording() const { return recording_; }
@@ -161,6 +188,12 @@ class Context {
   // windows until it is visible (the test driver asks for it). 0: none.
   void set_reveal_target(std::uint32_t imgui_id) { reveal_target_ = imgui_id; }
   std::uint32_t reveal_target() const { return reveal_target_; }
+  // The confirm_button waiting for its second press, and since when (the toolkit's clock).
+  struct ArmedButton {
+    std::uint32_t id = 0;  // 0: none
+    double since = 0;
+  };
+  ArmedButton& armed_button() { return armed_; }
 
  private:
   FontLibrary fonts_;  // before imgui_: the toolkit context points at its atlas
@@ -174,7 +207,30 @@ class Context {
   ControlFont control_font_;
   float control_min_height_ = 0;
   std::uint32_t reveal_target_ = 0;
+  ArmedButton armed_;
   DamageMarks damage_marks_;
+
+  // Input: see begin_toolkit_frame.
+  void take_pointer();
+  void take_keys();
+  void after_new_frame();
+  void update_screen_keyboard();
+  InputFeed feed_;
+  std::vector<Key> headless_held_;   // keys held in the last headless frame
+  std::vector<bool> key_to_toolkit_ = std::vector<bool>(static_cast<std::size_t>(Key::count), false);
+  bool finger_ = false;
+  bool escape_taken_ = false;
+  TouchScroll touch_;
+  std::uint32_t scroll_window_ = 0;  // the toolkit window the current press scrolls
+  float pending_scroll_ = 0;
+  std::optional<float> scroll_offset_;  // where the current swipe has scrolled to, unrounded
+  std::optional<Vec2> tap_at_;       // a tap reached the toolkit this frame, here
+  ScreenKeyboard keyboard_;
+  KeyboardFocus focus_;
+  std::uint32_t editing_id_ = 0;     // the field being edited, as seen in this frame
+  ImGuiWindow* editing_window_ = nullptr;
+  std::optional<Rect> editing_rect_;
+  bool editing_numeric_ = false;
 };
 
 }  // namespace kavlon::gui

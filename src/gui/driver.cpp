@@ -11,8 +11,13 @@ namespace {
 // two clicks on one control are two clicks, not a double click (which selects a word in a
 // field). The toolkit's double-click time is 0.3 s.
 constexpr float kPointerMoveSeconds = 0.35f;
-constexpr int kSettleFrames = 2;  // a list opened by a click is measured in one, shown in the next
+// A click reaches the toolkit when the button is released (a press is held back until it is
+// known not to be a swipe), a list it opens is measured in the next frame and shown in the one
+// after.
+constexpr int kSettleFrames = 3;
 constexpr int kDragSteps = 8;
+// Frames run at most after an action for the input still on its way to the toolkit.
+constexpr int kMostDrainFrames = 240;
 
 bool in_scope(const WidgetItem& w, std::initializer_list<std::string_view> scope) {
   auto at = w.scope.begin();
@@ -53,6 +58,7 @@ Driver::Driver(Headless& headless, Body body) : headless_(&headless), body_(std:
 
 const FrameRecord& Driver::frame(FrameInput input) {
   if (!input.mouse) input.mouse = pointer_;
+  input.finger = finger_;
   return headless_->frame(body_, input);
 }
 
@@ -61,7 +67,10 @@ const FrameRecord& Driver::step(int frames) {
   return record();
 }
 
-void Driver::settle() { step(kSettleFrames); }
+void Driver::settle() {
+  step(kSettleFrames);
+  for (int i = 0; i < kMostDrainFrames && headless_->context().wants_next_frame_soon(); ++i) frame({});
+}
 
 std::vector<const WidgetItem*> Driver::matches(std::string_view name,
                                                std::initializer_list<std::string_view> scope) const {
@@ -124,11 +133,18 @@ Vec2 Driver::target(std::string_view name, std::initializer_list<std::string_vie
 }
 
 void Driver::click(std::string_view name, std::initializer_list<std::string_view> scope) {
-  click_at(target(name, scope));
+  press_at(target(name, scope), false);
 }
 
-void Driver::click_at(Vec2 point) {
+void Driver::tap(std::string_view name, std::initializer_list<std::string_view> scope) {
+  press_at(target(name, scope), true);
+}
+
+void Driver::click_at(Vec2 point) { press_at(point, false); }
+
+void Driver::press_at(Vec2 point, bool finger) {
   pointer_ = point;
+  finger_ = finger;
   FrameInput move;
   move.time_step = kPointerMoveSeconds;
   frame(move);
@@ -153,18 +169,34 @@ void Driver::choose(std::string_view combo, std::string_view entry, std::initial
 }
 
 void Driver::drag(std::string_view name, Vec2 by, std::initializer_list<std::string_view> scope) {
-  Vec2 at = target(name, scope);
+  drag_by(target(name, scope), by, false, kDragSteps, 1.0f / 60.0f);
+}
+
+void Driver::drag_from(Vec2 point, Vec2 by) { drag_by(point, by, false, kDragSteps, 1.0f / 60.0f); }
+
+void Driver::swipe(std::string_view name, Vec2 by, std::initializer_list<std::string_view> scope) {
+  // A quarter of a second for every 8 steps: slow enough that the scroll stops with the finger.
+  drag_by(target(name, scope), by, true, 2 * kDragSteps, 0.25f / kDragSteps);
+}
+
+void Driver::drag_by(Vec2 at, Vec2 by, bool finger, int steps, float step_seconds) {
   pointer_ = at;
+  finger_ = finger;
   FrameInput move;
   move.time_step = kPointerMoveSeconds;
   frame(move);
   FrameInput down;
   down.mouse_down = true;
+  down.time_step = step_seconds;
   frame(down);
-  for (int i = 1; i <= kDragSteps; ++i) {
-    pointer_ = Vec2{at.x + by.x * static_cast<float>(i) / kDragSteps, at.y + by.y * static_cast<float>(i) / kDragSteps};
+  for (int i = 1; i <= steps; ++i) {
+    const float f = static_cast<float>(i) / static_cast<float>(steps);
+    pointer_ = Vec2{at.x + by.x * f, at.y + by.y * f};
     frame(down);
   }
+  // The finger rests a moment before it leaves.
+  frame(down);
+  frame(down);
   frame({});
   settle();
 }
@@ -174,6 +206,20 @@ void Driver::type(std::string_view text) {
   in.text = std::string(text);
   frame(in);
   settle();
+}
+
+void Driver::tap_key(Key key) {
+  FrameInput in;
+  in.taps = {key};
+  frame(in);
+  settle();
+}
+
+const WidgetItem* Driver::focused() const {
+  for (const WidgetItem& w : record().widgets) {
+    if (w.focused) return &w;
+  }
+  return nullptr;
 }
 
 void Driver::press(Key key, Modifiers modifiers) {

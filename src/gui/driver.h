@@ -8,6 +8,10 @@
 //   owner.press(Key::enter);
 //   owner.click("Save & Apply");
 //
+// A click is the mouse's; tap() and swipe() are a finger's (a tapped field opens the screen
+// keyboard, whose keys are found by their names, "osk:ש"). Presses reach the toolkit as a
+// finger's do: a press that moves more than a few points scrolls instead (gui/touch_scroll.h).
+//
 // Each action runs the frames it takes (the pointer moves, presses, releases) and then a few
 // more, so a list that opens or a page that changes is drawn before the next action. Controls
 // are found in the record of the last frame by their visible label, their given label or the
@@ -59,22 +63,34 @@ class Driver {
   // Moves the pointer to the control and clicks it (a field then takes the typing).
   void click(std::string_view name, std::initializer_list<std::string_view> scope = {});
   void click_at(Vec2 point);
+  // The same with a finger.
+  void tap(std::string_view name, std::initializer_list<std::string_view> scope = {});
   // Rests the pointer on the control without pressing (its tooltip shows).
   void hover(std::string_view name, std::initializer_list<std::string_view> scope = {});
   // Opens the combo box `combo` and picks its entry `entry`.
   void choose(std::string_view combo, std::string_view entry, std::initializer_list<std::string_view> scope = {});
   // Presses on the control, moves the pointer by `by` points in small steps, and releases.
   void drag(std::string_view name, Vec2 by, std::initializer_list<std::string_view> scope = {});
+  // Presses at `point` (a window's title bar, say) and drags by `by` with the mouse.
+  void drag_from(Vec2 point, Vec2 by);
+  // The same with a finger, slowly enough that nothing glides on afterwards.
+  void swipe(std::string_view name, Vec2 by, std::initializer_list<std::string_view> scope = {});
   // Types UTF-8 text into the field that has the keyboard.
   void type(std::string_view text);
-  // Presses and releases a key, with modifiers held.
+  // Presses and releases a key, with modifiers held (each in a frame of its own).
   void press(Key key, Modifiers modifiers = {});
+  // Presses and releases a key within one frame, as an on-screen keyboard does.
+  void tap_key(Key key);
+  // The control that has the keyboard's focus in the last frame; null when none.
+  const WidgetItem* focused() const;
 
   // Where the pointer rests; nullopt before the first pointer action.
   std::optional<Vec2> pointer() const { return pointer_; }
 
  private:
   const FrameRecord& frame(FrameInput input);
+  void press_at(Vec2 point, bool finger);
+  void drag_by(Vec2 from, Vec2 by, bool finger, int steps, float step_seconds);
   std::vector<const WidgetItem*> matches(std::string_view name, std::initializer_list<std::string_view> scope) const;
   Vec2 target(std::string_view name, std::initializer_list<std::string_view> scope);
   void settle();
@@ -82,6 +98,7 @@ class Driver {
   Headless* headless_;
   Body body_;
   std::optional<Vec2> pointer_;
+  bool finger_ = false;
 };
 
 }  // namespace kavlon::gui

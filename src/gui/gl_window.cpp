@@ -25,6 +25,8 @@ namespace kavlon::gui {
 namespace {
 
 constexpr std::string_view kModule = "kavlon::gui";
+// How long the loop may wait while input is still on its way to the toolkit.
+constexpr std::chrono::milliseconds kGlidePace{16};
 
 bool env_on(const char* name) {
   const char* v = std::getenv(name);
@@ -273,25 +275,32 @@ std::vector<InputEvent> GlWindow::poll_events() {
         break;
       case SDL_KEYDOWN:
       case SDL_KEYUP: {
-        // Keys reach the toolkit as the program's own codes, not through the SDL back end.
+        // Keys and text reach the toolkit through the context's feed, one frame at a time, so
+        // a tap within one poll is not lost (gui/input_feed.h).
         const bool down = e.type == SDL_KEYDOWN;
         ev.kind = down ? InputEvent::Kind::key_down : InputEvent::Kind::key_up;
         ev.key = key_of(e.key.keysym.scancode);
         ev.ctrl = (e.key.keysym.mod & KMOD_CTRL) != 0;
         ev.repeat = e.key.repeat != 0;
-        if (ev.key != Key::unknown) io.KeysDown[static_cast<int>(ev.key)] = down;
         const SDL_Keymod mod = SDL_GetModState();
-        io.KeyShift = (mod & KMOD_SHIFT) != 0;
-        io.KeyCtrl = (mod & KMOD_CTRL) != 0;
-        io.KeyAlt = (mod & KMOD_ALT) != 0;
+        ctx_->input_feed().push_key(ev.key, down,
+                                    {(mod & KMOD_CTRL) != 0, (mod & KMOD_SHIFT) != 0, (mod & KMOD_ALT) != 0});
         io.KeySuper = (mod & KMOD_GUI) != 0;
         events.push_back(ev);
         continue;
       }
-      case SDL_TEXTINPUT: ev.kind = InputEvent::Kind::text; break;
+      case SDL_TEXTINPUT:
+        ev.kind = InputEvent::Kind::text;
+        ctx_->input_feed().push_text(e.text.text);
+        events.push_back(ev);
+        continue;
       case SDL_MOUSEMOTION: ev.kind = InputEvent::Kind::pointer_move; break;
       case SDL_MOUSEBUTTONDOWN:
-      case SDL_MOUSEBUTTONUP: ev.kind = InputEvent::Kind::pointer_button; break;
+      case SDL_MOUSEBUTTONUP:
+        ev.kind = InputEvent::Kind::pointer_button;
+        // A touch screen's presses arrive as the mouse's too, marked as coming from a finger.
+        if (e.type == SDL_MOUSEBUTTONDOWN) ctx_->set_pointer_is_finger(e.button.which == SDL_TOUCH_MOUSEID);
+        break;
       case SDL_MOUSEWHEEL: ev.kind = InputEvent::Kind::wheel; break;
       case SDL_FINGERDOWN:
       case SDL_FINGERUP:
@@ -308,6 +317,9 @@ std::vector<InputEvent> GlWindow::poll_events() {
 }
 
 void GlWindow::wait_for_input(std::chrono::milliseconds timeout) {
+  // Input the toolkit has still to see, or a swipe gliding on: the next frame is due now (a
+  // glide at a display's pace rather than at once).
+  if (ctx_->wants_next_frame_soon()) timeout = std::min(timeout, kGlidePace);
   if (timeout.count() > 0) SDL_WaitEventTimeout(nullptr, static_cast<int>(timeout.count()));
 }
 
@@ -348,9 +360,7 @@ void GlWindow::begin_frame(std::optional<float> time_step_s) {
     io.MousePos = ImVec2(p.x, p.y);
   }
   if (time_step_s && *time_step_s > 0) io.DeltaTime = *time_step_s;
-  ctx_->record().clear();
-  ImGui::NewFrame();
-  ctx_->mark_frame_started();
+  ctx_->begin_toolkit_frame();
 }
 
 void GlWindow::end_frame(bool present) {

@@ -12,6 +12,10 @@ namespace kavlon::gui {
 
 namespace {
 
+// A list shows this many rows at a time, a window's close button is this large (points).
+constexpr int kListRows = 8;
+constexpr float kCloseButtonSide = 44;
+
 ImVec4 to_vec4(Color c) { return ImVec4(c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f); }
 
 }  // namespace
@@ -105,38 +109,53 @@ Group::~Group() { ImGui::EndGroup(); }
 // --- Windows and popups ---------------------------------------------------------------------
 
 Window::Window(std::string_view title, const WindowSetup& options) {
-  ImGuiWindowFlags flags = ImGuiWindowFlags_NoSavedSettings | options.extra_flags;
+  ImGuiWindowFlags flags = ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoResize |
+                           options.extra_flags;
   if (!options.collapsible) flags |= ImGuiWindowFlags_NoCollapse;
+  const ImVec2 display = ImGui::GetIO().DisplaySize;
   if (options.place) {
     ImGui::SetNextWindowPos(ImVec2(options.place->min.x, options.place->min.y), ImGuiCond_Always);
     ImGui::SetNextWindowSize(ImVec2(options.place->width(), options.place->height()), ImGuiCond_Always);
-    flags |= ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoResize;
   } else {
-    if (options.default_size.x > 0 && options.default_size.y > 0) {
-      ImGui::SetNextWindowSize(ImVec2(options.default_size.x, options.default_size.y), ImGuiCond_FirstUseEver);
+    const float width = std::min(options.size.x, display.x);
+    if (options.size.y > 0) {
+      ImGui::SetNextWindowSize(ImVec2(width, std::min(options.size.y, display.y)), ImGuiCond_Always);
+    } else {
+      // As tall as its contents, within the screen.
+      ImGui::SetNextWindowSizeConstraints(ImVec2(width, 0), ImVec2(width, display.y));
+      flags |= ImGuiWindowFlags_AlwaysAutoResize;
     }
     if (options.centered) {
-      const ImVec2 display = ImGui::GetIO().DisplaySize;
-      ImGui::SetNextWindowPos(ImVec2(display.x / 2, display.y / 2), ImGuiCond_FirstUseEver, ImVec2(0.5f, 0.5f));
-    }
-    if (options.min_size.x > 0 || options.min_size.y > 0) {
-      ImGui::SetNextWindowSizeConstraints(ImVec2(options.min_size.x, options.min_size.y), ImVec2(FLT_MAX, FLT_MAX));
+      ImGui::SetNextWindowPos(ImVec2(display.x / 2, display.y / 2), ImGuiCond_Always, ImVec2(0.5f, 0.5f));
+    } else {
+      ImGui::SetNextWindowPos(ImVec2(options.at.x, options.at.y), ImGuiCond_Always);
     }
   }
   const std::string label = detail::toolkit_label(title);
+  // The close button is as large as the title bar's frame padding makes it: a finger's size.
+  std::optional<Style> bar;
+  if (options.open != nullptr) {
+    const float pad = std::max(ImGui::GetStyle().FramePadding.y, (kCloseButtonSide - ImGui::GetFontSize()) / 2);
+    bar.emplace();
+    bar->var(ImGuiStyleVar_FramePadding, Vec2{pad, pad});
+  }
   shown_ = ImGui::Begin(label.c_str(), options.open, flags);
   if (options.open != nullptr) {
-    // The close button squares off the title bar's right end.
     ImGuiWindow* w = ImGui::GetCurrentWindow();
-    const ImRect bar = w->TitleBarRect();
+    const ImRect title_bar = w->TitleBarRect();
     const ImGuiStyle& style = ImGui::GetStyle();
     const float side = ImGui::GetFontSize();
-    const float left = bar.Max.x - 2 * style.FramePadding.x - side;
-    const Rect close{{left, bar.Min.y}, {left + side + 2 * style.FramePadding.x, bar.Min.y + side + 2 * style.FramePadding.y}};
+    const float left = title_bar.Max.x - 2 * style.FramePadding.x - side;
+    const Rect close{{left, title_bar.Min.y},
+                     {left + side + 2 * style.FramePadding.x, title_bar.Min.y + side + 2 * style.FramePadding.y}};
     const ImRect outer = w->OuterRectClipped;
-    detail::record_item(WidgetItem::Kind::button, std::string(title) + "##close", "",
-                        {w->GetID("#CLOSE"), close, Rect{{outer.Min.x, outer.Min.y}, {outer.Max.x, outer.Max.y}}});
+    detail::ItemPlace place{w->GetID("#CLOSE"), close, Rect{{outer.Min.x, outer.Min.y}, {outer.Max.x, outer.Max.y}}};
+    place.focusable = false;
+    detail::record_item(WidgetItem::Kind::button, std::string(title) + "##close", "", place);
   }
+  // The padding goes back for the contents: the toolkit checks only that a window ends with
+  // no more pushed than it began with.
+  bar.reset();
 }
 
 Window::~Window() { ImGui::End(); }
@@ -159,6 +178,9 @@ ScrollArea::ScrollArea(std::string_view id, const ScrollAreaOptions& options) {
 ScrollArea::~ScrollArea() {
   std::optional<float> contents;
   if (shown_) {
+    if (const Context* ctx = Context::current(); ctx != nullptr && ctx->covered_bottom() > 0) {
+      ImGui::Dummy(ImVec2(0, ctx->covered_bottom()));
+    }
     const ImGuiWindow* w = ImGui::GetCurrentWindowRead();
     contents = w->DC.CursorMaxPos.y - w->Pos.y + w->Scroll.y + w->WindowPadding.y;
   }
@@ -180,13 +202,11 @@ Popup::~Popup() {
 Modal::Modal(std::string_view title, bool* open, Vec2 size) {
   const ImVec2 display = ImGui::GetIO().DisplaySize;
   const bool sized = size.x > 0 && size.y > 0;
-  ImGui::SetNextWindowPos(ImVec2(display.x / 2, display.y / 2), sized ? ImGuiCond_Always : ImGuiCond_Appearing,
-                          ImVec2(0.5f, 0.5f));
+  ImGui::SetNextWindowPos(ImVec2(display.x / 2, display.y / 2), ImGuiCond_Always, ImVec2(0.5f, 0.5f));
   if (sized) ImGui::SetNextWindowSize(ImVec2(size.x, size.y), ImGuiCond_Always);
   const std::string label = detail::toolkit_label(title);
-  const ImGuiWindowFlags flags = ImGuiWindowFlags_NoSavedSettings |
-                                 (sized ? ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoMove
-                                        : ImGuiWindowFlags_AlwaysAutoResize);
+  const ImGuiWindowFlags flags = ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoMove |
+                                 (sized ? ImGuiWindowFlags_NoResize : ImGuiWindowFlags_AlwaysAutoResize);
   open_ = ImGui::BeginPopupModal(label.c_str(), open, flags);
 }
 
@@ -203,7 +223,7 @@ Tooltip::~Tooltip() { ImGui::EndTooltip(); }
 
 // --- Combo boxes, tabs, tables --------------------------------------------------------------
 
-Combo::Combo(std::string_view label, std::string_view preview) {
+Combo::Combo(std::string_view label, std::string_view preview, int entries) {
   // Once open, the combo box's list is the toolkit's last item: take the box's place first.
   detail::TouchPadding padding;
   const std::string shown = detail::toolkit_label(label);
@@ -213,6 +233,14 @@ Combo::Combo(std::string_view label, std::string_view preview) {
                                 {{at.x, at.y}, {at.x + ImGui::CalcItemWidth(), at.y + ImGui::GetFrameHeight()}}};
   const std::string preview_shown = text::visual(preview);
   detail::record_item(WidgetItem::Kind::combo, label, std::string(preview), place);
+  // The toolkit sizes its lists for rows of text; ours are as tall as a control (choice()).
+  const ImGuiStyle& style = ImGui::GetStyle();
+  const Context* ctx = Context::current();
+  const float row = std::max(ctx != nullptr ? ctx->control_min_height() : 0.0f, ImGui::GetFontSize()) +
+                    style.ItemSpacing.y;
+  const int rows = std::clamp(entries, 1, kListRows);
+  const float height = static_cast<float>(rows) * row - style.ItemSpacing.y + 2 * style.WindowPadding.y;
+  ImGui::SetNextWindowSizeConstraints(ImVec2(ImGui::CalcItemWidth(), height), ImVec2(FLT_MAX, height));
   open_ = ImGui::BeginCombo(shown.c_str(), preview_shown.c_str());
 }
 
@@ -222,6 +250,7 @@ Combo::~Combo() {
 
 TabBar::TabBar(std::string_view id) {
   const std::string label(id);
+  detail::TouchPadding padding;  // tabs as tall as any other control
   open_ = ImGui::BeginTabBar(label.c_str());
 }
 
@@ -230,6 +259,7 @@ TabBar::~TabBar() {
 }
 
 TabItem::TabItem(std::string_view label) {
+  detail::TouchPadding padding;
   const std::string shown = detail::toolkit_label(label);
   open_ = ImGui::BeginTabItem(shown.c_str());
   detail::record_last_item(WidgetItem::Kind::tab, label, open_ ? "on" : "off");

@@ -113,13 +113,16 @@ class Group : Guard {
 
 // --- Windows and popups ---------------------------------------------------------------------
 
+// Windows are placed by the program: a finger swiping over one must not carry it off the
+// screen, so none can be moved or resized by dragging.
 struct WindowSetup {
-  bool* open = nullptr;          // shows a close button that sets *open to false, recorded as
-                                 // "{title}##close"
-  Vec2 default_size{};           // size on first appearance; {} fits the contents
-  Vec2 min_size{};               // the owner cannot make it smaller than this
-  bool centered = false;         // in the middle of the screen on first appearance
-  std::optional<Rect> place{};   // kept at this rectangle every frame (not movable or resizable)
+  bool* open = nullptr;          // shows a close button a finger can hit (44 points square, which
+                                 // makes the title bar as tall) that sets *open to false,
+                                 // recorded as "{title}##close"
+  Vec2 size{};                   // points; a height of 0 fits the contents, up to the screen's
+  bool centered = false;         // in the middle of the screen; else at `at`
+  Vec2 at{60, 60};               // top left, when not centred
+  std::optional<Rect> place{};   // exactly this rectangle (then size, centred and at are unused)
   bool collapsible = false;
   ImGuiWindowFlags extra_flags = 0;
 };
@@ -143,8 +146,9 @@ struct ScrollAreaOptions {
   bool horizontal = false;  // also scrolls sideways
 };
 
-// A region that scrolls its contents vertically. Recorded as a widget, so a test driver can
-// bring it into view.
+// A region that scrolls its contents vertically, by its bar, the wheel or a finger dragged over
+// it. Recorded as a widget, so a test driver can bring it into view. While the screen keyboard
+// shows, its contents get room below them to scroll a field above the keyboard.
 class ScrollArea : Guard {
  public:
   [[nodiscard]] ScrollArea(std::string_view id, const ScrollAreaOptions& options = {});
@@ -170,8 +174,9 @@ class Popup : Guard {
 };
 
 // A modal dialog: dims and blocks everything behind it while open. Opened by
-// open_popup(title); `open` (optional) adds a close button that sets *open to false. It fits
-// its contents, or is `size` points large (centred, not resizable) when that is given.
+// open_popup(title); `open` (optional) adds a close button that sets *open to false. It lies
+// in the middle of the screen, fitting its contents or `size` points large when that is given,
+// and cannot be moved or resized.
 class Modal : Guard {
  public:
   [[nodiscard]] explicit Modal(std::string_view title, bool* open = nullptr, Vec2 size = {});
@@ -194,10 +199,11 @@ class Tooltip : Guard {
 
 // --- Combo boxes, tabs, tables --------------------------------------------------------------
 
-// A combo box whose list the caller draws (choice() rows); recorded like combo().
+// A combo box whose list the caller draws (choice() rows); recorded like combo(). Its list
+// shows `entries` rows (at most 8 at a time, scrolling the rest), each as tall as a control.
 class Combo : Guard {
  public:
-  [[nodiscard]] Combo(std::string_view label, std::string_view preview);
+  [[nodiscard]] Combo(std::string_view label, std::string_view preview, int entries = 8);
   ~Combo();
   explicit operator bool() const { return open_; }
 

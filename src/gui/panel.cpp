@@ -11,7 +11,8 @@ namespace {
 
 Ui begin_overlay(Context& ctx, std::string_view id, const OverlayPlace& place) {
   ImGuiWindowFlags flags = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings |
-                           ImGuiWindowFlags_NoBackground | ImGuiWindowFlags_NoFocusOnAppearing | ImGuiWindowFlags_NoNav;
+                           ImGuiWindowFlags_NoBackground | ImGuiWindowFlags_NoFocusOnAppearing;
+  if (!place.keyboard) flags |= ImGuiWindowFlags_NoNav;
   if (place.with_board) flags |= ImGuiWindowFlags_NoBringToFrontOnFocus;
   if (place.rect) {
     ImGui::SetNextWindowPos(ImVec2(place.rect->min.x, place.rect->min.y), ImGuiCond_Always);

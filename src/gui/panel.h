@@ -63,9 +63,14 @@ struct OverlayPlace {
   // beneath it once it has been made (ImGui::BringWindowToDisplayBack after the board's
   // contents).
   bool with_board = false;
+  // Its controls take the keyboard too (Tab reaches them when no window has the focus); an
+  // overlay without it is for the pointer only.
+  bool keyboard = false;
   static OverlayPlace over(Rect r) { return {r, Corner::top_right, {}, false}; }
   static OverlayPlace on_board(Rect r) { return {r, Corner::top_right, {}, true}; }
-  static OverlayPlace at_corner(Corner c, Vec2 inset) { return {std::nullopt, c, inset, false}; }
+  static OverlayPlace at_corner(Corner c, Vec2 inset, bool keyboard = false) {
+    return {std::nullopt, c, inset, false, keyboard};
+  }
 };
 
 // A window without decoration or background over the board that takes pointer, touch and key

@@ -46,6 +46,12 @@ void record_item(WidgetItem::Kind kind, std::string_view given_label, std::strin
     // Also scrolls every enclosing scroll area, outward to the window.
     ImGui::ScrollToRect(window, rect, ImGuiScrollFlags_KeepVisibleCenterY);
   }
+  const bool enabled_now = enabled && (g.CurrentItemFlags & ImGuiItemFlags_Disabled) == 0;
+  if (place.focusable && enabled_now && kind != WidgetItem::Kind::scroll_area) {
+    const bool takes_typing = kind == WidgetItem::Kind::text_field || kind == WidgetItem::Kind::text_area ||
+                              kind == WidgetItem::Kind::number;
+    ctx->note_control(place.id, window, place.rect, takes_typing, kind == WidgetItem::Kind::number);
+  }
   if (!ctx->recording()) return;
   WidgetItem w;
   w.kind = kind;
@@ -55,7 +61,8 @@ void record_item(WidgetItem::Kind kind, std::string_view given_label, std::strin
   w.window = window->Name;
   w.rect = place.rect;
   w.visible = place.rect.intersected(place.clip.value_or(to_rect(window->ClipRect)));
-  w.enabled = enabled && (g.CurrentItemFlags & ImGuiItemFlags_Disabled) == 0;
+  w.enabled = enabled_now;
+  w.focused = place.id != 0 && place.id == g.NavId && !g.NavDisableHighlight;
   w.in_popup = (window->RootWindow->Flags & ImGuiWindowFlags_Popup) != 0;
   w.value = std::move(value);
   w.imgui_id = place.id;

@@ -24,13 +24,15 @@ struct ItemPlace {
   unsigned int id = 0;       // the toolkit's id
   Rect rect;                 // the part that takes the pointer
   std::optional<Rect> clip{};  // what clips it; unset: the window's contents' clip rectangle
+  bool focusable = true;       // reached by Tab (a window's close button is not: Escape closes it)
 };
 
 // The control the toolkit drew last.
 ItemPlace last_item();
 
-// Records a control of the current window when the current Context records, and scrolls it
-// into view when it is the Context's reveal target.
+// Records a control of the current window when the current Context records, scrolls it into
+// view when it is the Context's reveal target, and gives it its place in the keyboard's focus
+// order (Context::note_control).
 void record_item(WidgetItem::Kind kind, std::string_view given_label, std::string value, const ItemPlace& place,
                  bool enabled = true);
 inline void record_last_item(WidgetItem::Kind kind, std::string_view given_label, std::string value,

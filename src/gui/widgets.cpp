@@ -33,6 +33,29 @@ bool counted(bool changed) {
 using detail::toolkit_label;
 using detail::TouchPadding;
 
+// A confirm_button stays armed this long, in seconds.
+constexpr double kArmedSeconds = 4;
+// A number's box is never narrower than this, in points.
+constexpr float kLeastNumberBox = 56;
+
+using detail::visible_part;
+
+// Height in points of a control at least `min` tall, as TouchPadding makes it.
+float control_height(float min = 0) {
+  const Context* ctx = Context::current();
+  const float touch = ctx != nullptr ? ctx->control_min_height() : 0;
+  return std::max({min, touch, ImGui::GetFrameHeight()});
+}
+
+// The name a label gives its control: the part after "##" or "###", else the label itself.
+std::string_view name_of(std::string_view given) {
+  const std::size_t at = given.find("##");
+  if (at == std::string_view::npos) return given;
+  std::string_view rest = given.substr(at + 2);
+  if (!rest.empty() && rest.front() == '#') rest.remove_prefix(1);
+  return rest;
+}
+
 Color to_color(ImVec4 v) {
   auto channel = [](float f) { return static_cast<std::uint8_t>(std::lround(std::clamp(f, 0.0f, 1.0f) * 255)); };
   return {channel(v.x), channel(v.y), channel(v.z), channel(v.w)};
@@ -106,7 +129,9 @@ bool draw_button(std::string_view label, const ButtonLook& look, std::optional<b
     const std::string shown = toolkit_label(label);
     const ImVec2 pad = ImGui::GetStyle().FramePadding;
     const ImVec2 text = ImGui::CalcTextSize(shown.c_str(), nullptr, true);
-    const ImVec2 size(std::max(look.min_size.x, text.x + 2 * pad.x), std::max(look.min_size.y, text.y + 2 * pad.y));
+    const float height = std::max(look.min_size.y, text.y + 2 * pad.y);
+    // Never narrower than tall: a one-letter button is still a finger's width.
+    const ImVec2 size(std::max({look.min_size.x, text.x + 2 * pad.x, height}), height);
     pressed = ImGui::Button(shown.c_str(), size);
     record_last_item(WidgetItem::Kind::button, label, selected ? (*selected ? "on" : "off") : "", look.enabled);
   }
@@ -120,7 +145,7 @@ bool draw_combo(std::string_view label, int& index, const Choices& choices, floa
   const std::string_view preview = index >= 0 && index < count ? std::string_view(choices[index]) : std::string_view();
   if (width != 0) ImGui::SetNextItemWidth(width);
   bool changed = false;
-  if (Combo box(label, preview); box) {
+  if (Combo box(label, preview, count); box) {
     for (int i = 0; i < count; ++i) {
       IdScope row(i);
       if (choice(choices[i], i == index) && i != index) {
@@ -166,23 +191,66 @@ std::string printf_format(ImGuiDataType type, const NumberFormat& f) {
   return out;
 }
 
-enum class NumberKind { drag, slider };
+// The value one step away, saturating at the type's ends; floating values land on whole steps.
+template <class T>
+T stepped(T value, T step, int direction) {
+  if constexpr (std::is_floating_point_v<T>) {
+    const T next = value + static_cast<T>(direction) * step;
+    return step > 0 ? std::round(next / step) * step : next;
+  } else {
+    T next{};
+    const bool over = direction > 0 ? __builtin_add_overflow(value, step, &next) : __builtin_sub_overflow(value, step, &next);
+    if (over) return direction > 0 ? std::numeric_limits<T>::max() : std::numeric_limits<T>::lowest();
+    return next;
+  }
+}
 
-bool draw_number(NumberKind kind, std::string_view label, ImGuiDataType type, void* value, const void* min,
-                 const void* max, float speed, const NumberFormat& format) {
-  TouchPadding padding;
-  if (format.width != 0) ImGui::SetNextItemWidth(format.width);
-  const std::string shown = toolkit_label(label);
+enum class NumberKind { field, slider };
+
+// [-] box-or-slider [+] label, as one item of the line layout.
+template <class T>
+bool draw_number(NumberKind kind, std::string_view label, T& value, const Range<T>* range, T step,
+                 const NumberFormat& format) {
+  const ImGuiDataType type = data_type<T>();
   const std::string fmt = printf_format(type, format);
-  // Typing (or a drag past an end) cannot leave the range either.
-  const ImGuiSliderFlags flags = min != nullptr ? ImGuiSliderFlags_AlwaysClamp : 0;
-  const bool changed = kind == NumberKind::slider
-                           ? ImGui::SliderScalar(shown.c_str(), type, value, min, max, fmt.c_str(), flags)
-                           : ImGui::DragScalar(shown.c_str(), type, value, speed, min, max, fmt.c_str(), flags);
+  Group group;
+  IdScope scope(name_of(label));
+  TouchPadding padding;
+  const float side = control_height();
+  const float inner = ImGui::GetStyle().ItemInnerSpacing.x;
+  const bool at_min = range != nullptr && !(range->min < value);
+  const bool at_max = range != nullptr && !(value < range->max);
+  bool changed = false;
+  if (button("-###step_down", {.min_size = {side, side}, .enabled = !at_min})) {
+    value = stepped(value, step, -1);
+    changed = true;
+  }
+  same_line(inner);
+  // The box gives way to the buttons where the line is short.
+  const float room = ImGui::GetContentRegionAvail().x - side - inner;
+  const float box = format.width > 0 ? std::min(format.width, std::max(room, kLeastNumberBox)) : format.width;
+  if (box != 0) ImGui::SetNextItemWidth(box);
+  if (kind == NumberKind::slider) {
+    // A tap sets it where the finger lands (a swipe never reaches it, gui/touch_scroll.h).
+    changed |= ImGui::SliderScalar("##value", type, &value, &range->min, &range->max, fmt.c_str(),
+                                   ImGuiSliderFlags_AlwaysClamp);
+  } else {
+    // One tap starts the typing; the toolkit selects the whole number, so digits replace it.
+    changed |= ImGui::InputScalar("##value", type, &value, nullptr, nullptr, fmt.c_str());
+  }
   char shown_value[64];
-  ImGui::DataTypeFormatString(shown_value, sizeof shown_value, type, value, fmt.c_str());
+  ImGui::DataTypeFormatString(shown_value, sizeof shown_value, type, &value, fmt.c_str());
   record_last_item(kind == NumberKind::slider ? WidgetItem::Kind::slider : WidgetItem::Kind::number, label,
                    shown_value);
+  same_line(inner);
+  if (button("+###step_up", {.min_size = {side, side}, .enabled = !at_max})) {
+    value = stepped(value, step, +1);
+    changed = true;
+  }
+  if (const std::string_view text = visible_part(label); !text.empty()) {
+    same_line(inner);
+    gui::label(text, {.beside_controls = true});
+  }
   return changed;
 }
 
@@ -234,7 +302,40 @@ bool toggle_button(std::string_view label, bool selected, const ButtonLook& look
 float button_width(std::string_view label, const ButtonLook& look) {
   const std::string shown = toolkit_label(label);
   const float text = ImGui::CalcTextSize(shown.c_str(), nullptr, true).x;
-  return std::max(look.min_size.x, text + 2 * ImGui::GetStyle().FramePadding.x);
+  return std::max({look.min_size.x, text + 2 * ImGui::GetStyle().FramePadding.x, control_height(look.min_size.y)});
+}
+
+bool confirm_button(std::string_view label, std::string_view confirm_label, const ButtonLook& look,
+                    const ButtonLook& armed_look) {
+  Context* ctx = Context::current();
+  const std::string key = "###" + std::string(label);
+  const ImGuiID id = ImGui::GetID(key.c_str());
+  const ImGuiContext& g = *ImGui::GetCurrentContext();
+  bool armed = ctx != nullptr && ctx->armed_button().id == id;
+  if (armed && (ImGui::GetTime() - ctx->armed_button().since > kArmedSeconds || (g.ActiveId != 0 && g.ActiveId != id))) {
+    ctx->armed_button() = {};
+    armed = false;
+  }
+  ButtonLook shown = look;
+  if (armed) {
+    if (armed_look.fill) shown.fill = armed_look.fill;
+    if (armed_look.hover_fill) shown.hover_fill = armed_look.hover_fill;
+    if (armed_look.pressed_fill) shown.pressed_fill = armed_look.pressed_fill;
+    if (armed_look.text) shown.text = armed_look.text;
+    if (armed_look.border) shown.border = armed_look.border;
+    if (armed_look.border_width >= 0) shown.border_width = armed_look.border_width;
+  }
+  // As wide armed as not, so nothing beside it moves.
+  shown.min_size.x = std::max({look.min_size.x, button_width(label, look), button_width(confirm_label, look)});
+  const std::string text = std::string(armed ? confirm_label : visible_part(label)) + key;
+  if (!draw_button(text, shown, std::nullopt)) return false;
+  if (ctx == nullptr) return true;
+  if (armed) {
+    ctx->armed_button() = {};
+    return true;
+  }
+  ctx->armed_button() = {id, ImGui::GetTime()};
+  return false;
 }
 
 bool page_bar(std::string_view id, std::span<const std::string_view> labels, int& page, const PageBarLook& look) {
@@ -364,39 +465,53 @@ bool choice(std::string_view label, bool selected) {
   style.var(ImGuiStyleVar_SelectableTextAlign, Vec2{0, 0.5f});
   const std::string shown = toolkit_label(label);
   const bool clicked = ImGui::Selectable(shown.c_str(), selected, 0, ImVec2(0, height));
+  if (selected && ImGui::IsWindowAppearing()) {
+    // A list opens at its current entry, which the arrows then move from.
+    ImGui::SetItemDefaultFocus();
+    ImGui::SetScrollHereY(0.5f);
+  }
   record_last_item(WidgetItem::Kind::choice, label, selected ? "on" : "off");
   return counted(clicked);
 }
 
 // --- Numbers --------------------------------------------------------------------------------
 
+float number_field_width(float box_width) {
+  return box_width + 2 * control_height() + 2 * ImGui::GetStyle().ItemInnerSpacing.x;
+}
+
 template <class T>
-bool drag_number(std::string_view label, T& value, std::optional<Range<std::type_identity_t<T>>> range, float speed,
-                 const NumberFormat& format) {
-  const bool pulled = range && pull_into(value, *range);
+bool number_field(std::string_view label, T& value, std::optional<Range<std::type_identity_t<T>>> range,
+                  std::type_identity_t<T> step, const NumberFormat& format) {
   const bool usable = range && range->min <= range->max;
-  const bool dragged = draw_number(NumberKind::drag, label, data_type<T>(), &value, usable ? &range->min : nullptr,
-                                   usable ? &range->max : nullptr, speed, format);
-  return counted(pulled || dragged);
+  const bool pulled = usable && pull_into(value, *range);
+  bool typed = draw_number<T>(NumberKind::field, label, value, usable ? &*range : nullptr, step, format);
+  // Typing may leave the range for a moment ("1" on the way to "15"); the value never does.
+  if (usable) typed |= pull_into(value, *range);
+  return counted(pulled || typed);
 }
 
 template <class T>
 bool slider_number(std::string_view label, T& value, Range<std::type_identity_t<T>> range, const NumberFormat& format) {
   const bool pulled = pull_into(value, range);
+  if (!(range.min <= range.max)) return pulled;
+  T step = static_cast<T>(format.step);
+  if (!(step > 0)) step = std::is_floating_point_v<T> ? static_cast<T>(std::pow(10.0, -std::clamp(format.decimals, 0, 12))) : T{1};
   // The toolkit's sliders take at most half of the type's range at either end (it asserts);
   // the value itself was pulled into the whole range above.
   const T lo = std::max(range.min, static_cast<T>(std::numeric_limits<T>::lowest() / 2));
   const T hi = std::min(range.max, static_cast<T>(std::numeric_limits<T>::max() / 2));
   if (!(lo < hi)) {
-    // Nothing to slide over: show the value as a number that does not move.
-    return counted(draw_number(NumberKind::drag, label, data_type<T>(), &value, &range.min, &range.max, 0, format) || pulled);
+    // Nothing to slide over: show the value as a number.
+    return counted(draw_number<T>(NumberKind::field, label, value, &range, step, format) || pulled);
   }
-  const bool slid = draw_number(NumberKind::slider, label, data_type<T>(), &value, &lo, &hi, 0, format);
-  return counted(pulled || slid);
+  const Range<T> inner{lo, hi};
+  const bool slid = draw_number<T>(NumberKind::slider, label, value, &inner, step, format);
+  return counted(pull_into(value, range) || pulled || slid);
 }
 
 #define KAVLON_NUMBER_CONTROLS(T)                                                                              \
-  template bool drag_number<T>(std::string_view, T&, std::optional<Range<T>>, float, const NumberFormat&); \
+  template bool number_field<T>(std::string_view, T&, std::optional<Range<T>>, T, const NumberFormat&);    \
   template bool slider_number<T>(std::string_view, T&, Range<T>, const NumberFormat&);
 KAVLON_NUMBER_CONTROLS(std::int32_t)
 KAVLON_NUMBER_CONTROLS(std::uint32_t)

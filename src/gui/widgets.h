@@ -1,7 +1,9 @@
 #pragma once
 // Controls an owner clicks and types into: buttons, text fields, check boxes, combo boxes,
-// numbers to drag, sliders, collapsible sections, page bars and labels, drawn at the font
-// size the caller chooses and tall enough for a finger (see Controls).
+// number fields, sliders, collapsible sections, page bars and labels, drawn at the font size
+// the caller chooses and large enough for a finger (see Controls). Every one of them can be
+// reached with Tab and pressed with Enter or Space (gui/focus.h), and none changes a value
+// when a finger merely swipes over it (gui/touch_scroll.h).
 //
 // Each call draws one control for one frame and returns what the owner did with it in that
 // frame. Labels name controls, as in the toolkit: two controls with the same label in one
@@ -65,7 +67,14 @@ struct ButtonLook {
 };
 
 // True in the frame the button is clicked (released over it) or activated from the keyboard.
+// It is never narrower than it is tall.
 bool button(std::string_view label, const ButtonLook& look = {});
+// A button that acts on its second press: the first turns its label into `confirm_label`
+// ("Remove?") and arms it, so a finger that taps again where a removed row's button stood only
+// arms that row's. It stays armed until pressed again, another control is pressed, or a few
+// seconds pass; it is as wide as the wider of its labels. True in the frame it acts.
+bool confirm_button(std::string_view label, std::string_view confirm_label, const ButtonLook& look = {},
+                    const ButtonLook& armed_look = {});
 // A button that shows whether it is selected (a page, a week day); recorded as "on"/"off".
 bool toggle_button(std::string_view label, bool selected, const ButtonLook& look = {});
 // Width in points a button with this label and look takes.
@@ -115,11 +124,12 @@ void tooltip(std::string_view text);
 bool check_box(std::string_view label, bool& value);
 
 // A combo box showing choices[index]; choosing an entry sets `index`. True in that frame. An
-// index outside the choices shows an empty box.
+// index outside the choices shows an empty box. Its list opens scrolled to the current entry,
+// which also has the keyboard's focus; the arrows move through the list, Enter or Space picks.
 bool combo(std::string_view label, int& index, std::span<const std::string_view> choices, float width = 0);
 bool combo(std::string_view label, int& index, std::span<const std::string> choices, float width = 0);
 // One entry of a list (inside a Combo or Popup); true in the frame it is clicked, which closes
-// the list.
+// the list. A selected entry is brought into view when the list opens.
 bool choice(std::string_view label, bool selected);
 
 // --- Numbers --------------------------------------------------------------------------------
@@ -134,17 +144,26 @@ struct NumberFormat {
   int decimals = 3;            // for floating-point values
   int min_digits = 0;          // for whole numbers: padded with zeros ("05")
   std::string_view suffix{};   // after the number (" minutes", "x")
-  float width = 0;             // points; 0: the item width in force
+  float width = 0;             // points, of the number's box; 0: the item width in force
+  double step = 0;             // a slider's − and + step; 0: 1 for whole numbers, else one
+                               // unit of the last decimal shown
 };
 
-// A number changed by dragging sideways (`speed` per point) or by typing after a double click.
-// Within `range`, when given: a stored value outside it (or not a number) is pulled into it
-// before it is drawn, and neither dragging nor typing leaves it. True in the frame the value
-// changed, by the owner or by that pull. T: int32, uint32, int64, uint64, float or double.
+// A number typed into a box that takes typing after one tap (or Enter), between a − and a +
+// button a finger can hit that step it by `step`; dragging never changes it. Within `range`,
+// when given: a stored value outside it (or not a number) is pulled into it before it is
+// drawn, and neither the buttons nor typing leave it. True in the frame the value changed, by
+// the owner or by that pull. The buttons are recorded as "step_down" and "step_up" inside an
+// IdScope named after the label (its part after "##" for a hidden one). T: int32, uint32,
+// int64, uint64, float or double.
 template <class T>
-bool drag_number(std::string_view label, T& value, std::optional<Range<std::type_identity_t<T>>> range, float speed,
-                 const NumberFormat& format = {});
-// A slider over `range`; a stored value outside it is pulled in before it is drawn.
+bool number_field(std::string_view label, T& value, std::optional<Range<std::type_identity_t<T>>> range,
+                  std::type_identity_t<T> step, const NumberFormat& format = {});
+// Width in points a number_field takes with a box `box_width` points wide.
+float number_field_width(float box_width);
+// A slider over `range` with − and + buttons beside it (format.step); a stored value outside
+// the range is pulled in before it is drawn. A tap sets it where the finger lands; a swipe
+// over it leaves it alone.
 template <class T>
 bool slider_number(std::string_view label, T& value, Range<std::type_identity_t<T>> range,
                    const NumberFormat& format = {});

@@ -59,7 +59,8 @@ TEST(AppWindow, F1OpensTheOwnerCenterOverTheLiveBoard) {
     const auto paper = px.at(static_cast<int>(title.front()->rect.min.x) - 6, static_cast<int>(title.front()->rect.center().y));
     EXPECT_EQ((std::array{paper.r, paper.g, paper.b}), (std::array<std::uint8_t, 3>{0xEC, 0xEB, 0xE0}));
     // Every line of the Owner Center's text lies within its box sideways and has its glyphs.
-    EXPECT_GT(owner::test::expect_texts_inside_their_boxes(ctx, "Owner Center").size(), 10u);
+    // (Finger-sized controls leave room for ten lines at this size.)
+    EXPECT_GE(owner::test::expect_texts_inside_their_boxes(ctx, "Owner Center").size(), 10u);
     const std::string out = std::string(KAVLON_BINARY_DIR) + "/owner_home_" + std::to_string(width) + "x" +
                             std::to_string(height) + ".png";
     EXPECT_TRUE(gui::save_png(out, px).ok()) << out;

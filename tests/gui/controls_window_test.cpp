@@ -63,7 +63,7 @@ TEST(GlWindow, DrawsOwnerControlsReadably) {
         slider_number("##speed", speed, {0.1f, 2.0f}, {.decimals = 1, .suffix = "x", .width = 240});
         same_line();
         label("Scroll speed", {.color = kPaper});
-        drag_number("##poll", poll, Range<std::uint64_t>{15, 3600}, 0.25f, {.suffix = " seconds", .width = 240});
+        number_field("##poll", poll, Range<std::uint64_t>{15, 3600}, 1, {.suffix = " seconds", .width = 240});
         text_area("##notice", notice, 3, {.width = 500});
       }
       button("SAVE & APPLY", {.fill = kGold, .text = kInk, .border = kPaper, .min_size = {150, 36}});

@@ -216,7 +216,7 @@ TEST(Driver, ClosesAWindowAndShowsTooltips) {
   Driver owner(h, [&](Context&) {
     Controls controls;
     if (!open) return;
-    Window window("Owner Center", {.open = &open, .default_size = {600, 400}});
+    Window window("Owner Center", {.open = &open, .size = {600, 400}});
     button("STATUS", {.tooltip = "Open runtime diagnostics"});
   });
   owner.hover("STATUS");

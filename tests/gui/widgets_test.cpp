@@ -89,14 +89,13 @@ TEST(Numbers, StoredValuesArePulledIntoTheirRangeBeforeDrawing) {
     Headless h;
     std::uint64_t poll = c.stored;
     bool changed = false;
-    std::string shown;
     h.frame([&](Context&) {
       Window window("Settings", {.place = rect_xywh(0, 0, 600, 400)});
-      changed = drag_number("Check every", poll, Range<std::uint64_t>{15, 3600}, 0.25f, {.suffix = " seconds"});
+      changed = number_field("Check every", poll, Range<std::uint64_t>{15, 3600}, 1, {.suffix = " seconds"});
       EXPECT_EQ(poll, c.expected) << "pulled before the control is drawn";
     });
     EXPECT_EQ(changed, c.changed) << c.stored;
-    EXPECT_EQ(h.context().record().widgets.at(0).value, std::to_string(c.expected) + " seconds");
+    EXPECT_EQ(h.context().record().find_widgets("Check every").at(0)->value, std::to_string(c.expected) + " seconds");
   }
 
   Headless h;
@@ -107,38 +106,67 @@ TEST(Numbers, StoredValuesArePulledIntoTheirRangeBeforeDrawing) {
   h.frame([&](Context&) {
     Window window("Settings", {.place = rect_xywh(0, 0, 600, 400)});
     EXPECT_TRUE(slider_number("Scroll speed", speed, {0.1f, 2.0f}, {.decimals = 1, .suffix = "x"}));
-    EXPECT_TRUE(drag_number("Latitude", latitude, Range<double>{-90, 90}, 0.0001f, {.decimals = 4}));
-    EXPECT_TRUE(drag_number("Minute", minute, Range<std::int32_t>{0, 59}, 0.25f, {.min_digits = 2}));
+    EXPECT_TRUE(number_field("Latitude", latitude, Range<double>{-90, 90}, 0.0001, {.decimals = 4}));
+    EXPECT_TRUE(number_field("Minute", minute, Range<std::int32_t>{0, 59}, 1, {.min_digits = 2}));
     EXPECT_TRUE(slider_number("Offset", offset, {-720, 720}, {.suffix = " min"}));
   });
   EXPECT_FLOAT_EQ(speed, 2.0f);
   EXPECT_DOUBLE_EQ(latitude, -90);
   EXPECT_EQ(minute, 0);
   EXPECT_EQ(offset, 720);
-  const auto& widgets = h.context().record().widgets;
-  ASSERT_EQ(widgets.size(), 4u);
-  EXPECT_EQ(widgets[0].value, "2.0x");
-  EXPECT_EQ(widgets[1].value, "-90.0000");
-  EXPECT_EQ(widgets[2].value, "00");
-  EXPECT_EQ(widgets[3].value, "720 min");
-  EXPECT_EQ(widgets[0].kind, WidgetItem::Kind::slider);
-  EXPECT_EQ(widgets[1].kind, WidgetItem::Kind::number);
+  const FrameRecord& record = h.context().record();
+  EXPECT_EQ(record.find_widgets("Scroll speed").at(0)->value, "2.0x");
+  EXPECT_EQ(record.find_widgets("Latitude").at(0)->value, "-90.0000");
+  EXPECT_EQ(record.find_widgets("Minute").at(0)->value, "00");
+  EXPECT_EQ(record.find_widgets("Offset").at(0)->value, "720 min");
+  EXPECT_EQ(record.find_widgets("Scroll speed").at(0)->kind, WidgetItem::Kind::slider);
+  EXPECT_EQ(record.find_widgets("Latitude").at(0)->kind, WidgetItem::Kind::number);
 }
 
-TEST(Numbers, DraggingStopsAtTheRangeAndUnboundedDragsMove) {
+TEST(Numbers, OneTapTakesTypingAndTheStepsStopAtTheRange) {
   Headless h;
   std::uint64_t periods = 14;
   double elevation = 10;
   Driver owner(h, in_window([&] {
-    drag_number("Forecast length", periods, Range<std::uint64_t>{2, 20}, 0.25f, {.width = 200});
-    drag_number("Elevation", elevation, std::nullopt, 1.0f, {.decimals = 0, .width = 200});
+    number_field("Forecast length", periods, Range<std::uint64_t>{2, 20}, 1, {.width = 120});
+    number_field("Elevation", elevation, std::nullopt, 1.0, {.decimals = 0, .width = 120});
   }));
-  owner.drag("Forecast length", {400, 0});
+  // One tap, and the digits typed replace the number.
+  owner.tap("Forecast length");
+  owner.type("7");
+  owner.press(Key::enter);
+  EXPECT_EQ(periods, 7u);
+  // Typing past the range ends at its edge.
+  owner.tap("Forecast length");
+  owner.type("99");
+  owner.press(Key::enter);
   EXPECT_EQ(periods, 20u);
-  owner.drag("Forecast length", {-400, 0});
-  EXPECT_EQ(periods, 2u);
+  owner.tap("step_up", {"Forecast length"});
+  EXPECT_EQ(periods, 20u) << "no step past the end";
+  EXPECT_FALSE(owner.find("step_up", {"Forecast length"}).enabled);
+  owner.tap("step_down", {"Forecast length"});
+  owner.tap("step_down", {"Forecast length"});
+  EXPECT_EQ(periods, 18u);
+  owner.tap("step_down", {"Elevation"});
+  EXPECT_DOUBLE_EQ(elevation, 9);
+  // Dragging sideways over a number, as the toolkit's drag boxes took it, changes nothing.
+  owner.drag("Forecast length", {300, 0});
   owner.drag("Elevation", {-300, 0});
-  EXPECT_LT(elevation, -200);
+  EXPECT_EQ(periods, 18u);
+  EXPECT_DOUBLE_EQ(elevation, 9);
+}
+
+TEST(Numbers, SlidersMoveToATapAndByTheirSteps) {
+  Headless h;
+  float speed = 0.5f;
+  Driver owner(h, in_window([&] { slider_number("Scroll speed", speed, {0.1f, 2.0f}, {.decimals = 1, .width = 300}); }));
+  owner.tap("step_up", {"Scroll speed"});
+  EXPECT_NEAR(speed, 0.6f, 1e-6);
+  const Rect bar = owner.find("Scroll speed").rect;
+  owner.drag("Scroll speed", {100, 0});
+  EXPECT_NEAR(speed, 0.6f, 1e-6) << "a swipe over the slider leaves it";
+  owner.click_at({bar.max.x - 4, bar.center().y});
+  EXPECT_GT(speed, 1.9f) << "a tap sets it where it lands";
 }
 
 // --- Sizes and fonts ------------------------------------------------------------------------
@@ -156,7 +184,7 @@ TEST(Controls, EveryControlIsTallEnoughForAFinger) {
                         check_box("Check", on);
                         combo("Combo", pick, choices, 200);
                         text_field("Field", text);
-                        drag_number("Drag", number, Range<int>{0, 9}, 0.25f);
+                        number_field("Number", number, Range<int>{0, 9}, 1);
                         slider_number("Slider", number, {0, 9});
                         section("Section");
                         // Smaller text keeps the height.
@@ -164,8 +192,13 @@ TEST(Controls, EveryControlIsTallEnoughForAFinger) {
                         button("Small");
                       },
                       {.text_size = 18, .min_height = 40}));
-  for (const char* name : {"Button", "Check", "Combo", "Field", "Drag", "Slider", "Section", "Small"}) {
+  for (const char* name : {"Button", "Check", "Combo", "Field", "Number", "Slider", "Section", "Small"}) {
     EXPECT_GE(owner.find(name).rect.height(), 40) << name;
+  }
+  // Short labels and the number's steps are at least as wide as tall.
+  for (const auto& [name, scope] : {std::pair{"Small", ""}, std::pair{"step_down", "Number"}, std::pair{"step_up", "Slider"}}) {
+    const Rect r = std::string_view(scope).empty() ? owner.find(name).rect : owner.find(name, {scope}).rect;
+    EXPECT_GE(r.width(), r.height()) << name << " " << scope;
   }
   // The combo's list rows too.
   owner.click("Combo");

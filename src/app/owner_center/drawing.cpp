@@ -89,6 +89,11 @@ bool owner_button(std::string_view label, const OwnerButton& look) {
 
 float owner_line_y() { return ImGui::GetCursorPosY(); }
 
+bool owner_remove_button(std::string_view label, std::string_view tooltip) {
+  return gui::confirm_button(label, "Remove?", {.text = P.ink, .tooltip = tooltip},
+                             {.fill = P.error, .hover_fill = P.warning, .pressed_fill = P.error, .text = P.ink});
+}
+
 bool owner_collapsible(std::string_view title, bool default_open, bool open_now) {
   InkText ink;
   if (open_now) ImGui::SetNextItemOpen(true);

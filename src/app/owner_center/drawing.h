@@ -18,10 +18,10 @@
 
 namespace kavlon::owner {
 
-// Text sizes in points. Controls are drawn at kBodyText and at least kControlHeight tall, so a
-// finger hits them.
+// Text sizes in points. Controls are drawn at kBodyText and at least kControlHeight tall (and
+// as wide), so a finger hits them.
 inline constexpr float kBodyText = 17;
-inline constexpr float kControlHeight = 40;
+inline constexpr float kControlHeight = 44;
 // Notes under a control ("Recommended: 10 seconds per method.").
 inline constexpr float kSmallText = 14;
 
@@ -70,6 +70,10 @@ struct OwnerButton {
 };
 // True in the frame the button is clicked.
 bool owner_button(std::string_view label, const OwnerButton& look = {});
+// A row's remove button: the first press turns it into "Remove?" on the error colour, the
+// second removes (gui::confirm_button), so the next row's button, moving up under the finger,
+// is never pressed by the same quick taps. True in the frame it removes.
+bool owner_remove_button(std::string_view label = "Remove", std::string_view tooltip = {});
 
 // A combo box of the palette: its text in ink on the widget fill and its open list ink on mute,
 // so every entry reads on the gold of the current one and the light gold under the pointer.

@@ -6,7 +6,7 @@
 //   ...
 //   {
 //     FieldMark mark("location.latitude");   // the control inside gets a warning-coloured frame
-//     gui::drag_number(...);
+//     gui::number_field(...);
 //   }                                        // and each message goes under it
 //
 // Frame-loop thread only, inside a window.

@@ -94,24 +94,24 @@ bool draw_rule(config::ServiceRule& rule, std::size_t number) {
   gui::same_line();
   owner_text("Rule " + std::to_string(number), {.emphasised = true, .beside_controls = true});
   gui::same_line();
-  const bool remove = owner_button("Remove");
+  const bool remove = owner_remove_button();
 
   labelled("Service:", combo_width(kServices), true, [&] { enum_combo("##service", rule.service, kServices); });
   labelled("Anchor:", combo_width(kAnchors), false, [&] { enum_combo("##anchor", rule.anchor, kAnchors); });
   const float offset_width = number_width("-720 min");
-  labelled("Offset:", offset_width, false, [&] {
+  labelled("Offset:", gui::number_field_width(offset_width), false, [&] {
     InkText ink;
-    gui::drag_number<std::int64_t>("##offset", rule.offset_minutes, control_range(config::limits::rule_offset_minutes), 0.25f,
-                                   {.suffix = " min", .width = offset_width});
+    gui::number_field<std::int64_t>("##offset", rule.offset_minutes, control_range(config::limits::rule_offset_minutes), 1,
+                                    {.suffix = " min", .width = offset_width});
   });
 
   labelled("Rounding:", combo_width(kRoundings), true, [&] { enum_combo("##rounding", rule.rounding, kRoundings); });
   const float increment_width = number_width("60 min");
-  gui::same_line_if_fits(increment_width);
+  gui::same_line_if_fits(gui::number_field_width(increment_width));
   {
     InkText ink;
-    gui::drag_number<std::uint32_t>("##rounding_minutes", rule.rounding_minutes, control_range(config::limits::rule_rounding_minutes),
-                                    0.25f, {.suffix = " min", .width = increment_width});
+    gui::number_field<std::uint32_t>("##rounding_minutes", rule.rounding_minutes, control_range(config::limits::rule_rounding_minutes),
+                                     1, {.suffix = " min", .width = increment_width});
   }
 
   gui::label("Days:", {.beside_controls = true});
@@ -153,8 +153,8 @@ void edit_clock_time(std::string_view id, std::string& time) {
   gui::same_line();
   {
     InkText ink;
-    gui::drag_number<std::int32_t>("##minute", face.minute, gui::Range<std::int32_t>{0, 59}, 0.25f,
-                                   {.min_digits = 2, .width = number_width("00")});
+    gui::number_field<std::int32_t>("##minute", face.minute, gui::Range<std::int32_t>{0, 59}, 1,
+                                    {.min_digits = 2, .width = number_width("00")});
   }
   gui::same_line();
   int half = face.pm ? 1 : 0;

@@ -9,6 +9,10 @@
 
 namespace kavlon::owner {
 
+std::string_view owner_window_title(const ConfigUi& state) {
+  return state.onboarding ? "Welcome to Kavlon" : "Owner Center";
+}
+
 std::optional<config::AppConfig> draw_owner_window(ConfigUi& state, TestingInputs& testing) {
   if (!state.open) return std::nullopt;
   const OwnerPalette& p = kOwnerPalette;
@@ -29,12 +33,13 @@ std::optional<config::AppConfig> draw_owner_window(ConfigUi& state, TestingInput
   if (state.onboarding) {
     const float width = std::clamp(display.x - 24, 340.0f, 900.0f);
     const float height = std::clamp(display.y - 24, 460.0f, 740.0f);
-    gui::Window window("Welcome to Kavlon", {.default_size = {width, height}, .min_size = {340, 0}, .centered = true});
+    // Placed, not movable: a finger swiping up a step must not carry NEXT off the screen.
+    gui::Window window(owner_window_title(state), {.size = {width, height}, .centered = true});
     if (window) saved = show_guided_setup(state, height);
     state.file_picker.draw();
   } else {
     const gui::Vec2 size{std::min(kOwnerWindowWidth, display.x), std::min(kOwnerWindowHeight, display.y)};
-    gui::Window window("Owner Center", {.default_size = size, .min_size = {360, 0}, .centered = true});
+    gui::Window window(owner_window_title(state), {.size = {std::max(size.x, 360.0f), size.y}, .centered = true});
     if (window) saved = state.show(testing);
   }
   return saved;

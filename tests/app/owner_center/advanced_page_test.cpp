@@ -11,6 +11,8 @@ namespace {
 
 using kavlon::test::TempFolder;
 using test::applied_config;
+using test::remove_row;
+using test::type_into;
 using test::open_owner_center;
 using test::OwnerHarness;
 
@@ -95,7 +97,7 @@ TEST(AdvancedPage, NumbersArePulledIntoThisPagesRanges) {
   }
 }
 
-TEST(AdvancedPage, ScrollSpeedGoesToThreeHereAndDraggingStopsAtTheEnds) {
+TEST(AdvancedPage, ScrollSpeedGoesToThreeHereAndTypingStopsAtTheEnds) {
   TempFolder dir;
   config::AppConfig applied = applied_config();
   applied.ui.scroll_speed_multiplier = 2.5f;  // above the Appearance page's end, within this one's
@@ -106,12 +108,12 @@ TEST(AdvancedPage, ScrollSpeedGoesToThreeHereAndDraggingStopsAtTheEnds) {
   h.owner().click("UI");
   EXPECT_EQ(s.working_config.ui.scroll_speed_multiplier, 2.5f);
   EXPECT_TRUE(h.shows("SAVED"));
-  h.owner().drag("##scroll_speed", {400, 0});
+  type_into(h.owner(), "##scroll_speed", "9");
   EXPECT_EQ(s.working_config.ui.scroll_speed_multiplier, 3.0f);
   h.owner().click("Weather (NWS)");
-  h.owner().drag("##max_periods", {400, 0});
+  type_into(h.owner(), "##max_periods", "99");
   EXPECT_EQ(s.working_config.weather.max_periods, 20u);
-  h.owner().drag("##max_periods", {-400, 0});
+  type_into(h.owner(), "##max_periods", "0");
   EXPECT_EQ(s.working_config.weather.max_periods, 2u);
 }
 
@@ -154,7 +156,7 @@ TEST(AdvancedPage, TimeListsAndClassesAddAndRemoveOneRowAtATime) {
   h.owner().click("Tefillos (Times)");
   h.owner().click("Add time", {"svc_mincha"});
   EXPECT_EQ(s.working_config.services.mincha, std::vector<std::string>{"00:00"});
-  h.owner().click("Remove", {"svc_maariv", "1"});
+  remove_row(h.owner(), "Remove", {"svc_maariv", "1"});
   EXPECT_EQ(s.working_config.services.maariv, (std::vector<std::string>{"18:00", "20:00"}));
   h.owner().click("Add automatic rule");  // the rules' editor under the fixed times
   EXPECT_EQ(s.working_config.services.rules, std::vector<config::ServiceRule>{config::ServiceRule{}});
@@ -164,7 +166,7 @@ TEST(AdvancedPage, TimeListsAndClassesAddAndRemoveOneRowAtATime) {
   h.owner().click("Add shiur");
   ASSERT_EQ(s.working_config.classes.items.size(), classes + 1);
   EXPECT_EQ(s.working_config.classes.items.back(), (config::ClassItem{"00:00", "שיעור"}));
-  h.owner().click("Remove", {"classes_editor", "0"});
+  remove_row(h.owner(), "Remove", {"classes_editor", "0"});
   EXPECT_EQ(s.working_config.classes.items.front(), applied.classes.items[1]);
 }
 

@@ -65,9 +65,11 @@ TEST(AppearancePage, ScrollSpeedIsKeptWithinThisPagesRangeAndTheBadgeSeesIt) {
   }
   ConfigUi s = appearance_page(applied_config());
   OwnerHarness h(s);
-  h.owner().drag("scroll_speed", {2000, 0});
+  // A tap at either end of the slider gives that end.
+  const gui::Rect slider = h.owner().find("scroll_speed").rect;
+  h.owner().click_at({slider.max.x - 2, slider.center().y});
   EXPECT_EQ(s.working_config.ui.scroll_speed_multiplier, 2.0f);
-  h.owner().drag("scroll_speed", {-2000, 0});
+  h.owner().click_at({slider.min.x + 2, slider.center().y});
   EXPECT_EQ(s.working_config.ui.scroll_speed_multiplier, 0.1f);
 }
 

@@ -105,6 +105,20 @@ inline void choose_in_picker(gui::Driver& owner, const std::filesystem::path& fi
   owner.click("Go");
 }
 
+// Types `text` into the number or text field `name` after one click, and ends with Enter.
+inline void type_into(gui::Driver& owner, std::string_view name, std::string_view text,
+                      std::initializer_list<std::string_view> scope = {}) {
+  owner.click(name, scope);
+  owner.type(text);
+  owner.press(gui::Key::enter);
+}
+
+// Presses a row's remove button twice: the first press only asks ("Remove?").
+inline void remove_row(gui::Driver& owner, std::string_view name, std::initializer_list<std::string_view> scope) {
+  owner.click(name, scope);
+  owner.click(name, scope);
+}
+
 // An open Owner Center over `applied`.
 inline ConfigUi open_owner_center(const config::AppConfig& applied, const std::filesystem::path& path) {
   ConfigUi s = ConfigUi::create(applied, path);

@@ -9,6 +9,7 @@ namespace kavlon::owner {
 namespace {
 
 using test::applied_config;
+using test::remove_row;
 using test::OwnerHarness;
 using test::open_owner_center;
 
@@ -54,7 +55,12 @@ TEST(ShiurimPage, EachClickMakesOneChangeAndTheEndsCannotMoveOut) {
       {"Remove", 1, {"A"}},
   };
   for (const Step& step : steps) {
-    h.owner().click(step.button, {"owner_shiur", std::to_string(step.card)});
+    const std::string card = std::to_string(step.card);
+    if (std::string_view(step.button) == "Remove") {
+      remove_row(h.owner(), step.button, {"owner_shiur", card});
+    } else {
+      h.owner().click(step.button, {"owner_shiur", card});
+    }
     EXPECT_EQ(titles(s), step.after) << step.button << " " << step.card;
   }
   // Cards are titled by position; the fields follow their class.
@@ -67,7 +73,7 @@ TEST(ShiurimPage, EachClickMakesOneChangeAndTheEndsCannotMoveOut) {
   // One class: neither move is possible, and Remove empties the list.
   EXPECT_FALSE(in_card(h.owner(), "Move up", 0).enabled);
   EXPECT_FALSE(in_card(h.owner(), "Move down", 0).enabled);
-  h.owner().click("Remove", {"owner_shiur", "0"});
+  remove_row(h.owner(), "Remove", {"owner_shiur", "0"});
   EXPECT_TRUE(s.working_config.classes.items.empty());
   EXPECT_FALSE(h.shows("SHIUR 1"));
   EXPECT_TRUE(h.shows("SHIURIM"));
@@ -98,7 +104,7 @@ TEST(ShiurimPage, AddedClassIsAtSevenPmAndAClockTextIsCorrectedInItsRawField) {
   EXPECT_EQ(in_card(h.owner(), "time", 4).value, "7:30 PM");
   EXPECT_TRUE(h.shows("Use HH:MM until corrected"));
 
-  h.owner().click("Remove", {"owner_shiur", "4"});
+  remove_row(h.owner(), "Remove", {"owner_shiur", "4"});
   h.owner().click("+ Add shiur");
   auto& items = s.working_config.classes.items;
   ASSERT_EQ(items.size(), 5u);

@@ -10,6 +10,8 @@ namespace {
 
 using config::ScheduleDay;
 using test::applied_config;
+using test::remove_row;
+using test::type_into;
 using test::OwnerHarness;
 using test::open_owner_center;
 
@@ -83,10 +85,13 @@ TEST(ClockEditor, MinuteStaysWithinTheHourAndARawTextReturnsToThePicker) {
   ConfigUi s = tefillos_page(applied);
   OwnerHarness h(s);
   auto& mincha = s.working_config.services.mincha;
-  h.owner().drag("minute", {600, 0}, {"owner_mincha", "0", "clock"});
+  type_into(h.owner(), "minute", "75", {"owner_mincha", "0", "clock"});
   EXPECT_EQ(mincha[0], "07:59");
-  h.owner().drag("minute", {-600, 0}, {"owner_mincha", "0", "clock"});
+  EXPECT_FALSE(h.owner().find("step_up", {"owner_mincha", "0", "clock", "minute"}).enabled);
+  type_into(h.owner(), "minute", "0", {"owner_mincha", "0", "clock"});
   EXPECT_EQ(mincha[0], "07:00");
+  h.owner().click("step_up", {"owner_mincha", "0", "clock", "minute"});
+  EXPECT_EQ(mincha[0], "07:01");
 
   // Typed text is stored as typed; once it reads as a time, the picker shows it unchanged.
   h.owner().click("##time", {"owner_mincha", "1", "clock"});
@@ -109,7 +114,7 @@ TEST(TefillosPage, RowsAreRemovedAfterDrawingAndAddedWithEachSectionsTime) {
   OwnerHarness h(s);
   const auto& services = s.working_config.services;
 
-  h.owner().click("Remove", {"owner_shacharis", "0"});
+  remove_row(h.owner(), "Remove", {"owner_shacharis", "0"});
   EXPECT_EQ(services.shacharis, (std::vector<std::string>{"07:00", "07:45"}));
   EXPECT_TRUE(h.shows("Service 2"));
   EXPECT_FALSE(h.shows("Service 3"));
@@ -117,7 +122,7 @@ TEST(TefillosPage, RowsAreRemovedAfterDrawingAndAddedWithEachSectionsTime) {
   EXPECT_EQ(services.shacharis, (std::vector<std::string>{"07:00", "07:45", "08:00"}));
 
   // The only Mincha time removed, the card keeps its note and button.
-  h.owner().click("Remove", {"owner_mincha", "0"});
+  remove_row(h.owner(), "Remove", {"owner_mincha", "0"});
   EXPECT_TRUE(services.mincha.empty());
   EXPECT_TRUE(h.shows("Afternoon services"));
   h.owner().click("+ Add Mincha time");
@@ -210,7 +215,7 @@ TEST(ServiceRules, ChoicesSetTheFieldsAndOutOfRangeNumbersArePulledIn) {
 
   // Removing the first rule leaves the second, renumbered.
   const config::ServiceRule kept = rules[1];
-  h.owner().click("Remove", {"service_rule", "0"});
+  remove_row(h.owner(), "Remove", {"service_rule", "0"});
   ASSERT_EQ(rules.size(), 1u);
   EXPECT_EQ(rules[0], kept);
   EXPECT_FALSE(h.shows("Rule 2"));

@@ -137,9 +137,8 @@ TEST_F(TestingSection, TheDayOffsetStaysWithinFourThousandDays) {
   t.day_offset = 9000;  // as the keys could leave it
   h.owner().step(2);
   EXPECT_EQ(t.day_offset, 4000);
-  h.owner().drag("##day_offset", {-300, 0});
-  EXPECT_LT(t.day_offset, 4000);
-  EXPECT_GE(t.day_offset, 3600);
+  h.owner().click("step_down", {"day_offset"});
+  EXPECT_EQ(t.day_offset, 3999);
 }
 
 }  // namespace

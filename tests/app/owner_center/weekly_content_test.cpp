@@ -9,6 +9,7 @@ namespace {
 
 using kavlon::test::TempFolder;
 using test::applied_config;
+using test::remove_row;
 using test::open_owner_center;
 using test::OwnerHarness;
 
@@ -46,7 +47,7 @@ TEST_F(WeeklyContentPage, RowsAreAddedTypedAndRemovedInTheStoredText) {
   auto& names = s.working_config.content.mispalelim_he;
   // An empty box shows one empty row; removing it leaves the text empty and the row comes back.
   EXPECT_TRUE(h.owner().find_if_any("##row", {"weekly_names_left", "0"}));
-  h.owner().click("x", {"weekly_names_left", "0"});
+  remove_row(h.owner(), "x", {"weekly_names_left", "0"});
   EXPECT_EQ(names[0], "");
   EXPECT_TRUE(h.owner().find_if_any("##row", {"weekly_names_left", "0"}));
 
@@ -57,7 +58,7 @@ TEST_F(WeeklyContentPage, RowsAreAddedTypedAndRemovedInTheStoredText) {
   EXPECT_EQ(names[1], "A\nB");
   h.owner().hover("x", {"weekly_names_right", "0"});
   EXPECT_TRUE(h.shows("Remove row"));
-  h.owner().click("x", {"weekly_names_right", "0"});
+  remove_row(h.owner(), "x", {"weekly_names_right", "0"});
   EXPECT_EQ(names[1], "B");
 }
 

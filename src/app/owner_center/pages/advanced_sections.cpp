@@ -33,14 +33,16 @@ void text_row(std::string_view caption, std::string_view id, std::string& value,
   gui::text_field(id, value, {.width = width});
 }
 
-// A captioned number; `range` none: the whole range of the key's type.
+// A captioned number; `range` none: the whole range of the key's type. Its − and + step a
+// floating value by `step`, a whole one by 1.
 template <class T>
 void number_row(std::string_view caption, std::string_view id, T& value, std::optional<gui::Range<T>> range,
-                float speed, int decimals = 0, std::string_view field = {}) {
+                float step, int decimals = 0, std::string_view field = {}) {
   FieldMark mark(field);
   const float width = owner_caption(caption, kNumberWidth);
   InkText ink;
-  gui::drag_number<T>(id, value, range, speed, {.decimals = decimals, .width = width});
+  const T by = std::is_floating_point_v<T> ? static_cast<T>(step) : T{1};
+  gui::number_field<T>(id, value, range, by, {.decimals = decimals, .width = width});
 }
 
 void text_area_below(std::string_view caption, std::string_view id, std::string& value, int rows) {
@@ -61,7 +63,7 @@ void edit_time_list(std::string_view title, std::vector<std::string>& times) {
       gui::text_field("##time", times[i], {.width = 140});
     }
     gui::same_line();
-    if (owner_button("Remove")) remove = i;
+    if (owner_remove_button()) remove = i;
   }
   if (remove && *remove < times.size()) times.erase(times.begin() + static_cast<std::ptrdiff_t>(*remove));
   if (owner_button("Add time")) times.emplace_back("00:00");
@@ -150,8 +152,8 @@ void show_classes_section(config::ClassesConfig& classes) {
       InkText ink;
       gui::text_field("##class_label", item.label_he, {.width = width});
     }
-    gui::same_line_if_fits(gui::button_width("Remove"));
-    if (owner_button("Remove")) remove = i;
+    gui::same_line_if_fits(gui::button_width("Remove?"));
+    if (owner_remove_button()) remove = i;
   }
   if (remove && *remove < classes.items.size()) {
     classes.items.erase(classes.items.begin() + static_cast<std::ptrdiff_t>(*remove));

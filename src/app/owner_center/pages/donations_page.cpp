@@ -183,7 +183,7 @@ void draw_rotation(config::PaymentsConfig& p) {
     FieldMark mark("payments.rotation_seconds");
     const float width = owner_caption("Show each enabled method for", 180);
     InkText ink;
-    gui::drag_number<std::uint64_t>("##rotation_seconds", p.rotation_seconds, control_range(config::limits::rotation_seconds), 0.25f,
+    gui::number_field<std::uint64_t>("##rotation_seconds", p.rotation_seconds, control_range(config::limits::rotation_seconds), 1,
                                     {.suffix = " seconds", .width = width});
   }
   owner_text("Recommended: 10 seconds per method.", {.size = kSmallText});

@@ -72,7 +72,7 @@ template <class T>
 void cap(std::string_view caption, std::string_view id, T& value, T least, T most) {
   const float width = owner_caption(caption, 140);
   InkText ink;
-  gui::drag_number<T>(id, value, gui::Range<T>{least, most}, 0.25f, {.width = width});
+  gui::number_field<T>(id, value, gui::Range<T>{least, most}, 1, {.width = width});
 }
 
 }  // namespace

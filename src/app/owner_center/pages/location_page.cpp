@@ -53,14 +53,14 @@ void draw_weather(config::WeatherConfig& weather) {
       gui::Group refresh;
       owner_text("Refresh every", {.beside_controls = true});
       gui::same_line();
-      gui::drag_number<std::uint64_t>("##refresh_minutes", weather.refresh_minutes, gui::Range<std::uint64_t>{5, 240},
-                                      0.25f, {.suffix = " minutes", .width = width});
+      gui::number_field<std::uint64_t>("##refresh_minutes", weather.refresh_minutes, gui::Range<std::uint64_t>{5, 240},
+                                      1, {.suffix = " minutes", .width = width});
     }
     gui::same_line_if_fits(width + 160);
     gui::Group periods;
     owner_text("Forecast length", {.beside_controls = true});
     gui::same_line();
-    gui::drag_number<std::uint64_t>("##max_periods", weather.max_periods, gui::Range<std::uint64_t>{config::limits::weather_max_periods.min, 20}, 0.25f,
+    gui::number_field<std::uint64_t>("##max_periods", weather.max_periods, gui::Range<std::uint64_t>{config::limits::weather_max_periods.min, 20}, 1,
                                     {.suffix = " periods", .width = width});
   }
   if (weather.user_agent.find("set contact") != std::string::npos) {
@@ -84,7 +84,7 @@ void draw_precise(ConfigUi& state) {
     std::string_view id;
     std::string_view field;
     double& value;
-    float speed;
+    float step;
     int decimals;
   };
   const Coordinate rows[] = {
@@ -96,7 +96,7 @@ void draw_precise(ConfigUi& state) {
     row(r.label);
     FieldMark mark(r.field);
     InkText ink;
-    gui::drag_number<double>(r.id, r.value, std::nullopt, r.speed, {.decimals = r.decimals, .width = 220});
+    gui::number_field<double>(r.id, r.value, std::nullopt, r.step, {.decimals = r.decimals, .width = 220});
   }
 }
 

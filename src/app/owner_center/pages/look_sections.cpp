@@ -73,7 +73,7 @@ void draw_asset_choice(std::string_view id, std::string_view preview, std::strin
 void opacity_row(std::string_view caption, std::string_view id, float& value) {
   const float width = owner_caption(caption, 200);
   InkText ink;
-  gui::drag_number<float>(id, value, gui::Range<float>{0, 1}, 0.01f, {.decimals = 2, .width = width});
+  gui::number_field<float>(id, value, gui::Range<float>{0, 1}, 0.01f, {.decimals = 2, .width = width});
 }
 
 }  // namespace
@@ -97,7 +97,7 @@ void show_look_section(ConfigUi& state) {
     FieldMark mark("ui.scroll_speed_multiplier");
     const float width = owner_caption("Scroll speed:", 160);
     InkText ink;
-    gui::drag_number<float>("##scroll_speed", ui.scroll_speed_multiplier, control_range(config::limits::scroll_speed_multiplier), 0.05f,
+    gui::number_field<float>("##scroll_speed", ui.scroll_speed_multiplier, control_range(config::limits::scroll_speed_multiplier), 0.05f,
                             {.decimals = 2, .width = width});
   }
   gui::same_line_if_fits(280);
@@ -120,7 +120,7 @@ void show_branding_section(ConfigUi& state) {
   {
     const float width = owner_caption("Logo height:", 200);
     InkText ink;
-    gui::drag_number<float>("##logo_height", b.logo_height, gui::Range<float>{8, 64}, 1, {.decimals = 1, .width = width});
+    gui::number_field<float>("##logo_height", b.logo_height, gui::Range<float>{8, 64}, 1, {.decimals = 1, .width = width});
   }
   enum_combo("logo_pos", b.logo_position, kLogoPositions);
 }

@@ -37,8 +37,8 @@ void draw_this_display(config::RemoteManagementConfig& remote) {
   {
     FieldMark mark("remote_management.poll_seconds");
     row_label("Check for changes every");
-    gui::drag_number<std::uint64_t>("##poll_seconds", remote.poll_seconds, control_range(config::limits::poll_seconds),
-                                    0.25f, {.width = 120});
+    gui::number_field<std::uint64_t>("##poll_seconds", remote.poll_seconds, control_range(config::limits::poll_seconds), 1,
+                                     {.width = 120});
     gui::same_line();
     owner_text("seconds", {.beside_controls = true});
   }

@@ -45,7 +45,7 @@ void draw_class(config::ClassItem& item, std::size_t index, std::size_t count, P
   gui::same_line();
   if (owner_button("Move down", {.enabled = index + 1 < count})) change.swap_with_next = index;
   gui::same_line();
-  if (owner_button("Remove")) change.removed = index;
+  if (owner_remove_button()) change.removed = index;
 }
 
 }  // namespace

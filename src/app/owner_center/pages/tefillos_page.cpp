@@ -41,8 +41,8 @@ void draw_times(const TimeSection& section, std::vector<std::string>& times) {
       gui::Group clock;
       edit_clock_time("clock", times[i]);
     }
-    gui::same_line_if_fits(gui::button_width("Remove"));
-    if (owner_button("Remove")) removed = i;
+    gui::same_line_if_fits(gui::button_width("Remove?"));
+    if (owner_remove_button()) removed = i;
   }
   if (removed) times.erase(times.begin() + static_cast<std::ptrdiff_t>(*removed));
   if (owner_button("+ Add " + std::string(section.title) + " time")) times.emplace_back(section.added);

@@ -26,7 +26,7 @@ void show_testing_section(TestingInputs& t, std::optional<std::string>& status) 
   {
     const float width = owner_caption("Day offset (days):", 160);
     InkText ink;
-    gui::drag_number<std::int32_t>("##day_offset", t.day_offset, gui::Range<std::int32_t>{-4000, 4000}, 1,
+    gui::number_field<std::int32_t>("##day_offset", t.day_offset, gui::Range<std::int32_t>{-4000, 4000}, 1,
                                    {.width = width});
   }
   gui::same_line();

@@ -22,8 +22,8 @@ void edit_rows(std::string_view id, std::string& text, float width) {
   gui::IdScope scope(id);
   std::vector<std::string> rows = split_rows(text);
   std::optional<std::size_t> remove;
-  // The touch-sized "x" is wider than the toolkit's own: the field leaves it room.
-  const float field = std::max(width - gui::button_width("x") - 10, 120.0f);
+  // The "x" is a finger's size and as wide as its "Remove?": the field leaves it room.
+  const float field = std::max(width - gui::button_width("Remove?") - 10, 120.0f);
   for (std::size_t i = 0; i < rows.size(); ++i) {
     gui::IdScope row(static_cast<int>(i));
     {
@@ -31,7 +31,7 @@ void edit_rows(std::string_view id, std::string& text, float width) {
       gui::text_field("##row", rows[i], {.hint = "Name or notice", .width = field});
     }
     gui::same_line();
-    if (owner_button("x", {.tooltip = "Remove row"})) remove = i;
+    if (owner_remove_button("x", "Remove row")) remove = i;
   }
   if (remove) rows.erase(rows.begin() + static_cast<std::ptrdiff_t>(*remove));
   if (owner_button("+ Add row")) rows.emplace_back();

@@ -1,0 +1,167 @@
+// A keyboard alone: Tab reaches every control in the order it is drawn, Enter and Space press
+// it, the arrows move in lists, Escape closes an open list before anything else, and quick taps
+// are never lost.
+
+#include <gtest/gtest.h>
+#include <imgui.h>
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "gui/driver.h"
+#include "gui/widgets.h"
+
+namespace kavlon::gui {
+namespace {
+
+struct Form {
+  int saved = 0;
+  int cancelled = 0;
+  bool weather = false;
+  std::string name;
+  int minutes = 10;
+  int language = 0;
+  bool escape_taken = false;  // in some frame, the toolkit used an Escape itself
+
+  void draw() {
+    escape_taken = escape_taken || Context::current()->escape_taken();
+    Controls controls;
+    Window window("Settings", {.place = rect_xywh(0, 0, 900, 640)});
+    if (!window) return;
+    text_field("Name", name, {.width = 300});
+    check_box("Show weather", weather);
+    number_field("Minutes", minutes, Range<int>{0, 59}, 1, {.width = 80});
+    const std::array<std::string_view, 2> languages = {"Hebrew", "English"};
+    combo("Language", language, languages, 200);
+    {
+      Disabled off;
+      button("Not now");  // disabled controls are passed over
+    }
+    if (button("Save")) ++saved;
+    if (button("Cancel")) ++cancelled;
+  }
+};
+
+std::vector<std::string> tab_through(Driver& owner, int presses, Modifiers modifiers = {}) {
+  std::vector<std::string> seen;
+  for (int i = 0; i < presses; ++i) {
+    owner.press(Key::tab, modifiers);
+    const WidgetItem* f = owner.focused();
+    std::string name = f == nullptr ? "none" : f->label.empty() ? f->id : f->label;
+    if (f != nullptr && (name == "-" || name == "+")) name = f->scope.back() + "." + name;
+    seen.push_back(name);
+  }
+  return seen;
+}
+
+TEST(Keyboard, TabReachesEveryControlInOrderAndWraps) {
+  Headless h;
+  Form form;
+  Driver owner(h, [&](Context&) { form.draw(); });
+  EXPECT_EQ(owner.focused(), nullptr);
+  EXPECT_EQ(tab_through(owner, 9), (std::vector<std::string>{"Name", "Show weather", "Minutes.-", "Minutes", "Minutes.+",
+                                                              "Language", "Save", "Cancel", "Name"}));
+  EXPECT_EQ(tab_through(owner, 2, {.shift = true}), (std::vector<std::string>{"Cancel", "Save"}));
+}
+
+TEST(Keyboard, EnterAndSpacePressAndFieldsTakeTypingWhenReached) {
+  Headless h;
+  Form form;
+  Driver owner(h, [&](Context&) { form.draw(); });
+  owner.press(Key::tab);  // Name: typing starts at once
+  owner.type("Beis Menachem");
+  owner.press(Key::tab);  // Show weather
+  owner.press(Key::space);
+  owner.press(Key::tab);  // the minutes' "-"
+  owner.press(Key::enter);
+  owner.press(Key::tab);  // Minutes: the number is selected, digits replace it
+  owner.type("45");
+  for (int i = 0; i < 3; ++i) owner.press(Key::tab);  // "+", Language, Save
+  owner.press(Key::enter);
+  owner.press(Key::space);
+  EXPECT_EQ(form.name, "Beis Menachem");
+  EXPECT_TRUE(form.weather);
+  EXPECT_EQ(form.minutes, 45);
+  EXPECT_EQ(form.saved, 2);
+  EXPECT_EQ(form.cancelled, 0);
+}
+
+TEST(Keyboard, ArrowsPickInAListAndEscapeClosesItFirst) {
+  Headless h;
+  Form form;
+  Driver owner(h, [&](Context&) { form.draw(); });
+  for (int i = 0; i < 6; ++i) owner.press(Key::tab);
+  ASSERT_EQ(owner.focused()->label, "Language");
+  owner.press(Key::enter);
+  ASSERT_NE(owner.find_if_any("English"), nullptr);
+  EXPECT_TRUE(owner.find("Hebrew").focused) << "the list starts at its current entry";
+  owner.press(Key::down);
+  owner.press(Key::escape);
+  EXPECT_TRUE(form.escape_taken) << "the toolkit used this Escape";
+  EXPECT_EQ(owner.find_if_any("English"), nullptr);
+  EXPECT_EQ(form.language, 0);
+  owner.press(Key::space);
+  owner.press(Key::down);
+  owner.press(Key::space);
+  EXPECT_EQ(form.language, 1);
+  // Nothing of the toolkit's open: the next Escape is left to the program's windows.
+  form.escape_taken = false;
+  owner.press(Key::escape);
+  EXPECT_FALSE(form.escape_taken);
+}
+
+TEST(Keyboard, TenBackSpaceTapsEachWithinOneFrameDeleteTenCharacters) {
+  Headless h;
+  std::string text = "Kiddush after davening";
+  const auto body = [&](Context&) {
+    Controls controls;
+    Window window("Settings", {.place = rect_xywh(0, 0, 900, 640)});
+    if (window) text_field("##notice", text, {.width = 500});
+  };
+  Driver owner(h, body);
+  owner.click("notice");
+  owner.press(Key::end);
+  for (int i = 0; i < 10; ++i) {
+    FrameInput in;
+    in.mouse = owner.pointer();
+    in.taps = {Key::backspace};
+    h.frame(body, in);
+  }
+  owner.step(30);
+  EXPECT_EQ(text, "Kiddush afte");
+}
+
+TEST(Keyboard, TheBoardsKeysNeitherScrollNorMoveTheFocusOutsideAField) {
+  Headless h;
+  bool scrolled_page = false;
+  std::string name = "Beis";
+  const auto body = [&](Context&) {
+    Controls controls;
+    Window window("Settings", {.place = rect_xywh(0, 0, 900, 400)});
+    if (!window) return;
+    text_field("Name", name, {.width = 300});
+    ScrollArea area("page", {.max_height = 200});
+    if (!area) return;
+    for (int i = 0; i < 30; ++i) {
+      IdScope row(i);
+      button("Row");
+    }
+    scrolled_page = ImGui::GetScrollY() > 0;
+  };
+  Driver owner(h, body);
+  owner.press(Key::tab);
+  owner.press(Key::tab);  // the first row
+  for (Key k : {Key::page_down, Key::end, Key::page_down}) owner.press(k);
+  EXPECT_FALSE(scrolled_page);
+  EXPECT_EQ(owner.focused()->label, "Row");
+  EXPECT_EQ(owner.focused()->scope.back(), "0");
+  // Inside a field being edited they move the cursor.
+  owner.click("Name");
+  owner.press(Key::home);
+  owner.type("Ohel ");
+  EXPECT_EQ(name, "Ohel Beis");
+}
+
+}  // namespace
+}  // namespace kavlon::gui
