@@ -10,9 +10,10 @@ namespace kavlon::gui {
 
 namespace {
 
-// The ring: a bright band between a dark outer line and a light inner one, so it reads on the
-// Owner Center's ink and gold and on every board theme, dark or light.
-constexpr ImU32 kRingBand = IM_COL32(25, 195, 255, 255);
+// The ring: a magenta band, a colour no theme, palette or hovered control uses, between a dark
+// outer line and a light inner one, so it reads on the Owner Center's ink and gold and on every
+// board theme, dark or light.
+constexpr ImU32 kRingBand = IM_COL32(255, 46, 196, 255);
 constexpr ImU32 kRingOuter = IM_COL32(0, 0, 0, 255);
 constexpr ImU32 kRingInner = IM_COL32(255, 255, 255, 255);
 

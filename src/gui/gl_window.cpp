@@ -27,6 +27,8 @@ namespace {
 constexpr std::string_view kModule = "kavlon::gui";
 // How long the loop may wait while input is still on its way to the toolkit.
 constexpr std::chrono::milliseconds kGlidePace{16};
+// A button press this close to a finger's touch (SDL's milliseconds) is that finger's.
+constexpr std::uint32_t kFingerNearMs = 500;
 
 bool env_on(const char* name) {
   const char* v = std::getenv(name);
@@ -298,11 +300,19 @@ std::vector<InputEvent> GlWindow::poll_events() {
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP:
         ev.kind = InputEvent::Kind::pointer_button;
-        // A touch screen's presses arrive as the mouse's too, marked as coming from a finger.
-        if (e.type == SDL_MOUSEBUTTONDOWN) ctx_->set_pointer_is_finger(e.button.which == SDL_TOUCH_MOUSEID);
+        // A touch screen's presses arrive as the mouse's too: marked as a finger's by SDL, or,
+        // where the X server emulates the pointer itself, next to a finger's own event.
+        if (e.type == SDL_MOUSEBUTTONDOWN) {
+          ctx_->set_pointer_is_finger(e.button.which == SDL_TOUCH_MOUSEID ||
+                                      (last_finger_down_ms_ && e.button.timestamp - *last_finger_down_ms_ <= kFingerNearMs));
+        }
         break;
       case SDL_MOUSEWHEEL: ev.kind = InputEvent::Kind::wheel; break;
       case SDL_FINGERDOWN:
+        last_finger_down_ms_ = e.tfinger.timestamp;
+        ctx_->set_pointer_is_finger(true);
+        ev.kind = InputEvent::Kind::touch;
+        break;
       case SDL_FINGERUP:
       case SDL_FINGERMOTION:
       case SDL_DOLLARGESTURE:

@@ -145,6 +145,7 @@ class GlWindow {
   bool unshown_ = false;    // frames were painted but not shown: the back buffer is behind
   bool fonts_uploaded_ = false;
   int drawable_w_ = 0, drawable_h_ = 0;  // the framebuffer, in pixels
+  std::optional<std::uint32_t> last_finger_down_ms_;  // SDL's time stamp of the last touch
   GpuInfo gpu_{};
   PresentStats stats_;
   std::unique_ptr<Context> ctx_;

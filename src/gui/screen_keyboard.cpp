@@ -61,7 +61,7 @@ void add_letters(std::vector<KeyShape>& row, const std::array<std::string_view, 
   for (std::string_view c : letters) row.push_back(letter(c));
 }
 
-const KeyShape kBackspace{Action::backspace, "\u232B", {}, "backspace", 1};
+const KeyShape kBackspace{Action::backspace, "Backspace", {}, "backspace", 1};
 
 std::vector<KeyShape> bottom_row(KeyboardPage page) {
   const KeyShape switch_page = page == KeyboardPage::symbols

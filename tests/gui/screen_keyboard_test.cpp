@@ -13,6 +13,8 @@ namespace kavlon::gui {
 namespace {
 
 TEST(ScreenKeyboard, EveryPageHasItsKeysAtAFingersSizeInsideTheKeyboard) {
+  Headless fonts;
+  fonts.frame([](Context&) {});
   struct Case {
     KeyboardPage page;
     std::string letters;  // every key that types, in order
@@ -35,6 +37,7 @@ TEST(ScreenKeyboard, EveryPageHasItsKeysAtAFingersSizeInsideTheKeyboard) {
         EXPECT_GE(k.rect.height(), 44) << k.name;
         EXPECT_TRUE(area.contains(k.rect)) << k.name;
         EXPECT_TRUE(names.insert(k.name).second) << "one name per key: " << k.name;
+        EXPECT_TRUE(fonts.context().fonts().has_glyphs(kProportional, k.cap)) << k.name << " shows " << k.cap;
         if (k.action == ScreenKey::Action::type) typed += k.text;
         actions.insert(k.action);
       }
