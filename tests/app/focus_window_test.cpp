@@ -42,6 +42,9 @@ class ShotBoard {
   // One frame; `keys` are tapped before it, as keys pressed on the keyboard.
   gui::Pixels frame(FrameInput in = {}, std::initializer_list<gui::Key> keys = {}) {
     for (gui::Key k : keys) window_->context().input_feed().push_tap(k);
+    // A key is an interaction, as the window's own reading counts it: the display controls
+    // stay shown however slowly a loaded machine draws these frames.
+    if (keys.size() != 0) in.interaction = true;
     window_->poll_events();
     window_->begin_frame(0.05f);
     in.toolkit_time_s = 0.05 * frames_;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
 #include <utility>
 
 #include "app/kavlon_app.h"
@@ -59,6 +60,15 @@ class KeyboardAtTheBoard {
     read_input({e}, next_, quit);
     driver->press(key, modifiers);
   }
+  // Frames until the configuration file's job is done (saves run on a worker).
+  void settle() {
+    driver->step();
+    for (int i = 0; i < 5000 && app->config_file_busy(); ++i) {
+      std::this_thread::sleep_for(milliseconds(1));
+      driver->step();
+    }
+    ASSERT_FALSE(app->config_file_busy());
+  }
   // Tab until the control named `name` has the focus; false when it never comes.
   bool tab_to(std::string_view name, int most = 80) {
     for (int i = 0; i < most; ++i) {
@@ -102,6 +112,7 @@ TEST(KeyboardOnly, TheGuidedSetupFromAMissingFileToTheBoard) {
   }
   ASSERT_TRUE(board.tab_to("FINISH & START DISPLAY"));
   board.press(gui::Key::enter);
+  board.settle();
   EXPECT_FALSE(board.app->owner_center_open());
   EXPECT_TRUE(board.app->config().onboarding_completed);
   auto saved = config::AppConfig::load_or_default(path);
@@ -130,6 +141,7 @@ TEST(KeyboardOnly, EveryOwnerCenterPageAndASavedChange) {
   board.driver->type("Crown Heights");
   ASSERT_TRUE(board.tab_to("SAVE & APPLY"));
   board.press(gui::Key::enter);
+  board.settle();
   EXPECT_FALSE(board.app->owner_center_open());
   EXPECT_EQ(board.app->config().location.name, "Crown Heights");
   auto saved = config::AppConfig::load_or_default(path);
@@ -149,8 +161,9 @@ TEST(KeyboardOnly, EscapeClosesAnOpenListThenTheWindowInFrontTheStatusWindowIncl
   EXPECT_FALSE(board.app->status_window_open());
 
   // Both open, the Owner Center in front: it goes first, an open list before it.
-  board.app->open_status_window();
-  board.driver->step();
+  ASSERT_TRUE(board.tab_to("status"));
+  board.press(gui::Key::enter);
+  ASSERT_TRUE(board.app->status_window_open());
   board.press(gui::Key::f1);
   board.app->owner_center().page = static_cast<int>(owner::OwnerPageId::appearance);
   board.driver->step();
