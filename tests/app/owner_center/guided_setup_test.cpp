@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <imgui.h>
+#include <imgui_internal.h>
 
 #include <string>
 
@@ -129,6 +131,40 @@ TEST(GuidedSetup, BackAndNextMoveOneStepAndTheStepOutlivesClosing) {
   EXPECT_EQ(s.onboarding_step, 3);
   EXPECT_TRUE(h.shows("TEFILLAH SCHEDULE"));
   EXPECT_TRUE(s.working_config.services.mincha.empty());
+}
+
+// At 1280 x 720 a finger swiping up a step scrolls the step: the window stays where it is, no
+// time changes, and NEXT stays whole on the screen for the next tap.
+TEST(GuidedSetup, ASwipeUpAStepScrollsItAndNextStaysOnTheScreen) {
+  config::AppConfig fresh;
+  ConfigUi s = ConfigUi::create(fresh, "/x/config.toml");
+  OwnerHarness h(s);
+  for (int i = 0; i < 3; ++i) h.owner().tap(i == 0 ? "BEGIN SETUP" : "NEXT");
+  ASSERT_TRUE(h.shows("TEFILLAH SCHEDULE"));
+  const std::vector<std::string> shacharis = s.working_config.services.shacharis;
+  ASSERT_FALSE(shacharis.empty());
+  const ImVec2 window_at = ImGui::FindWindowByName("Welcome to Kavlon")->Pos;
+  const gui::WidgetItem& minute = h.owner().find("minute", {"owner_shacharis", "0", "clock"});
+  const std::uint32_t minute_id = minute.imgui_id;
+  const float minute_y = minute.rect.min.y;
+  h.owner().swipe("minute", {0, -150}, {"owner_shacharis", "0", "clock"});
+  int seen = 0;
+  for (const gui::WidgetItem& w : h.record().widgets) {
+    if (w.imgui_id != minute_id) continue;
+    ++seen;
+    EXPECT_NEAR(w.rect.min.y, minute_y - 150, 1.5f) << "the step followed the finger";
+  }
+  EXPECT_EQ(seen, 1);
+  for (int swipe = 0; swipe < 2; ++swipe) h.owner().swipe("minute", {0, -150}, {"owner_shacharis", "0", "clock"});
+  EXPECT_EQ(s.working_config.services.shacharis, shacharis);
+  EXPECT_EQ(ImGui::FindWindowByName("Welcome to Kavlon")->Pos.x, window_at.x);
+  EXPECT_EQ(ImGui::FindWindowByName("Welcome to Kavlon")->Pos.y, window_at.y);
+  const gui::WidgetItem* next = h.owner().find_if_any("NEXT");
+  ASSERT_NE(next, nullptr);
+  EXPECT_EQ(next->visible.height(), next->rect.height());
+  EXPECT_LE(next->rect.max.y, 720);
+  h.owner().tap("NEXT");
+  EXPECT_EQ(s.onboarding_step, 4);
 }
 
 TEST(GuidedSetup, SetUpLaterClosesWithoutSavingAndTheOwnerCenterOpensNext) {

@@ -44,6 +44,7 @@ class OwnerHarness {
         }) {}
 
   gui::Driver& owner() { return driver_; }
+  gui::Context& context() { return headless_.context(); }
   // The board's test settings the window is drawn with.
   BoardTestSettings& settings() { return settings_; }
   const gui::FrameRecord& record() const { return driver_.record(); }

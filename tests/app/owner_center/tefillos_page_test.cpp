@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <imgui.h>
+#include <imgui_internal.h>
 
 #include <string>
 #include <vector>
@@ -103,6 +105,37 @@ TEST(ClockEditor, MinuteStaysWithinTheHourAndARawTextReturnsToThePicker) {
   EXPECT_EQ(mincha[1], "19:45");
   EXPECT_EQ(shown_clock(h.owner(), "owner_mincha", 1), (Shown{"7", "45", "PM", ""}));
   EXPECT_EQ(mincha[1], "19:45");
+}
+
+// A finger alone on the page at 1280 x 720: a swipe that starts on a minute box scrolls the
+// page and changes no time, the window stays put; one tap then the screen keyboard's digits
+// set the minute, and a tap on + adds one.
+TEST(TefillosPage, AFingerScrollsFromAMinuteBoxAndSetsItWithTapsAlone) {
+  config::AppConfig applied = applied_config();
+  applied.services.shacharis = {"06:15"};
+  ConfigUi s = tefillos_page(applied);
+  OwnerHarness h(s);
+  const auto& shacharis = s.working_config.services.shacharis;
+  const ImVec2 window_at = ImGui::FindWindowByName("Owner Center")->Pos;
+  const float minute_y = h.owner().find("minute", {"owner_shacharis", "0", "clock"}).rect.min.y;
+  h.owner().swipe("minute", {0, -100}, {"owner_shacharis", "0", "clock"});
+  EXPECT_EQ(shacharis, (std::vector<std::string>{"06:15"}));
+  EXPECT_NEAR(h.owner().find("minute", {"owner_shacharis", "0", "clock"}).rect.min.y, minute_y - 100, 1.5f) << "the page followed the finger";
+  EXPECT_EQ(ImGui::FindWindowByName("Owner Center")->Pos.x, window_at.x);
+  EXPECT_EQ(ImGui::FindWindowByName("Owner Center")->Pos.y, window_at.y);
+  EXPECT_FALSE(h.context().screen_keyboard().visible());
+
+  h.owner().tap("minute", {"owner_shacharis", "0", "clock"});
+  ASSERT_TRUE(h.context().screen_keyboard().visible());
+  h.owner().tap("osk:3");
+  h.owner().tap("osk:0");
+  h.owner().tap("osk:enter");
+  EXPECT_EQ(shacharis, (std::vector<std::string>{"06:30"}));
+  h.owner().tap("step_up", {"owner_shacharis", "0", "clock", "minute"});
+  EXPECT_EQ(shacharis, (std::vector<std::string>{"06:31"}));
+  h.owner().tap("step_down", {"owner_shacharis", "0", "clock", "minute"});
+  h.owner().tap("step_down", {"owner_shacharis", "0", "clock", "minute"});
+  EXPECT_EQ(shacharis, (std::vector<std::string>{"06:29"}));
 }
 
 TEST(TefillosPage, RowsAreRemovedAfterDrawingAndAddedWithEachSectionsTime) {
