@@ -1,5 +1,7 @@
 #include "app/display_controls.h"
 
+#include <algorithm>
+
 #include "gui/guards.h"
 #include "gui/panel.h"
 #include "gui/widgets.h"
@@ -13,6 +15,7 @@ constexpr float kLabelSize = 14;  // points, strong
 constexpr float kCornerGap = 3;   // points between the card's frame and the controls' top
 // Every button is at least this tall (and wide), so a finger hits it.
 constexpr float kTarget = 44;
+constexpr float kLeastMenuHeight = 36;
 constexpr gui::Color kMenuFill{238, 187, 78, 255};
 constexpr gui::Color kMenuText{24, 29, 30, 255};
 constexpr gui::Color kBlack{0, 0, 0, 255};
@@ -44,9 +47,14 @@ DisplayControlsActions draw_display_controls(gui::Context& ctx, std::size_t issu
   // and its frame no rounded corner to cover.
   const gui::Vec2 window = ctx.display_size();
   const gui::Rect corner = ui::compute_controls_corner(window);
-  const gui::Vec2 inset{window.x - corner.max.x, corner.min.y + kCornerGap};
+  // A tight corner gives up the gap above MENU before MENU gives up any of a finger's height.
+  const float gap = std::clamp(corner.height() - kTarget, 0.0f, kCornerGap);
+  const gui::Vec2 inset{window.x - corner.max.x, corner.min.y + gap};
   gui::Overlay overlay(ctx, "display_controls", gui::OverlayPlace::at_corner(gui::Corner::top_right, inset, /*keyboard=*/true));
-  gui::Controls controls({.text_size = kLabelSize, .min_height = kTarget, .spacing = {6, 6}});
+  // Folded, MENU is a finger's height where the corner has room for it; on a screen smaller than
+  // 1280 x 720 it stays clear of the card's text, no lower than it used to be.
+  const float menu_height = std::clamp(corner.height() - gap, kLeastMenuHeight, kTarget);
+  gui::Controls controls({.text_size = kLabelSize, .min_height = menu_open ? kTarget : menu_height, .spacing = {6, 6}});
   if (!menu_open) {
     gui::FontScope strong(gui::kBold, kLabelSize);
     if (gui::button("MENU", {.fill = kMenuFill,
@@ -55,7 +63,7 @@ DisplayControlsActions draw_display_controls(gui::Context& ctx, std::size_t issu
                              .text = kMenuText,
                              .border = kBlack,
                              .border_width = 1,
-                             .min_size = {72, kTarget},
+                             .min_size = {72, menu_height},
                              .tooltip = "Open display controls"})) {
       menu_open = true;
     }

@@ -240,7 +240,9 @@ Combo::Combo(std::string_view label, std::string_view preview, int entries) {
                     style.ItemSpacing.y;
   const int rows = std::clamp(entries, 1, kListRows);
   const float height = static_cast<float>(rows) * row - style.ItemSpacing.y + 2 * style.WindowPadding.y;
-  ImGui::SetNextWindowSizeConstraints(ImVec2(ImGui::CalcItemWidth(), height), ImVec2(FLT_MAX, height));
+  // As tall as its rows up to that: a short list left taller would cover its own box, and a
+  // second press on the box would land in the list instead of closing it.
+  ImGui::SetNextWindowSizeConstraints(ImVec2(ImGui::CalcItemWidth(), 0), ImVec2(FLT_MAX, height));
   open_ = ImGui::BeginCombo(shown.c_str(), preview_shown.c_str());
 }
 

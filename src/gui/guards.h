@@ -200,7 +200,8 @@ class Tooltip : Guard {
 // --- Combo boxes, tabs, tables --------------------------------------------------------------
 
 // A combo box whose list the caller draws (choice() rows); recorded like combo(). Its list
-// shows `entries` rows (at most 8 at a time, scrolling the rest), each as tall as a control.
+// shows up to `entries` rows (at most 8 at a time, scrolling the rest), each as tall as a
+// control, and is no taller than the rows drawn in it.
 class Combo : Guard {
  public:
   [[nodiscard]] Combo(std::string_view label, std::string_view preview, int entries = 8);

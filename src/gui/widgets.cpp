@@ -221,6 +221,10 @@ bool draw_number(NumberKind kind, std::string_view label, T& value, const Range<
   const bool at_min = range != nullptr && !(range->min < value);
   const bool at_max = range != nullptr && !(value < range->max);
   bool changed = false;
+  // A stepper at the end of the range fades less than other disabled controls, so its sign
+  // still reads (4.5:1 or more on the owner's light and dark fills).
+  Style ends;
+  ends.var(ImGuiStyleVar_DisabledAlpha, 0.8f);
   if (button("-###step_down", {.min_size = {side, side}, .enabled = !at_min})) {
     value = stepped(value, step, -1);
     changed = true;

@@ -67,5 +67,28 @@ TEST(DisplayControls, FoldedMenuKeepsClearOfTheBoardsTextAndTheCardsCorner) {
   }
 }
 
+// Folded or unfolded, every button is a finger's size at 1280 x 720 and above: 44 points each
+// way (a tight corner gives up the gap above MENU for it).
+TEST(DisplayControls, EveryButtonIsAFingersSize) {
+  for (gui::Vec2 size : {gui::Vec2{1280, 720}, gui::Vec2{1920, 1080}}) {
+    SCOPED_TRACE(static_cast<int>(size.x));
+    gui::Headless h(size);
+    for (bool open : {false, true}) {
+      bool menu_open = open;
+      auto frame = [&](gui::Context& ctx) { draw_display_controls(ctx, 0, 0, menu_open); };
+      h.frame(frame);
+      const gui::FrameRecord& rec = h.frame(frame);
+      int buttons = 0;
+      for (const gui::WidgetItem& w : rec.widgets) {
+        if (w.kind != gui::WidgetItem::Kind::button) continue;
+        ++buttons;
+        EXPECT_GE(w.rect.width(), 44) << w.label;
+        EXPECT_GE(w.rect.height(), 44) << w.label;
+      }
+      EXPECT_EQ(buttons, open ? 6 : 1);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace kavlon::app

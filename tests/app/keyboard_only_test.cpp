@@ -107,6 +107,13 @@ TEST(KeyboardOnly, TheGuidedSetupFromAMissingFileToTheBoard) {
   board.press(gui::Key::enter);
   for (int step = 1; step <= 3; ++step) {
     EXPECT_EQ(board.app->owner_center().onboarding_step, step);
+    if (step == 1) {
+      // The zone of the default place, whatever this computer's: the setup does not finish
+      // while the zone does not fit the place.
+      ASSERT_TRUE(board.tab_to("##timezone"));
+      board.driver->press(gui::Key::a, {.ctrl = true});
+      board.driver->type("America/New_York");
+    }
     ASSERT_TRUE(board.tab_to("NEXT")) << step;
     board.press(step == 2 ? gui::Key::space : gui::Key::enter);
   }

@@ -156,6 +156,32 @@ TEST(Touch, ListsShowEightRowsAndOpenAtTheCurrentEntry) {
   EXPECT_EQ(owner.find_if_any("1"), nullptr) << "the list closed";
 }
 
+// A list shorter than eight rows is only as tall as its rows: wherever it opens it leaves its
+// box free, so a second press on the box closes it.
+TEST(Touch, AShortListLeavesItsBoxFreeAndASecondPressClosesIt) {
+  Headless h;
+  Driver owner(h, [&](Context&) {
+    Controls controls({.text_size = 18, .min_height = 44});
+    Window window("Settings", {.place = rect_xywh(0, 0, 900, 700)});
+    if (!window) return;
+    space(560);  // the box sits low: the list opens above it
+    Combo list("Zone", "Choose...");
+    if (!list) return;
+    choice("Europe/London", false);
+    choice("Asia/Jerusalem", false);
+  });
+  owner.click("Zone");
+  const WidgetItem* last = owner.find_if_any("Asia/Jerusalem");
+  ASSERT_NE(last, nullptr);
+  const ImGuiWindow* popup = ImGui::GetCurrentContext()->OpenPopupStack.back().Window;
+  ASSERT_NE(popup, nullptr);
+  EXPECT_LE(popup->Size.y, 2 * 44 + 40) << "two rows and the list's padding";
+  const Rect box = owner.find("Zone").rect;
+  EXPECT_FALSE(popup->Rect().Contains(ImVec2(box.center().x, box.center().y)));
+  owner.click("Zone");
+  EXPECT_EQ(owner.find_if_any("Europe/London"), nullptr) << "the list closed";
+}
+
 TEST(Touch, ARemovalAsksForASecondTapSoTheNextRowIsNotRemovedByTheSameTaps) {
   Headless h;
   std::vector<std::string> rows = {"06:30", "07:00", "07:45"};

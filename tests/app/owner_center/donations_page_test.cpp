@@ -115,10 +115,15 @@ TEST(DonationsPage, RotationStaysWithinOneToThreeHundredSeconds) {
   }
   ConfigUi s = donations_page(with_donations());
   OwnerHarness h(s);
-  h.owner().drag("rotation_seconds", {5000, 0});
+  // Typed past either end, it stops there, and the step beyond that end is off.
+  test::type_into(h.owner(), "rotation_seconds", "5000");
   EXPECT_EQ(s.working_config.payments.rotation_seconds, 300u);
-  h.owner().drag("rotation_seconds", {-5000, 0});
+  EXPECT_FALSE(h.owner().find("step_up", {"rotation_seconds"}).enabled);
+  test::type_into(h.owner(), "rotation_seconds", "0");
   EXPECT_EQ(s.working_config.payments.rotation_seconds, 1u);
+  EXPECT_FALSE(h.owner().find("step_down", {"rotation_seconds"}).enabled);
+  h.owner().click("step_up", {"rotation_seconds"});
+  EXPECT_EQ(s.working_config.payments.rotation_seconds, 2u);
 }
 
 TEST(DonationsPage, AMethodsEditorShowsWhileItIsOnAndItsLinkSaysWhereTheQrLeads) {
