@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/ascii.h"
 #include "base/white_space.h"
 #include "net/url.h"
 
@@ -32,16 +33,8 @@ std::vector<std::string_view> provider_domains(PaymentMethod method) {
 bool is_ascii_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 bool is_ascii_digit(char c) { return c >= '0' && c <= '9'; }
 
-std::string lower_ascii(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return out;
-}
-
 bool starts_with_https(std::string_view text) {
-  return text.size() >= 8 && lower_ascii(text.substr(0, 8)) == "https://";
+  return text.size() >= 8 && ascii_lower(text.substr(0, 8)) == "https://";
 }
 
 bool is_valid_cashtag(std::string_view tag) {
@@ -110,7 +103,7 @@ PaymentAccountConfig& payment_account(PaymentsConfig& payments, PaymentMethod me
 }
 
 bool validate_payment_destination(std::string_view host, std::string_view domain) {
-  const std::string lowered = lower_ascii(host);
+  const std::string lowered = ascii_lower(host);
   if (lowered == domain) return true;
   return lowered.size() > domain.size() &&
          std::string_view(lowered).ends_with(domain) &&

@@ -16,9 +16,6 @@ std::string join_lines(const std::vector<std::string_view>& lines, std::size_t f
 // Whether the line, with its leading white space removed, begins with `prefix`.
 bool line_starts_with(std::string_view line, std::string_view prefix);
 
-// ASCII letters to lower case; every other byte unchanged.
-std::string ascii_lower(std::string_view text);
-
 // Replaces every occurrence of `from` (non-empty) with `to`.
 std::string replace_all(std::string_view text, std::string_view from, std::string_view to);
 

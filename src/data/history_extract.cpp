@@ -3,6 +3,7 @@
 #include <array>
 #include <vector>
 
+#include "base/ascii.h"
 #include "base/log.h"
 #include "base/white_space.h"
 #include "data/dataset_log_once.h"

@@ -9,6 +9,7 @@
 #include <memory>
 #include <new>
 
+#include "base/ascii.h"
 #include "base/white_space.h"
 #include "net/url.h"
 
@@ -21,13 +22,6 @@ bool curl_ready() {
   // curl_global_init is not safe to race; a function-local static runs it exactly once.
   static const bool ready = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
   return ready;
-}
-
-char ascii_lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool iequals(std::string_view a, std::string_view b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return ascii_lower(x) == ascii_lower(y); });
 }
 
 bool has_line_break_or_nul(std::string_view s) {
@@ -130,7 +124,7 @@ Result<HttpResponse> fail(HttpFailure* out, HttpFailure kind, std::string messag
 
 std::optional<std::string> HttpResponse::header(std::string_view name) const {
   for (const auto& [key, value] : headers) {
-    if (iequals(key, name)) return value;
+    if (equal_ignoring_ascii_case(key, name)) return value;
   }
   return std::nullopt;
 }

@@ -6,6 +6,8 @@
 #include <charconv>
 #include <memory>
 
+#include "base/ascii.h"
+
 namespace kavlon::net {
 namespace {
 
@@ -22,12 +24,6 @@ std::optional<std::string> get_part(CURLU* handle, CURLUPart part) {
   return out;
 }
 
-void lower_ascii(std::string& text) {
-  for (char& c : text) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-}
-
 bool is_ascii(std::string_view text) {
   for (unsigned char c : text) {
     if (c >= 0x80) return false;
@@ -39,7 +35,7 @@ bool is_ascii(std::string_view text) {
 // (UTS #46, non-transitional), so "bücher.example" and "xn--bcher-kva.example" compare equal.
 std::optional<std::string> host_to_ascii(std::string host) {
   if (is_ascii(host)) {
-    lower_ascii(host);
+    host = ascii_lower(host);
     return host;
   }
   char* out = nullptr;
@@ -49,7 +45,7 @@ std::optional<std::string> host_to_ascii(std::string host) {
   }
   std::string ascii(out);
   idn2_free(out);
-  lower_ascii(ascii);
+  ascii = ascii_lower(ascii);
   return ascii;
 }
 
@@ -85,7 +81,7 @@ std::optional<ParsedUrl> parse_url(std::string_view text) {
   auto scheme = get_part(handle.get(), CURLUPART_SCHEME);
   if (!scheme) return std::nullopt;
   url.scheme = *scheme;
-  lower_ascii(url.scheme);
+  url.scheme = ascii_lower(url.scheme);
 
   // A browser reads a backslash before the query as a slash in web addresses, curl as an
   // ordinary character: "https://evil.example\@pay.example/" would be checked against one host

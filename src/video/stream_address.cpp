@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "base/ascii.h"
 #include "base/child_process.h"
 #include "base/json_strict.h"
 #include "base/utf8.h"
@@ -12,15 +13,6 @@
 
 namespace kavlon::video {
 namespace {
-
-std::string ascii_lower(std::string_view text) {
-  std::string out(text);
-  for (char& c : out)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return out;
-}
-
-bool equals_nocase(std::string_view a, std::string_view lower_b) { return ascii_lower(a) == lower_b; }
 
 constexpr json::JsonField kLinkFields[] = {{"playeruuid"}};
 constexpr json::JsonField kPlayerFields[] = {{"usetoken"}, {"streamserver"}, {"pathstream"}, {"svucdnadomain"}};
@@ -98,11 +90,11 @@ Result<std::string> resolve_streamvu(std::string_view url, const StreamServices&
   auto player = read_streamvu_player(*player_body);
   if (!player) return make_error("player JSON parse failed: " + player.error());
 
-  if (equals_nocase(player->use_token, "yes")) {
+  if (equal_ignoring_ascii_case(player->use_token, "yes")) {
     return make_error("tokenized StreamVu HLS is not supported for native playback");
   }
   if (ascii_lower(player->path_stream).starts_with("http")) return player->path_stream;
-  if (equals_nocase(player->stream_server, "svucdna")) {
+  if (equal_ignoring_ascii_case(player->stream_server, "svucdna")) {
     if (!player->cdn_domain) return make_error("missing svucdnadomain");
     std::string_view path = player->path_stream;
     while (path.starts_with('/')) path.remove_prefix(1);

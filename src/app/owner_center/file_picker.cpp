@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "app/owner_center/drawing.h"
+#include "base/ascii.h"
 #include "base/utf8.h"
 #include "base/worker.h"
 #include "gui/context.h"
@@ -20,19 +21,11 @@ namespace {
 constexpr std::string_view kTitle = "Choose a file###file_picker";
 constexpr float kRowHeight = 48;  // a finger's width and then some
 
-char lower_ascii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool equal_ignoring_case(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return lower_ascii(x) == lower_ascii(y);
-         });
-}
-
 std::string shown(const fs::path& p) { return utf8_replace_invalid(p.string()); }
 
 // A filter's name inside a sentence: "Image" reads "image"; "QR image" stays as it is.
 std::string in_sentence(std::string name) {
-  if (name.size() >= 2 && name[0] >= 'A' && name[0] <= 'Z' && name[1] >= 'a' && name[1] <= 'z') name[0] = lower_ascii(name[0]);
+  if (name.size() >= 2 && name[0] >= 'A' && name[0] <= 'Z' && name[1] >= 'a' && name[1] <= 'z') name[0] = ascii_lower(name[0]);
   return name;
 }
 
@@ -41,9 +34,9 @@ void sort_by_name(std::vector<FolderEntry>& entries) {
   std::sort(entries.begin(), entries.end(), [](const FolderEntry& a, const FolderEntry& b) {
     const auto less = std::lexicographical_compare(
         a.shown.begin(), a.shown.end(), b.shown.begin(), b.shown.end(),
-        [](char x, char y) { return lower_ascii(x) < lower_ascii(y); });
+        [](char x, char y) { return ascii_lower(x) < ascii_lower(y); });
     if (less) return true;
-    if (equal_ignoring_case(a.shown, b.shown)) return a.shown < b.shown;
+    if (equal_ignoring_ascii_case(a.shown, b.shown)) return a.shown < b.shown;
     return false;
   });
 }
@@ -69,7 +62,7 @@ bool has_extension(std::string_view name, const std::vector<std::string>& extens
   if (dot == std::string_view::npos || dot == 0 || dot + 1 == name.size()) return false;
   const std::string_view ext = name.substr(dot + 1);
   return std::any_of(extensions.begin(), extensions.end(),
-                     [&](const std::string& e) { return equal_ignoring_case(ext, e); });
+                     [&](const std::string& e) { return equal_ignoring_ascii_case(ext, e); });
 }
 
 Result<ListingOutcome> list_for_picker(const fs::path& path, const FileFilter& filter) {
