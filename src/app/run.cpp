@@ -10,7 +10,6 @@
 
 #include "alarm/sdl_tone_output.h"
 #include "app/kavlon_app.h"
-#include "app/platform_log.h"
 #include "app/read_input.h"
 #include "app/startup.h"
 #include "app/status_report.h"
@@ -18,6 +17,7 @@
 #include "app/window_capture.h"
 #include "base/log.h"
 #include "gui/gl_window.h"
+#include "gui/platform_log.h"
 #include "gui/texture.h"
 #include "ui/fonts.h"
 
@@ -174,7 +174,7 @@ Result<int> run(config::AppConfig config, fs::path config_path, std::chrono::ste
 int run_main() {
   const auto started = std::chrono::steady_clock::now();
   log::install();
-  route_platform_logs();
+  gui::route_platform_logs();
 
   const ConfigChoice choice = choose_config_path();
   // The path is made absolute before the working directory moves, so that a relative path

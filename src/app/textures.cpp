@@ -32,8 +32,6 @@ std::string_view image_slot_name(ImageSlot slot) {
   return names[index(slot)];
 }
 
-std::string_view payment_texture_name(config::PaymentMethod method) { return image_slot_name(payment_slot(method)); }
-
 std::optional<gui::Texture>& LoadedTextures::slot(ImageSlot s) {
   switch (s) {
     case ImageSlot::background: return background;

@@ -34,8 +34,6 @@ ImageSlot payment_slot(config::PaymentMethod method);
 
 // "background", "logo", "payment_zelle", ...: the name in log lines.
 std::string_view image_slot_name(ImageSlot slot);
-// "payment_zelle", "payment_cash_app", ...
-std::string_view payment_texture_name(config::PaymentMethod method);
 
 struct LoadedTextures {
   std::optional<gui::Texture> background;

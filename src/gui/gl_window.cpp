@@ -153,6 +153,9 @@ Result<std::unique_ptr<GlWindow>> GlWindow::open(const WindowOptions& options) {
     return make_error(std::move(error));
   };
 
+  // The application's name, as the desktop shows it (sound settings, what keeps the screen on),
+  // is the window's title; the window class stays the program's own name, "kavlon".
+  SDL_SetHint(SDL_HINT_APP_NAME, options.title.c_str());
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) return fail(std::string("SDL_Init failed: ") + SDL_GetError());
   const bool es_only = env_on("KAVLON_GLES");
   SDL_Window* window = nullptr;

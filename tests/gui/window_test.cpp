@@ -1,3 +1,4 @@
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -32,6 +33,9 @@ TEST(GlWindow, RendersFramesAndReadsPixelsBack) {
   ASSERT_TRUE(opened.ok()) << opened.error();
   GlWindow& w = **opened;
   EXPECT_EQ(w.gpu().es, env_on("KAVLON_GLES")) << w.gpu().version;
+  // The name the desktop knows the program by is its window's title.
+  ASSERT_NE(SDL_GetHint(SDL_HINT_APP_NAME), nullptr);
+  EXPECT_EQ(std::string(SDL_GetHint(SDL_HINT_APP_NAME)), "kavlon gui smoke");
   Pixels px;
   for (int f = 0; f < 3; ++f) {
     w.poll_events();

@@ -83,13 +83,11 @@ std::string target_of_system_header(const std::string& header) {
 }
 
 // Headers that only the platform layers may include, whatever their dependencies allow: the
-// toolkit's internals stay behind gui, and SDL behind the window (gui), the tone output (alarm)
-// and the shim that routes SDL's own log lines into ours.
-bool reserved_for_platform_layers(const std::string& header, const std::string& folder, const fs::path& file) {
+// toolkit's internals stay behind gui, and SDL behind the window and its log shim (gui) and the
+// tone output (alarm).
+bool reserved_for_platform_layers(const std::string& header, const std::string& folder) {
   if (header == "imgui_internal.h") return folder != "gui";
-  if (header.starts_with("SDL")) {
-    return folder != "gui" && folder != "alarm" && file.generic_string() != "app/platform_log.cpp";
-  }
+  if (header.starts_with("SDL")) return folder != "gui" && folder != "alarm";
   return false;
 }
 
@@ -124,7 +122,7 @@ std::vector<std::string> layer_violations(const fs::path& src, const Layers& lay
         const std::string owner = owning_folder(layers, header);
         if (owner != folder) needed = owner.empty() ? "?" : layers.at(owner).target;
       }
-      if (m[1] == "<" && reserved_for_platform_layers(header, folder, rel)) {
+      if (m[1] == "<" && reserved_for_platform_layers(header, folder)) {
         out.push_back(rel.generic_string() + " includes " + header + ", which only the platform layers may use");
         continue;
       }

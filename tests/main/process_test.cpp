@@ -124,21 +124,30 @@ std::size_t count(const std::string& text, const std::string& part) {
   return n;
 }
 
+// The environment of a board on `dir`/board/config.toml (written with `ticker`), logging at
+// debug level.
+std::map<std::string, std::string> board_env(const TempFolder& dir, const std::string& ticker) {
+  const fs::path config = dir.path() / "board/config.toml";
+  write_file(config, board_config(ticker));
+  auto env = base_env(dir.path() / "home");
+  env["KAVLON_CONFIG"] = config.string();
+  env["KAVLON_LOG"] = "debug";
+  return env;
+}
+
 TEST(BoardProcess, RunsFollowsEditsTurnsDaysOpensTheOwnerCenterAndClosesCleanly) {
   if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs an X display (run under xvfb-run)";
   X11Client x;
   ASSERT_TRUE(x.ok());
   TempFolder dir;
   const fs::path config = dir.path() / "board/config.toml";
-  write_file(config, board_config("first"));
-  auto env = base_env(dir.path() / "home");
-  env["KAVLON_CONFIG"] = config.string();
-  env["KAVLON_LOG"] = "debug";
-  Process p(KAVLON_EXE, dir.path(), env, dir.path());
+  Process p(KAVLON_EXE, dir.path(), board_env(dir, "first"), dir.path());
   // Generous: a sanitizer build on a loaded machine builds its font atlas slowly.
   ASSERT_TRUE(p.wait_for_output("effective date changed", seconds(90))) << p.out() << p.err();
   const auto window = x.find_window("Kavlon Test Board", seconds(10));
   ASSERT_TRUE(window) << p.out();
+  // The title is the configured one; the class is the program's own name.
+  EXPECT_EQ(x.window_class(*window), (std::pair<std::string, std::string>{"kavlon", "kavlon"}));
   // The board is painted: panels, headings and text give many colours, a blank window one.
   std::size_t colours = 0;
   for (auto until = steady_clock::now() + seconds(20); colours <= 8 && steady_clock::now() < until;) {

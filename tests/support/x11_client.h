@@ -1,6 +1,6 @@
 #pragma once
-// Just enough X11 to drive a window from a test: find it by title, press a key, type, click and
-// scroll, read what it shows, ask it to close as a window manager would.
+// Just enough X11 to drive a window from a test: find it by title, read its class, press a key,
+// type, click and scroll, read what it shows, ask it to close as a window manager would.
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -14,6 +14,7 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace kavlon::test {
@@ -122,6 +123,16 @@ class X11Client {
       XSync(display_, False);
       std::this_thread::sleep_for(std::chrono::milliseconds(30));
     }
+  }
+
+  // The window's class (WM_CLASS): its instance name and its class name.
+  std::pair<std::string, std::string> window_class(Window w) {
+    XClassHint hint{};
+    if (!XGetClassHint(display_, w, &hint)) return {};
+    std::pair<std::string, std::string> out{hint.res_name ? hint.res_name : "", hint.res_class ? hint.res_class : ""};
+    if (hint.res_name) XFree(hint.res_name);
+    if (hint.res_class) XFree(hint.res_class);
+    return out;
   }
 
   // How many different colours the window shows (sampled on a coarse grid); a blank window

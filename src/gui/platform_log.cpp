@@ -1,4 +1,4 @@
-#include "app/platform_log.h"
+#include "gui/platform_log.h"
 
 #include <SDL.h>
 #include <alsa/asoundlib.h>
@@ -9,7 +9,7 @@
 
 #include "base/log.h"
 
-namespace kavlon::app {
+namespace kavlon::gui {
 namespace {
 
 void sdl_output(void*, int category, SDL_LogPriority priority, const char* message) {
@@ -56,4 +56,4 @@ void route_platform_logs() {
   snd_lib_error_set_handler(alsa_output);
 }
 
-}  // namespace kavlon::app
+}  // namespace kavlon::gui

@@ -2,9 +2,9 @@
 // Sends the messages of SDL (window, GPU, audio) and of ALSA through the program's logger, so
 // that every line the board prints has one format.
 
-namespace kavlon::app {
+namespace kavlon::gui {
 
 // Call once, after log::install() and before SDL is initialised.
 void route_platform_logs();
 
-}  // namespace kavlon::app
+}  // namespace kavlon::gui
