@@ -1,10 +1,12 @@
 #include "app/run.h"
 
 #include <imgui.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <time.h>
 
+#include <csignal>
 #include <cstdio>
 #include <iostream>
 
@@ -28,6 +30,23 @@ namespace {
 
 constexpr const char* kModule = "kavlon::app";
 constexpr std::chrono::seconds kStatsEvery{10};
+
+// SIGTERM (the service manager stopping the board) or SIGINT, once received: the frame loop
+// ends as if the window were closed, so that every job and child process is stopped and waited
+// for by its owner before the process ends.
+volatile std::sig_atomic_t g_stop_signal = 0;
+
+extern "C" void note_stop_signal(int signal_number) { g_stop_signal = signal_number; }
+
+// Before SDL starts, which then leaves these two signals to us.
+void install_stop_signals() {
+  struct sigaction action {};
+  action.sa_handler = note_stop_signal;
+  sigemptyset(&action.sa_mask);
+  // Calls under way on other threads (a pipe read, a file write) carry on rather than fail.
+  action.sa_flags = SA_RESTART;
+  for (int signal_number : {SIGTERM, SIGINT}) sigaction(signal_number, &action, nullptr);
+}
 
 long long ms_since(std::chrono::steady_clock::time_point t) {
   return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t).count();
@@ -141,6 +160,10 @@ Result<int> run(config::AppConfig config, fs::path config_path, std::chrono::ste
     input.captures = take_window_captures(events);
     read_input(events, input, quit);
     if (quit) break;
+    if (g_stop_signal != 0) {
+      log::info(kModule, std::string("received ") + (g_stop_signal == SIGTERM ? "SIGTERM" : "SIGINT") + "; closing");
+      break;
+    }
     window->begin_frame();
     input.toolkit_time_s = ImGui::GetTime();
     input.time_step_s = std::max(0.0f, ImGui::GetIO().DeltaTime);
@@ -173,6 +196,7 @@ Result<int> run(config::AppConfig config, fs::path config_path, std::chrono::ste
 
 int run_main() {
   const auto started = std::chrono::steady_clock::now();
+  install_stop_signals();
   log::install();
   gui::route_platform_logs();
 
@@ -199,6 +223,14 @@ int run_main() {
   if (!result) {
     std::cerr << "Error: " << result.error() << std::endl;
     return 1;
+  }
+  if (const int signal_number = g_stop_signal; signal_number != 0) {
+    // Everything has ended; the process now ends by the signal it was sent, as a service
+    // manager expects of a program it stopped.
+    std::fflush(stdout);
+    std::fflush(stderr);
+    ::signal(signal_number, SIG_DFL);
+    ::raise(signal_number);
   }
   return *result;
 }

@@ -24,9 +24,10 @@ Result<int> run(config::AppConfig config, std::filesystem::path config_path,
 bool draw_status_window(const config::AppConfig& config, const data::DisplayData* data, std::int32_t day_offset,
                         std::optional<std::chrono::nanoseconds> time_override, bool* open);
 
-// The whole program after the logger: configuration choice, working directory, load, window.
-// Returns the exit status (0 closed, 1 start-up error, 75 for a remote restart); the caller
-// flushes the log and ends the process.
+// The whole program: stop signals, logger, configuration choice, working directory, load,
+// window. Returns the exit status (0 closed, 1 start-up error, 75 for a remote restart); the
+// caller flushes the log and ends the process. After SIGTERM or SIGINT the frame loop ends as
+// on a close and, once everything it owned has ended, the process ends by that signal.
 int run_main();
 
 }  // namespace kavlon::app

@@ -200,5 +200,22 @@ TEST(BoardProcess, RunsFollowsEditsTurnsDaysOpensTheOwnerCenterAndClosesCleanly)
   EXPECT_EQ(p.wait(seconds(10)), 0) << p.out() << p.err();
 }
 
+// A service manager stopping the board: the frame loop ends as on a close, every background job
+// is stopped and waited for, and only then does the process end, by the signal it was sent.
+TEST(BoardProcess, SigtermEndsTheBoardAfterItsJobs) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs an X display (run under xvfb-run)";
+  TempFolder dir;
+  Process p(KAVLON_EXE, dir.path(), board_env(dir, "first"), dir.path());
+  ASSERT_TRUE(p.wait_for_output("effective date changed", seconds(90))) << p.out() << p.err();
+  ::kill(p.pid(), SIGTERM);
+  EXPECT_EQ(p.wait(seconds(30)), 128 + SIGTERM) << p.out() << p.err();
+  const std::string out = p.out();
+  const auto received = out.find(" INFO received SIGTERM; closing\n");
+  const auto ended = out.find(" DEBUG background jobs ended\n");
+  EXPECT_NE(received, std::string::npos) << out;
+  EXPECT_NE(ended, std::string::npos) << out;
+  EXPECT_LT(received, ended) << out;
+}
+
 }  // namespace
 }  // namespace kavlon::test
