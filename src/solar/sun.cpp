@@ -87,13 +87,19 @@ std::optional<sys_seconds> compute_sun_time(std::chrono::year_month_day date, co
 
   const double sign = event == SunEvent::morning ? -1.0 : 1.0;
   double guess = mean_transit;
-  // Four rounds settle to well below a second: declination and the equation of time change
-  // by little over the few hours between the first guess and the event.
-  for (int round = 0; round < 4; ++round) {
+  // Declination and the equation of time are taken again at each guess until a round moves it
+  // by less than a second. Three or four rounds do that at most places; near the polar circles,
+  // where the sun barely reaches the elevation, the hour angle swings with the declination and
+  // some days take six. The cap only guards against a guess that never settles.
+  constexpr int kMaxRounds = 12;
+  for (int round = 0; round < kMaxRounds; ++round) {
     const SolarPosition pos = solar_position(guess);
     const auto h = hour_angle_deg(site.latitude_deg, pos.declination_rad, elevation_deg);
     if (!h) return std::nullopt;
-    guess = mean_transit - pos.equation_of_time_s + sign * *h * 240.0;
+    const double next = mean_transit - pos.equation_of_time_s + sign * *h * 240.0;
+    const bool settled = std::fabs(next - guess) < 1.0;
+    guess = next;
+    if (settled) break;
   }
   if (!std::isfinite(guess)) return std::nullopt;
   return sys_seconds(std::chrono::seconds(static_cast<long long>(std::llround(guess))));

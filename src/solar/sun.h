@@ -1,8 +1,8 @@
 #pragma once
 // The sunrise equation: when does the centre of the sun reach a given elevation on a civil
 // date at a place. Low-precision solar position (mean elements plus equation of centre, good
-// to well under a minute between the polar circles), iterated so that declination and
-// equation of time are taken at the event itself.
+// to well under a minute between the polar circles), iterated until declination and equation
+// of time are taken within a second of the event itself.
 //
 // Absence is normal here: near the poles the sun may not reach an elevation on a given date
 // (polar day or night). Every function then returns std::nullopt, as it does for any

@@ -183,5 +183,60 @@ TEST(SunAltitude, OnlyASiteAboveSeaLevelSeesALowerHorizon) {
   EXPECT_GT(*compute_sunrise_sunset(date, mountain, SunEvent::evening), *compute_sunrise_sunset(date, sea_level, SunEvent::evening));
 }
 
+// The sun's elevation at an instant, after the NOAA solar calculator's published formulas
+// (Meeus, low precision): declination and equation of time at that instant, hour angle from
+// apparent solar time. compute_sun_time inverts this, so the crossing of the elevation asked
+// for must lie within a second of the instant it returns.
+double noaa_elevation_deg(sys_seconds at, const Site& site) {
+  constexpr double deg = 3.141592653589793 / 180;
+  const double jd = static_cast<double>(at.time_since_epoch().count()) / 86400.0 + 2440587.5;
+  const double t = (jd - 2451545.0) / 36525.0;
+  const double l0 = std::fmod(280.46646 + t * (36000.76983 + t * 0.0003032), 360.0);
+  const double m = 357.52911 + t * (35999.05029 - 0.0001537 * t);
+  const double e = 0.016708634 - t * (0.000042037 + 0.0000001267 * t);
+  const double c = std::sin(m * deg) * (1.914602 - t * (0.004817 + 0.000014 * t)) +
+                   std::sin(2 * m * deg) * (0.019993 - 0.000101 * t) + std::sin(3 * m * deg) * 0.000289;
+  const double omega = 125.04 - 1934.136 * t;
+  const double lambda = l0 + c - 0.00569 - 0.00478 * std::sin(omega * deg);
+  const double eps0 = 23.0 + (26.0 + (21.448 - t * (46.815 + t * (0.00059 - t * 0.001813))) / 60.0) / 60.0;
+  const double eps = eps0 + 0.00256 * std::cos(omega * deg);
+  const double decl = std::asin(std::sin(eps * deg) * std::sin(lambda * deg));
+  const double y = std::pow(std::tan(eps * deg / 2), 2);
+  const double eot_min = 4 / deg *
+                         (y * std::sin(2 * l0 * deg) - 2 * e * std::sin(m * deg) +
+                          4 * e * y * std::sin(m * deg) * std::cos(2 * l0 * deg) - 0.5 * y * y * std::sin(4 * l0 * deg) -
+                          1.25 * e * e * std::sin(2 * m * deg));
+  const double utc_min = std::fmod(static_cast<double>(at.time_since_epoch().count()), 86400.0) / 60.0;
+  const double solar_min = utc_min + eot_min + 4 * site.longitude_deg;
+  const double hour_angle = solar_min / 4 - 180;
+  const double phi = site.latitude_deg * deg;
+  return std::asin(std::sin(phi) * std::sin(decl) + std::cos(phi) * std::cos(decl) * std::cos(hour_angle * deg)) / deg;
+}
+
+// Days at Tromsoe on which the sun only just reaches the elevation, so that its declination
+// moves the event by seconds from one guess to the next.
+TEST(SunSettles, NearThePolarCircleTheEventIsFoundToTheSecond) {
+  const Site tromso{69.6492, 18.9553, 0};
+  struct Case {
+    year_month_day date;
+    double elevation_deg;
+    SunEvent event;
+  };
+  const Case cases[] = {
+      {2026y / August / 19, -7.5, SunEvent::morning},   {2027y / August / 10, -4.65, SunEvent::morning},
+      {2026y / August / 27, -10.2, SunEvent::morning},  {2026y / April / 11, -11.5, SunEvent::evening},
+      {2026y / September / 17, -18.0, SunEvent::evening}, {2026y / April / 28, -5.95, SunEvent::evening},
+  };
+  for (const Case& c : cases) {
+    const auto at = compute_sun_time(c.date, tromso, c.elevation_deg, c.event, hours(1));
+    const int day = static_cast<int>(sys_days(c.date).time_since_epoch().count());
+    ASSERT_TRUE(at) << c.elevation_deg << " on day " << day;
+    const double before = noaa_elevation_deg(*at - seconds(1), tromso) - c.elevation_deg;
+    const double after = noaa_elevation_deg(*at + seconds(1), tromso) - c.elevation_deg;
+    EXPECT_LE(before * after, 0) << c.elevation_deg << " on day " << day << ": no crossing within a second of "
+                                 << at->time_since_epoch().count();
+  }
+}
+
 }  // namespace
 }  // namespace kavlon::solar
