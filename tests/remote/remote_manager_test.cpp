@@ -602,7 +602,9 @@ TEST_F(RemoteCycle, ABurstOfCapturesTakesOnePictureAtATimeAndAnswersEveryCommand
   for (int i = 0; i < 3000 && asked.empty(); ++i) {
     EXPECT_LE(remote_.threads(), 2u);  // the poll and the upload at most
     asked = remote_.step(config, false, now_).actions;
-    if (!asked.empty()) EXPECT_TRUE(has_result("s0"));  // not before the first picture is uploaded
+    if (!asked.empty()) {
+      EXPECT_TRUE(has_result("s0"));  // not before the first picture is uploaded
+    }
     std::this_thread::sleep_for(5ms);
   }
   ASSERT_EQ(asked.size(), 1u);

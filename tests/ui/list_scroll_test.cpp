@@ -104,7 +104,9 @@ TEST(ListScroll, HighlightedRowIsPinnedAtTheEdgeItWouldCross) {
   for (const Case& c : cases) {
     const ListPlacement p = compute_list_placement(view, 40, 1, 6, c.highlight, c.offset);
     EXPECT_EQ(p.pinned, c.pinned) << c.offset;
-    if (c.pinned) EXPECT_EQ(p.pinned_top, c.pinned_top) << c.offset;
+    if (c.pinned) {
+      EXPECT_EQ(p.pinned_top, c.pinned_top) << c.offset;
+    }
     EXPECT_EQ(p.rows_clip, c.rows_clip) << c.offset;
   }
   EXPECT_EQ(compute_list_placement(view, 40, 1, 6, std::nullopt, 40.6f).scroll, 41);  // whole pixels
@@ -179,7 +181,9 @@ TEST(ListScroll, AtEveryRestTheRowsAreWholeAndTheNextRowShows) {
               }
             }
             for (const data::TimeLabel& r : *l.rows) {
-              if (r.highlight) EXPECT_EQ(whole.count(r.time), 1u) << l.name << " next row " << r.time << " frame " << f;
+              if (r.highlight) {
+                EXPECT_EQ(whole.count(r.time), 1u) << l.name << " next row " << r.time << " frame " << f;
+              }
             }
             l.shown.insert(whole);
           }
