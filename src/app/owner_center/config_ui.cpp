@@ -84,6 +84,15 @@ ConfigUi ConfigUi::create(const config::AppConfig& applied, std::filesystem::pat
   s.timezone_input = applied.timezone.value_or("");
   s.applied_service_url = applied.remote_management.service_url;
   s.jobs = jobs ? std::move(jobs) : std::make_shared<JobOwner>();
+  // Folders are listed on the state's jobs, so a listing (of a slow network mount, say) ends
+  // with the board rather than after it.
+  s.file_picker = FilePicker([owner = s.jobs](std::filesystem::path path, FileFilter filter) {
+    auto [tx, rx] = make_channel<Result<ListingOutcome>>();
+    (void)owner->start_task("folder listing", [tx = std::move(tx), path = std::move(path), filter = std::move(filter)]() mutable {
+      tx.try_send(list_for_picker(path, filter));
+    });
+    return std::move(rx);
+  });
   s.file_picker.set_assets_folder(config_path.parent_path() / "assets");
   s.config_path = std::move(config_path);
   s.open = !applied.onboarding_completed;

@@ -28,6 +28,7 @@
 
 #include "app/owner_center/file_picker.h"
 #include "app/owner_center/jobs.h"
+#include "app/owner_center/pages/asset_list.h"
 #include "app/owner_center/zip_lookup.h"
 #include "base/channel.h"
 #include "base/jobs.h"
@@ -91,7 +92,7 @@ struct ConfigUi {
   // The applied configuration's companion service address: pairing sends the stored
   // credential only to it (remote/pairing.h).
   std::string applied_service_url;
-  std::optional<Receiver<PickedFile>> qr_import_pick_rx;  // the QR image being chosen (begin_qr_import)
+  Job<PickedFile> qr_import_pick_rx;  // the QR image being chosen (begin_qr_import)
   Job<QrImportMessage> qr_import_rx;
   std::optional<config::PaymentMethod> qr_import_target;
   std::optional<std::string> qr_import_status;
@@ -103,6 +104,8 @@ struct ConfigUi {
   FilePicker file_picker;
   // Picks waiting for the owner, by the id of the field that asked.
   std::map<std::string, Receiver<PickedFile>, std::less<>> file_picks;
+  // The assets folders' pictures for the drop-downs, read on workers.
+  AssetListings asset_listings;
 
   // current_check's cache and the count of control changes it was made after.
   std::optional<WorkingCheck> checked_;

@@ -45,25 +45,7 @@ struct JobPoll {
   std::optional<T> message{};
 };
 
-// Looks at `rx` once without waiting; drops it when the job is over.
-template <class T>
-JobPoll<T> poll_job(std::optional<Receiver<T>>& rx) {
-  using State = typename JobPoll<T>::State;
-  if (!rx) return {};
-  auto got = rx->try_recv();
-  if (got) {
-    JobPoll<T> out{State::finished, std::move(got).value()};
-    rx.reset();
-    return out;
-  }
-  if (got.error() == RecvError::Disconnected) {
-    rx.reset();
-    return {State::interrupted};
-  }
-  return {State::waiting};
-}
-
-// The same for a job: lets it go once it is over.
+// Looks at `job` once without waiting; lets it go once it is over.
 template <class T>
 JobPoll<T> poll_job(Job<T>& job) {
   using State = typename JobPoll<T>::State;

@@ -15,7 +15,7 @@ void begin_qr_import(ConfigUi& state, config::PaymentMethod method, std::string_
   state.qr_import_status = "Waiting for " + std::string(label) + " QR image...";
   // A running import of an earlier pick is stopped unheard.
   state.qr_import_rx.reset();
-  state.qr_import_pick_rx = state.file_picker.open({"QR image", {"png", "jpg", "jpeg"}}, {});
+  state.qr_import_pick_rx = Job<PickedFile>(state.file_picker.open({"QR image", {"png", "jpg", "jpeg"}}, {}));
 }
 
 QrImportMessage embedded_image_data_uri(std::string_view bytes) {

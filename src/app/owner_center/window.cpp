@@ -29,6 +29,7 @@ std::optional<config::AppConfig> draw_owner_window(ConfigUi& state, TestingInput
       .var(ImGuiStyleVar_WindowBorderSize, 2.0f)
       .var(ImGuiStyleVar_WindowPadding, gui::Vec2{10, 10})
       .var(ImGuiStyleVar_WindowRounding, 0.0f);
+  AssetListings::Use listings(state.asset_listings, *state.jobs);
   std::optional<config::AppConfig> saved;
   if (state.onboarding) {
     const float width = std::clamp(display.x - 24, 340.0f, 900.0f);

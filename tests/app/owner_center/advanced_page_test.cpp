@@ -179,6 +179,7 @@ TEST(AdvancedPage, BrandingPicturesComeFromThePickerAndAnEmptiedFieldStoresNoKey
   applied.branding.background_image = "assets/backgrounds/old.jpg";
   ConfigUi s = open_owner_center(applied, dir / "config.toml");
   s.file_picker = test::picker_listing_at_once();
+  s.asset_listings = test::asset_listings_at_once();
   s.page = static_cast<int>(OwnerPageId::advanced);
   OwnerHarness h(s);
   h.owner().click("Branding");

@@ -98,6 +98,16 @@ inline FilePicker picker_listing_at_once() {
   });
 }
 
+// Assets folder listings read at once, on the calling thread, so a drop-down is there in the
+// first frame that asks for it.
+inline AssetListings asset_listings_at_once() {
+  return AssetListings([](JobOwner&, std::string folder) {
+    auto [tx, rx] = make_channel<Result<std::vector<std::string>>>();
+    tx.try_send(list_image_paths(folder));
+    return Job<Result<std::vector<std::string>>>(std::move(rx));
+  });
+}
+
 // Chooses `file` in the open picker by typing its path.
 inline void choose_in_picker(gui::Driver& owner, const std::filesystem::path& file) {
   owner.click("##picker_path");

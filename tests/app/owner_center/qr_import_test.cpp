@@ -162,6 +162,7 @@ TEST_F(ImportFromThePage, AnImportedPictureShowsItsSizeAndCanBeRemovedOrReplaced
   write_file(dir / "assets/payments/venmo code.jpg", "x");
   kavlon::test::ScopedWorkingFolder cwd(dir.path());  // packaged pictures are listed beside the configuration
   state.working_config.payments.zelle.qr_image_data = std::string(1'000'000, 'A');
+  state.asset_listings = test::asset_listings_at_once();
   OwnerHarness h(state);
   EXPECT_TRUE(h.shows("Imported image ready (732 KiB)"));
   EXPECT_FALSE(h.owner().find_if_any("##qr_image", {"payment_account", "Zelle"}));
