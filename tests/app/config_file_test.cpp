@@ -26,13 +26,20 @@ std::optional<ConfigFile::Outcome> outcome_of(ConfigFile& file) {
 
 void touch_later(const fs::path& path, seconds by) { fs::last_write_time(path, fs::last_write_time(path) + by); }
 
-TEST(ConfigFile, ALookLoadsOnlyAChangedFileAndRecordsItsTime) {
+// A configuration file in a scratch folder and the jobs that read and write it.
+struct ScratchFile {
   test::TempFolder dir;
   const fs::path path = dir / "config.toml";
-  test::write_file(path, "ticker_text = \"one\"\n");
   JobOwner jobs;
-  const auto t0 = steady_clock::now();
-  ConfigFile file(path, read_mtime(path), jobs, t0);
+  const steady_clock::time_point t0 = steady_clock::now();
+  ScratchFile() { test::write_file(path, "ticker_text = \"one\"\n"); }
+};
+
+TEST(ConfigFile, ALookLoadsOnlyAChangedFileAndRecordsItsTime) {
+  ScratchFile f;
+  const fs::path& path = f.path;
+  const auto t0 = f.t0;
+  ConfigFile file(path, read_mtime(path), f.jobs, t0);
 
   file.maybe_check(t0 + milliseconds(500));  // too early
   EXPECT_TRUE(file.idle());
@@ -41,22 +48,23 @@ TEST(ConfigFile, ALookLoadsOnlyAChangedFileAndRecordsItsTime) {
   EXPECT_FALSE(outcome_of(file)) << "the file did not change";
   EXPECT_TRUE(file.idle());
 
+  // Another program rewrites the file: the next look after the interval loads it.
+  const auto edit_and_look = [&](const std::string& text, seconds later, milliseconds at) {
+    test::write_file(path, text);
+    touch_later(path, later);
+    file.maybe_check(t0 + at);
+    return outcome_of(file);
+  };
+
   // A broken edit: its error, once; the time is recorded so it is not loaded again.
-  test::write_file(path, "ticker_text = [\n");
-  touch_later(path, seconds(5));
-  file.maybe_check(t0 + milliseconds(1600));
-  auto broken = outcome_of(file);
+  auto broken = edit_and_look("ticker_text = [\n", seconds(5), milliseconds(1600));
   ASSERT_TRUE(broken);
-  const auto& failed = std::get<ConfigReloaded>(*broken);
-  EXPECT_FALSE(failed.loaded.ok());
+  EXPECT_FALSE(std::get<ConfigReloaded>(*broken).loaded.ok());
   EXPECT_EQ(file.mtime(), read_mtime(path));
   file.maybe_check(t0 + milliseconds(2400));
   EXPECT_FALSE(outcome_of(file));
 
-  test::write_file(path, "ticker_text = \"two\"\n");
-  touch_later(path, seconds(10));
-  file.maybe_check(t0 + milliseconds(3200));
-  auto good = outcome_of(file);
+  auto good = edit_and_look("ticker_text = \"two\"\n", seconds(10), milliseconds(3200));
   ASSERT_TRUE(good);
   const auto& loaded = std::get<ConfigReloaded>(*good);
   ASSERT_TRUE(loaded.loaded.ok()) << loaded.loaded.error();
@@ -95,14 +103,11 @@ TEST(ConfigFile, ASaveRecordsTheTimeItWroteSoTheNextLookFindsNothing) {
 }
 
 TEST(ConfigFile, NoSecondLookStartsWhileOneIsUnheard) {
-  test::TempFolder dir;
-  const fs::path path = dir / "config.toml";
-  test::write_file(path, "ticker_text = \"one\"\n");
-  JobOwner jobs;
-  const auto t0 = steady_clock::now();
-  ConfigFile file(path, std::nullopt, jobs, t0);
+  ScratchFile f;
+  const auto t0 = f.t0;
+  ConfigFile file(f.path, std::nullopt, f.jobs, t0);
   for (int i = 1; i <= 10; ++i) file.maybe_check(t0 + seconds(i));
-  EXPECT_EQ(jobs.threads(), 1u);
+  EXPECT_EQ(f.jobs.threads(), 1u);
   ASSERT_TRUE(outcome_of(file));
   file.maybe_check(t0 + seconds(20));
   EXPECT_FALSE(file.idle());
