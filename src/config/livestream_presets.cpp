@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "base/ascii.h"
 #include "base/white_space.h"
 #include "config/app_config.h"
 #include "config/services.h"
@@ -9,12 +10,7 @@
 namespace kavlon::config {
 namespace {
 
-std::string folded(std::string_view url) {
-  std::string out(trim_white_space(url));
-  for (char& c : out)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return out;
-}
+std::string folded(std::string_view url) { return ascii_lower(trim_white_space(url)); }
 
 bool folded_is_retired_kotel(const std::string& folded_url) {
   return folded_url.find(services::retired_kotel_video_id) != std::string::npos;

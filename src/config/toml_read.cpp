@@ -14,6 +14,7 @@
 
 #include <toml++/toml.h>
 
+#include "base/ascii.h"
 #include "base/float_narrow.h"
 #include "base/utf8.h"
 #include "base/white_space.h"
@@ -223,7 +224,7 @@ std::string folded(std::string_view line) {
         c = static_cast<char>(code);
       }
     }
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    c = ascii_lower(c);
     if (c == ' ' || c == '\t' || c == '"' || c == '\'' || c == '_' || c == '-') continue;
     out += c;
   }

@@ -11,6 +11,7 @@
 #include <system_error>
 #include <variant>
 
+#include "base/ascii.h"
 #include "base/white_space.h"
 #include "tz/posix_rule.h"
 
@@ -353,7 +354,6 @@ std::string format_in_zone(ZoneRef zone, sys_seconds utc, std::string_view patte
 namespace {
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
-char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 struct Fields {
   std::optional<int> year, month, day, yday, hour24, hour12, minute, second, weekday;
@@ -413,7 +413,7 @@ class Parser {
     const auto matches = [&](std::string_view word) {
       if (text_.size() - pos_ < word.size()) return false;
       for (std::size_t k = 0; k < word.size(); ++k) {
-        if (lower(text_[pos_ + k]) != lower(word[k])) return false;
+        if (ascii_lower(text_[pos_ + k]) != ascii_lower(word[k])) return false;
       }
       return true;
     };
@@ -458,8 +458,8 @@ class Parser {
       case 'S': return store(f.second, number(2, 0, 59));
       case 'p': {
         skip_space();
-        if (text_.size() - pos_ < 2 || lower(text_[pos_ + 1]) != 'm') return false;
-        const char ap = lower(text_[pos_]);
+        if (text_.size() - pos_ < 2 || ascii_lower(text_[pos_ + 1]) != 'm') return false;
+        const char ap = ascii_lower(text_[pos_]);
         if (ap != 'a' && ap != 'p') return false;
         f.pm = ap == 'p';
         pos_ += 2;

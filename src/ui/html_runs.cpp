@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/ascii.h"
 #include "base/white_space.h"
 #include "gui/fonts.h"
 
@@ -62,11 +63,8 @@ struct Walker {
       if (leading_space(rest) > 0) break;
       ++end;
     }
-    std::string name(t.substr(0, end));
+    std::string name = ascii_lower(t.substr(0, end));
     while (!name.empty() && name.back() == '/') name.pop_back();
-    for (char& c : name) {
-      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
     static constexpr std::string_view known[] = {"a", "b", "i", "p", "u", "br", "em", "div", "span", "strong"};
     if (std::find(std::begin(known), std::end(known), name) == std::end(known)) return;
     end_run();
