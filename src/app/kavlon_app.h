@@ -73,6 +73,8 @@ struct AppHooks {
   BoardImages::Options images;
   // Fonts and theme style; the toolkit applies new fonts between frames.
   std::function<void(const config::AppConfig&)> install_fonts_and_style;
+  // The data provider for the applied configuration, given without its imported payment
+  // pictures, which no display data shows.
   std::function<std::unique_ptr<data::DataProvider>(const config::AppConfig&, const std::filesystem::path&)>
       make_provider;
   // Paints the board; returns what the owner asked of the live panel in this frame.

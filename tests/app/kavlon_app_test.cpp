@@ -105,6 +105,30 @@ void frames_until_settled(KavlonApp& app, data::UtcInstant now, steady_clock::ti
   ASSERT_FALSE(app.config_file_busy());
 }
 
+// The display data never shows the imported payment pictures: the provider is made without
+// them (no copy of their megabytes), and the applied configuration keeps them.
+TEST(KavlonApp, TheDataProviderIsMadeWithoutTheImportedPictures) {
+  Calls c;
+  config::AppConfig cfg;
+  cfg.ticker_text = "hello";
+  cfg.payments.zelle.qr_image_data = png_data_uri();
+  cfg.payments.custom.qr_image_data = png_data_uri();
+  AppHooks hooks = fake_hooks(c);
+  std::vector<config::AppConfig> given;
+  hooks.make_provider = [&given, &c](const config::AppConfig& config, const fs::path&) {
+    given.push_back(config);
+    return std::make_unique<FakeProvider>(&c, std::nullopt);
+  };
+  KavlonApp app(cfg, "/nonexistent/config.toml", std::move(hooks));
+  app.rebuild_runtime(cfg);
+  ASSERT_EQ(given.size(), 2u);
+  for (const config::AppConfig& g : given) {
+    EXPECT_EQ(g.ticker_text, "hello");
+    EXPECT_FALSE(g.payments.zelle.qr_image_data || g.payments.custom.qr_image_data);
+  }
+  EXPECT_EQ(app.config(), cfg);
+}
+
 TEST(KavlonApp, DisplayDataOncePerEffectiveSecond) {
   Calls c;
   config::AppConfig cfg;

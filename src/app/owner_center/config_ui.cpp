@@ -164,6 +164,13 @@ WorkingCheck ConfigUi::check() {
   return c;
 }
 
+bool ConfigUi::has_unsaved_edits() {
+  std::optional<std::string> own_zone = std::exchange(working_config.timezone, timezone_from_input(timezone_input));
+  const bool changed = working_config != baseline;
+  working_config.timezone = std::move(own_zone);
+  return changed;
+}
+
 const WorkingCheck& ConfigUi::current_check() {
   const std::uint64_t changes = gui::control_changes();
   if (changes != control_changes_seen_) {
@@ -216,19 +223,21 @@ void ConfigUi::save_failed(std::string_view reason) {
 }
 
 void ConfigUi::follow(const config::AppConfig& applied) {
-  if (has_unsaved_edits()) {
+  const bool edited = has_unsaved_edits();
+  if (!applied.onboarding_completed && !open) {
+    open = true;
+    onboarding = true;
+  }
+  applied_service_url = applied.remote_management.service_url;
+  note_edit();
+  if (!edited && !open && !keep_on_reopen) return;  // the next opening copies `applied`
+  if (edited) {
     carry_connection(working_config.remote_management, baseline.remote_management, applied.remote_management);
   } else {
     working_config = applied.clone();
     timezone_input = applied.timezone.value_or("");
   }
   baseline = applied.clone();
-  applied_service_url = applied.remote_management.service_url;
-  if (!applied.onboarding_completed && !open) {
-    open = true;
-    onboarding = true;
-  }
-  note_edit();
 }
 
 void ConfigUi::reset_changes() {

@@ -144,8 +144,9 @@ struct ConfigUi {
   // The working copy changed outside the controls (a job's result, a loaded setup, a test's
   // own edit): checked again before it is next shown.
   void note_edit() { checked_.reset(); }
-  // The working copy differs from its baseline.
-  bool has_unsaved_edits() { return check().changed; }
+  // The working copy (time zone from its field) differs from its baseline. Compares only: no
+  // validation.
+  bool has_unsaved_edits();
 
   // SAVE & APPLY: the working copy (time zone from its field) when it validates, for the frame
   // loop to save; `saving` is set until the outcome comes back. When it does not validate,
@@ -165,8 +166,10 @@ struct ConfigUi {
   // credential) is now applied. A working copy with unsaved edits keeps them, and its baseline
   // becomes `applied` so the badge stays honest; the connection details the board itself
   // changes (board id, token, applied revision) follow `applied` unless the owner edited them.
-  // A copy without edits becomes `applied`. A configuration whose onboarding is not completed
-  // opens the guided setup.
+  // A copy without edits becomes `applied`, except in a closed Owner Center whose next opening
+  // takes a fresh copy anyway (toggle), which then takes none now: copying a configuration
+  // with imported pictures on every reload or sync would cost the frame its megabytes. A
+  // configuration whose onboarding is not completed opens the guided setup.
   void follow(const config::AppConfig& applied);
 
   // RESET CHANGES: the working copy becomes the baseline again.

@@ -248,6 +248,15 @@ TEST(ConfigUi, FollowKeepsUnsavedEditsAndMovesTheirBaseline) {
   closed.follow(fresh);
   EXPECT_TRUE(closed.open);
   EXPECT_TRUE(closed.onboarding);
+  EXPECT_EQ(closed.working_config, fresh);
+
+  // A closed Owner Center without edits opens on what was followed last.
+  ConfigUi later = ConfigUi::create(applied, "/x/config.toml");
+  ASSERT_FALSE(later.open);
+  later.follow(received);
+  later.toggle(received);
+  EXPECT_EQ(later.working_config, received);
+  EXPECT_FALSE(later.current_check().changed);
 }
 
 TEST(ConfigUi, WithoutAConfigurationFileTheBadgeNeverSaysSaved) {
