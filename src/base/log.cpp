@@ -11,6 +11,7 @@
 #include <memory>
 #include <mutex>
 
+#include "base/ascii.h"
 #include "base/white_space.h"
 
 namespace kavlon::log {
@@ -40,8 +41,7 @@ std::shared_ptr<const State> state() {
 }
 
 std::optional<Level> parse_level(std::string_view s) {
-  std::string lower;
-  for (char c : s) lower += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  const std::string lower = ascii_lower(s);
   if (lower == "off") return Level::Off;
   if (lower == "error") return Level::Error;
   if (lower == "warn" || lower == "warning") return Level::Warn;

@@ -4,6 +4,7 @@
 #include <array>
 #include <vector>
 
+#include "base/ascii.h"
 #include "base/numbers.h"
 #include "base/utf8.h"
 #include "base/white_space.h"
@@ -77,10 +78,7 @@ constexpr std::string_view kNoSymbolMatch = "\u26C5";  // ⛅
 }  // namespace
 
 std::string_view icon_for_forecast(std::string_view text) {
-  std::string lower(text);
-  for (char& c : lower) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
+  const std::string lower = ascii_lower(text);
   for (const auto& g : kSymbolGroups) {
     for (auto k : g.keywords) {
       if (!k.empty() && lower.find(k) != std::string::npos) return g.symbol;

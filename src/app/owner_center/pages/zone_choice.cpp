@@ -6,6 +6,7 @@
 
 #include "app/owner_center/drawing.h"
 #include "app/owner_center/field_issues.h"
+#include "base/ascii.h"
 #include "base/log.h"
 #include "base/white_space.h"
 
@@ -35,10 +36,7 @@ const std::vector<tz::ZoneTableEntry>& zone_table(const std::filesystem::path& f
 // Lower-case ASCII letters, with "_" read as a blank, as zone names spell their places.
 std::string folded(std::string_view text) {
   std::string out(text);
-  for (char& c : out) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (c == '_') c = ' ';
-  }
+  for (char& c : out) c = c == '_' ? ' ' : ascii_lower(c);
   return out;
 }
 
