@@ -27,7 +27,7 @@ struct RenderSettings {
   const config::ExperimentalConfig& experimental;
   float scroll_speed_multiplier = 0.5f;
   std::int32_t day_offset = 0;                          // test day offset, whole days
-  std::optional<std::chrono::seconds> time_override;  // pinned local time of day (whole seconds)
+  std::optional<std::chrono::seconds> time_override{};  // pinned local time of day (whole seconds)
   config::ThemePreset theme = config::ThemePreset::heritage;
   config::DisplayLanguage language = config::DisplayLanguage::hebrew;
 };

@@ -74,7 +74,7 @@ TEST(Fonts, UnusableCustomFilesFallBackWithAWarning) {
                            "CHARSET_REGISTRY \"ISO10646\"\nCHARSET_ENCODING \"1\"\nENDPROPERTIES\nCHARS 1\n"
                            "STARTCHAR A\nENCODING 65\nSWIDTH 500 0\nDWIDTH 8 0\nBBX 8 8 0 0\nBITMAP\n"
                            "FF\n81\n81\n81\n81\n81\n81\nFF\nENDCHAR\nENDFONT\n";
-  for (const std::string path : {std::string("/nonexistent/font.ttf"), garbage.string(), empty.string(),
+  for (const std::string& path : {std::string("/nonexistent/font.ttf"), garbage.string(), empty.string(),
                                  scratch("").string(), bitmap.string()}) {
     gui::FontDefinitions d;
     const std::string out = install_and_capture({FontPreset::custom, path}, d);
