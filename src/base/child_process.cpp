@@ -215,6 +215,39 @@ void ChildProcess::kill_and_wait() {
   (void)wait();
 }
 
+namespace {
+// Waits for `child` to end, looking every 5 ms, unless `stop` is asked or `deadline` passes first
+// (`result` then says which, and the child is ended). Either way it is reaped and its status
+// kept, so nothing is left behind; the error is why its state could not be read.
+Result<void> finish_child(ChildProcess& child, std::chrono::steady_clock::time_point deadline,
+                          const std::stop_token& stop, RunOutput& result) {
+  Result<void> outcome = ok_result();
+  while (!result.timed_out && !result.stopped) {
+    auto status = child.try_wait();
+    if (!status) {
+      outcome = make_error(status.error());
+      break;
+    }
+    if (*status) {
+      result.status = **status;
+      return outcome;
+    }
+    if (stop.stop_requested()) {
+      result.stopped = true;
+      break;
+    }
+    if (std::chrono::steady_clock::now() >= deadline) {
+      result.timed_out = true;
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  child.kill();
+  if (auto ended = child.wait()) result.status = *ended;
+  return outcome;
+}
+}  // namespace
+
 Result<RunOutput> run_and_collect(const std::vector<std::string>& argv, std::chrono::milliseconds timeout,
                                   OutputLimits limits, const std::stop_token& stop) {
   const auto deadline = std::chrono::steady_clock::now() + timeout;
@@ -270,26 +303,7 @@ Result<RunOutput> run_and_collect(const std::vector<std::string>& argv, std::chr
   fds[1].reset();
 
   // Both streams closed; the program may still be running (or hold them open no longer).
-  while (!result.timed_out && !result.stopped) {
-    auto status = child.try_wait();
-    if (!status) break;
-    if (*status) {
-      result.status = **status;
-      return result;
-    }
-    if (stop.stop_requested()) {
-      result.stopped = true;
-      break;
-    }
-    if (std::chrono::steady_clock::now() >= deadline) {
-      result.timed_out = true;
-      break;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  child.kill();
-  auto ended = child.wait();
-  if (ended) result.status = *ended;
+  (void)finish_child(child, deadline, stop, result);
   return result;
 }
 
@@ -299,25 +313,7 @@ Result<RunOutput> run_quietly(const std::vector<std::string>& argv, std::chrono:
   auto spawned = ChildProcess::spawn(argv);
   if (!spawned) return make_error(spawned.error());
   RunOutput result;
-  for (;;) {
-    auto status = spawned->try_wait();
-    if (!status) return make_error(status.error());
-    if (*status) {
-      result.status = **status;
-      return result;
-    }
-    if (stop.stop_requested()) {
-      result.stopped = true;
-      break;
-    }
-    if (std::chrono::steady_clock::now() >= deadline) {
-      result.timed_out = true;
-      break;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  spawned->kill();
-  if (auto ended = spawned->wait()) result.status = *ended;
+  if (auto finished = finish_child(*spawned, deadline, stop, result); !finished) return make_error(finished.error());
   return result;
 }
 

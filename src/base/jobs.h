@@ -102,23 +102,7 @@ class JobOwner {
     Sender<Message> fallback = tx;
     std::stop_source stop;
     auto started = spawn(job, stop, [job, tx = std::move(tx), body = std::move(body)](std::stop_token token) mutable {
-      auto run = [&]() -> Message {
-        try {
-          if constexpr (std::is_void_v<R>) {
-            invoke_body(body, token);
-            return ok_result();
-          } else {
-            return invoke_body(body, token);
-          }
-        } catch (const std::exception& e) {
-          detail::log_worker_failure(job, e.what());
-          return make_error(detail::worker_exception_text(e.what()));
-        } catch (...) {
-          detail::log_worker_failure(job, "unknown exception");
-          return make_error(detail::worker_exception_text("unknown exception"));
-        }
-      };
-      tx.try_send(run());
+      tx.try_send(detail::run_job_body<R, Message>(job, [&] { return invoke_body(body, token); }));
     });
     if (!started) fallback.try_send(make_error(started.error()));
     return Job<Message>(std::move(rx), std::move(stop));

@@ -60,29 +60,35 @@ Result<void> start_worker(std::string job, F body) {
 // (and logged). When the thread cannot be created that error is already queued on return.
 //   auto rx = kavlon::start_job("zip lookup", [zip] { return lookup_zip(zip); });
 //   ... each frame: if (auto msg = rx.try_recv()) { ... }
+namespace detail {
+// Calls `call` (returning R) and turns its outcome into the job's one message: the value, an
+// empty success for void, or the logged "unexpected error" of an exception escaping it.
+template <typename R, typename Message, typename Call>
+Message run_job_body(const std::string& job, Call&& call) {
+  try {
+    if constexpr (std::is_void_v<R>) {
+      call();
+      return ok_result();
+    } else {
+      return call();
+    }
+  } catch (const std::exception& e) {
+    log_worker_failure(job, e.what());
+    return make_error(worker_exception_text(e.what()));
+  } catch (...) {
+    log_worker_failure(job, "unknown exception");
+    return make_error(worker_exception_text("unknown exception"));
+  }
+}
+}  // namespace detail
+
 template <typename F, typename R = std::invoke_result_t<F&>,
           typename Message = typename detail::JobResult<R>::type>
 Receiver<Message> start_job(std::string job, F body) {
   auto [tx, rx] = make_channel<Message>();
   Sender<Message> fallback = tx;
   auto started = start_worker(job, [job, tx = std::move(tx), body = std::move(body)]() mutable {
-    auto run = [&]() -> Message {
-      try {
-        if constexpr (std::is_void_v<R>) {
-          body();
-          return ok_result();
-        } else {
-          return body();
-        }
-      } catch (const std::exception& e) {
-        detail::log_worker_failure(job, e.what());
-        return make_error(detail::worker_exception_text(e.what()));
-      } catch (...) {
-        detail::log_worker_failure(job, "unknown exception");
-        return make_error(detail::worker_exception_text("unknown exception"));
-      }
-    };
-    tx.try_send(run());
+    tx.try_send(detail::run_job_body<R, Message>(job, body));
   });
   if (!started) fallback.try_send(make_error(started.error()));
   return std::move(rx);
