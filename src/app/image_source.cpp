@@ -75,16 +75,16 @@ fs::path resolve_image_path(const fs::path& path, const fs::path& config_path) {
   return path;
 }
 
-std::optional<std::string> load_image_bytes(std::string_view name, const std::optional<std::string>& source,
+std::optional<std::string> load_image_bytes(std::string_view name, std::string_view source,
                                             const fs::path& config_path, const ImageLoadOptions& options,
                                             std::stop_token stop) {
-  if (!source) return std::nullopt;
   // A configured source follows the configuration's white-space rule.
-  const std::string src(trim_white_space(*source));
-  if (src.empty()) return std::nullopt;
+  const std::string_view trimmed = trim_white_space(source);
+  if (trimmed.empty()) return std::nullopt;
 
-  if (src.size() >= 11 && src.starts_with("data:image/")) {
-    auto bytes = compute_embedded_image_bytes(src);
+  // An imported picture is megabytes of text: decoded where it lies, never copied first.
+  if (trimmed.size() >= 11 && trimmed.starts_with("data:image/")) {
+    auto bytes = compute_embedded_image_bytes(trimmed);
     if (!bytes) {
       log::warn(kModule, "failed decoding embedded image " + std::string(name) + ": " + bytes.error());
       return std::nullopt;
@@ -92,6 +92,7 @@ std::optional<std::string> load_image_bytes(std::string_view name, const std::op
     return std::move(bytes).value();
   }
 
+  const std::string src(trimmed);
   if (src.starts_with("https://") || src.starts_with("http://")) {
     auto bytes = options.download ? options.download(src, stop) : load_image_download(src, {}, stop);
     if (!bytes) {
@@ -125,7 +126,7 @@ std::optional<image::RgbaImage> decode_image(std::string_view name, std::string_
 
 std::optional<image::RgbaImage> load_image(std::string_view name, const std::optional<std::string>& source,
                                     const fs::path& config_path, const ImageLoadOptions& options) {
-  const auto bytes = load_image_bytes(name, source, config_path, options);
+  const auto bytes = load_image_bytes(name, source ? std::string_view(*source) : std::string_view(), config_path, options);
   if (!bytes) return std::nullopt;
   return decode_image(name, *bytes, options);
 }

@@ -54,8 +54,8 @@ std::optional<image::RgbaImage> load_image(std::string_view name, const std::opt
 // load_image in its two steps, for callers that schedule decoding apart from fetching. The
 // encoded bytes behind a source: the embedded payload, the download, or the file, which must
 // be a regular file of at most kMaxImageBytes ("Image file is not a regular file: {path}").
-// None after logging why, or silently for a blank source.
-std::optional<std::string> load_image_bytes(std::string_view name, const std::optional<std::string>& source,
+// None after logging why, or silently for a blank source (absent is blank).
+std::optional<std::string> load_image_bytes(std::string_view name, std::string_view source,
                                             const std::filesystem::path& config_path,
                                             const ImageLoadOptions& options = {}, std::stop_token stop = {});
 // The picture, shrunk to options.target; none after logging "failed decoding image {name}: ...".

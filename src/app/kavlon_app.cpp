@@ -1,6 +1,5 @@
 #include "app/kavlon_app.h"
 
-#include <array>
 #include <utility>
 
 #include "app/display_controls.h"
@@ -49,28 +48,6 @@ bool differs_only_in_token(config::AppConfig& candidate, const config::AppConfig
   return rest_equal;
 }
 
-// The imported payment pictures of a configuration, moved out while this lives and put back
-// after: a reader that never looks at them (the data provider) gets the configuration without
-// them and without a copy of its megabytes.
-class PicturesSetAside {
- public:
-  explicit PicturesSetAside(config::AppConfig& config) : config_(config) {
-    for (std::size_t i = 0; i < pictures_.size(); ++i) pictures_[i] = std::exchange(picture(i), std::nullopt);
-  }
-  ~PicturesSetAside() {
-    for (std::size_t i = 0; i < pictures_.size(); ++i) picture(i) = std::move(pictures_[i]);
-  }
-  PicturesSetAside(const PicturesSetAside&) = delete;
-  PicturesSetAside& operator=(const PicturesSetAside&) = delete;
-
- private:
-  std::optional<std::string>& picture(std::size_t i) {
-    return config::payment_account(config_.payments, config::all_payment_methods[i]).qr_image_data;
-  }
-  config::AppConfig& config_;
-  std::array<std::optional<std::string>, config::all_payment_methods.size()> pictures_;
-};
-
 }  // namespace
 
 KavlonApp::KavlonApp(config::AppConfig config, std::filesystem::path config_path, AppHooks hooks)
@@ -80,10 +57,7 @@ KavlonApp::KavlonApp(config::AppConfig config, std::filesystem::path config_path
       live_frame_(hooks_.video_frames) {
   if (hooks_.install_fonts_and_style) hooks_.install_fonts_and_style(config);
   images_.start(config, config_file_.path());
-  if (hooks_.make_provider) {
-    PicturesSetAside aside(config);
-    provider_ = hooks_.make_provider(config, config_file_.path());
-  }
+  if (hooks_.make_provider) provider_ = hooks_.make_provider(config, config_file_.path());
   // Opens in guided-setup mode when onboarding is not completed.
   config_ui_ = owner::ConfigUi::create(config, config_file_.path(), jobs_);
   config_ui_.on_disk = config_file_.mtime().has_value();
@@ -103,19 +77,17 @@ KavlonApp::~KavlonApp() {
   log::debug(kModule, "background jobs ended");
 }
 
-void KavlonApp::rebuild_runtime(config::AppConfig config) {
+void KavlonApp::rebuild_runtime(config::AppConfig config, bool reread_pictures) {
   config_ = std::move(config);
   applied_issue_count_ = config_.validation_errors().size();
   provider_.reset();  // drops any weather request the old provider was waiting for
-  if (hooks_.make_provider) {
-    PicturesSetAside aside(config_);
-    provider_ = hooks_.make_provider(config_, config_file_.path());
-  }
+  if (hooks_.make_provider) provider_ = hooks_.make_provider(config_, config_file_.path());
   display_data_.reset();
   data_second_.reset();
-  // Each slot keeps its texture until the new picture arrives; the texture layer keeps a
-  // texture the frame being built has painted until that frame is drawn.
-  images_.start(config_, config_file_.path());
+  // Only pictures whose source changed are read again (all of them on a refresh). Each slot
+  // keeps its texture until the new picture arrives; the texture layer keeps a texture the
+  // frame being built has painted until that frame is drawn.
+  images_.start(config_, config_file_.path(), reread_pictures);
   if (hooks_.install_fonts_and_style) hooks_.install_fonts_and_style(config_);
 }
 
@@ -230,7 +202,7 @@ void KavlonApp::take_on(config::AppConfig config, const ConfigSource& source) {
     // A credential is no reason to reload pictures and data.
     config_.remote_management.board_token = std::move(config.remote_management.board_token);
   } else if (source.kind != Kind::rotated_credential) {
-    rebuild_runtime(std::move(config));
+    rebuild_runtime(std::move(config), source.kind == Kind::refresh);
   }
   switch (source.kind) {
     case Kind::hot_reload:

@@ -73,8 +73,7 @@ struct AppHooks {
   BoardImages::Options images;
   // Fonts and theme style; the toolkit applies new fonts between frames.
   std::function<void(const config::AppConfig&)> install_fonts_and_style;
-  // The data provider for the applied configuration, given without its imported payment
-  // pictures, which no display data shows.
+  // The data provider for the applied configuration.
   std::function<std::unique_ptr<data::DataProvider>(const config::AppConfig&, const std::filesystem::path&)>
       make_provider;
   // Paints the board; returns what the owner asked of the live panel in this frame.
@@ -154,8 +153,6 @@ class KavlonApp {
   // credential-only change, what becomes of the Owner Center's working copy, and what the log
   // says. Never waits.
   void adopt(config::AppConfig config, ConfigSource source);
-  // Swaps in a new applied configuration: provider, display cache, textures, fonts, style.
-  void rebuild_runtime(config::AppConfig config);
   // A configuration file job running or a save waiting for its turn.
   bool config_file_busy() const { return !config_file_.idle() || !saves_.empty(); }
 
@@ -193,6 +190,9 @@ class KavlonApp {
   void run_config_file(std::chrono::steady_clock::time_point now);
   void start_next_save();
   void finish_save(ConfigSaved saved, ConfigSource source);
+  // Swaps in a new applied configuration: provider, display cache, textures (the pictures whose
+  // source changed, or all of them with `reread_pictures`), fonts, style.
+  void rebuild_runtime(config::AppConfig config, bool reread_pictures = false);
   // Takes on a configuration that is on disk now (loaded, saved, or the same again).
   void take_on(config::AppConfig config, const ConfigSource& source);
   // Warnings about the configuration just taken on (also at start-up).

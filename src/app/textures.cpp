@@ -16,7 +16,12 @@ namespace {
 constexpr const char* kModule = "kavlon::app";
 
 // A configuration text, blank by the configuration's white-space rule (as validation reads it).
-bool is_blank(const std::optional<std::string>& s) { return !s || kavlon::is_blank(*s); }
+template <class Text>
+bool is_blank(const std::optional<Text>& s) { return !s || kavlon::is_blank(*s); }
+
+// An optional configuration text as the loader reads it: absent is blank.
+template <class Text>
+std::string_view text_of(const std::optional<Text>& s) { return s ? std::string_view(*s) : std::string_view(); }
 
 std::size_t index(ImageSlot slot) { return static_cast<std::size_t>(slot); }
 
@@ -141,10 +146,10 @@ Fetched bytes_to_decode(std::optional<std::string> bytes, const ImageLoadOptions
 // valid link at all, the packaged picture.
 Fetched fetch_picture(const SlotRequest& r, const ImageLoadOptions& load, std::stop_token stop) {
   const std::string name(image_slot_name(r.slot));
-  if (!is_payment(r.slot)) return bytes_to_decode(load_image_bytes(name, r.source, r.config_path, load, stop), load, false);
+  if (!is_payment(r.slot)) return bytes_to_decode(load_image_bytes(name, text_of(r.source), r.config_path, load, stop), load, false);
   const bool imported = !is_blank(r.account.qr_image_data);
   if (imported) {
-    if (auto bytes = load_image_bytes(name, r.account.qr_image_data, r.config_path, load, stop)) {
+    if (auto bytes = load_image_bytes(name, text_of(r.account.qr_image_data), r.config_path, load, stop)) {
       return bytes_to_decode(std::move(bytes), load, true);
     }
   }
@@ -179,7 +184,7 @@ std::optional<image::RgbaImage> load_payment_image(config::PaymentMethod method,
 
 BoardImages::BoardImages(Options options) : options_(std::move(options)) {}
 
-void BoardImages::start(const config::AppConfig& config, const std::filesystem::path& config_path) {
+void BoardImages::start(const config::AppConfig& config, const std::filesystem::path& config_path, bool reread) {
   std::array<bool, kImageSlotCount> wanted{};
   wanted[index(ImageSlot::background)] = !is_blank(config.branding.background_image);
   wanted[index(ImageSlot::logo)] = !is_blank(config.branding.logo_image);
@@ -195,6 +200,7 @@ void BoardImages::start(const config::AppConfig& config, const std::filesystem::
     if (!wanted[i] || !options_.upload) {
       cancel(i);
       textures_.slot(slot).reset();
+      slots_[i].shown.reset();
       continue;
     }
     auto request = std::make_shared<SlotRequest>();
@@ -211,6 +217,8 @@ void BoardImages::start(const config::AppConfig& config, const std::filesystem::
     }
     // The same picture still on its way: replacing it would only start the wait again.
     if (slots_[i].request && *slots_[i].request == *request) continue;
+    // The same picture on show: a change elsewhere in the configuration reads nothing again.
+    if (!reread && !slots_[i].request && slots_[i].shown && *slots_[i].shown == *request) continue;
     cancel(i);
     slots_[i].request = request;
     slots_[i].fetch = jobs_.start("loading image " + std::string(image_slot_name(slot)),
@@ -299,15 +307,20 @@ bool BoardImages::poll() {
 }
 
 void BoardImages::finish(ImageSlot slot, Picture picture) {
-  slots_[index(slot)].request.reset();
-  slots_[index(slot)].ready.reset();
+  Slot& s = slots_[index(slot)];
+  s.shown = picture ? std::move(s.request) : nullptr;
+  s.request.reset();
+  s.ready.reset();
   auto& texture = textures_.slot(slot);
   texture.reset();
   if (!picture) return;
   const auto filter = slot == ImageSlot::background || slot == ImageSlot::logo ? gui::TextureFilter::linear
                                                                                : gui::TextureFilter::nearest;
   texture = options_.upload(*picture, filter);
-  if (!texture) log::warn(kModule, "failed uploading image " + std::string(image_slot_name(slot)) + " to the GPU");
+  if (!texture) {
+    s.shown.reset();
+    log::warn(kModule, "failed uploading image " + std::string(image_slot_name(slot)) + " to the GPU");
+  }
 }
 
 std::size_t BoardImages::loading() const {

@@ -101,11 +101,14 @@ struct Fetched {
 // The seven slots and the loads that fill them. UI thread only; nothing here waits, except
 // the destructor (below).
 //
-// start() begins a load for every slot that has a source and empties the others at once; a
-// slot being loaded keeps the texture it has until the new picture arrives (or its failure
-// empties it). A slot whose load is still under way for the same source (and drawn size) keeps
-// that load; any other load is replaced: its download ends at once and its result, should it
-// come, is dropped unseen, so a slow older load never overwrites a newer one.
+// start() begins a load for every slot whose source (or drawn size) changed, and empties the
+// slots without a source at once; a slot showing the picture of the same source keeps it
+// without reading anything, unless every picture is to be read again (`reread`: "Refresh data
+// sources"). A slot whose picture could not be had is tried again. A slot being loaded keeps
+// the texture it has until the new picture arrives (or its failure empties it). A slot whose
+// load is still under way for the same source keeps that load; any other load is replaced: its
+// download ends at once and its result, should it come, is dropped unseen, so a slow older load
+// never overwrites a newer one.
 //
 // Fetching (file, download, embedded picture) runs side by side, one job per slot. Decoding
 // runs side by side only while the decodes' memory, known from each picture's header, stays
@@ -130,7 +133,7 @@ class BoardImages {
   BoardImages(const BoardImages&) = delete;
   BoardImages& operator=(const BoardImages&) = delete;
 
-  void start(const config::AppConfig& config, const std::filesystem::path& config_path);
+  void start(const config::AppConfig& config, const std::filesystem::path& config_path, bool reread = false);
   // Takes at most one finished picture and puts it in its slot (one upload per call keeps each
   // frame's share small), and starts the decodes whose turn has come. True when a slot
   // changed. Never waits.
@@ -150,6 +153,8 @@ class BoardImages {
   struct Slot {
     // While a load is under way, what it is for; none otherwise.
     std::shared_ptr<const detail::SlotRequest> request;
+    // What the texture in the slot was made from; none while it is empty.
+    std::shared_ptr<const detail::SlotRequest> shown;
     Job<Result<detail::Fetched>> fetch;
     std::optional<detail::Fetched> waiting;  // fetched, waiting for its turn to decode
     std::optional<Picture> ready;            // the load's outcome, waiting for its upload

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "base/result.h"
+#include "base/shared_text.h"
 #include "config/services.h"
 
 namespace kavlon::config {
@@ -310,7 +311,9 @@ struct PaymentAccountConfig {
   std::string account_label;
   std::string payment_url;
   std::string qr_image;
-  std::optional<std::string> qr_image_data;  // data URI of an imported picture
+  // Data URI of an imported picture (up to 11 MB): shared, so copying the configuration does
+  // not copy it.
+  std::optional<SharedText> qr_image_data;
 
   static std::size_t key_index(std::string_view key);
   PaymentAccountConfig clone() const { return *this; }

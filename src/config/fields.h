@@ -10,7 +10,7 @@
 //
 // The value kinds a field can have:
 //   bool, std::uint8_t, std::uint32_t, std::uint64_t, std::int64_t, float, double,
-//   std::string, std::optional<std::string>, std::vector<std::string>,
+//   std::string, std::optional<std::string>, std::optional<SharedText>, std::vector<std::string>,
 //   an enumeration E (ConfigEnum), std::vector<E>, a record R (ConfigRecord), std::vector<R>.
 
 #include <cstddef>

@@ -36,7 +36,7 @@ json value_of(const T& value) {
     return json(static_cast<std::int64_t>(value));
   } else if constexpr (std::is_same_v<T, std::string>) {
     return utf8_replace_invalid(value);
-  } else if constexpr (std::is_same_v<T, std::optional<std::string>>) {
+  } else if constexpr (std::is_same_v<T, std::optional<std::string>> || std::is_same_v<T, std::optional<SharedText>>) {
     return value ? json(utf8_replace_invalid(*value)) : json(nullptr);
   } else if constexpr (ConfigEnum<T>) {
     return std::string(enum_name(value));

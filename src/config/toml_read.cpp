@@ -430,7 +430,7 @@ class Reader {
     } else if constexpr (std::is_same_v<T, std::string>) {
       if (kind(node) == Kind::string) out = node.as_string()->get();
       else fail_type(node, "a string");
-    } else if constexpr (std::is_same_v<T, std::optional<std::string>>) {
+    } else if constexpr (std::is_same_v<T, std::optional<std::string>> || std::is_same_v<T, std::optional<SharedText>>) {
       std::string s;
       read(node, s);
       out = std::move(s);

@@ -180,7 +180,7 @@ class Writer {
       } else {
         line(table, key, array_text(value));
       }
-    } else if constexpr (std::is_same_v<T, std::optional<std::string>>) {
+    } else if constexpr (std::is_same_v<T, std::optional<std::string>> || std::is_same_v<T, std::optional<SharedText>>) {
       if (value) line(table, key, toml_string_value(*value));
     } else {
       line(table, key, scalar_text(value));

@@ -119,7 +119,7 @@ class Reader {
     } else if constexpr (std::is_same_v<T, std::string>) {
       if (!value.is_string()) fail_type(value, "a string");
       out = std::move(value.get_ref<std::string&>());
-    } else if constexpr (std::is_same_v<T, std::optional<std::string>>) {
+    } else if constexpr (std::is_same_v<T, std::optional<std::string>> || std::is_same_v<T, std::optional<SharedText>>) {
       if (value.is_null()) {
         out.reset();
       } else {

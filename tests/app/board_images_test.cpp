@@ -229,10 +229,74 @@ TEST(BoardImages, ARebuildKeepsALoadStillOnItsWayForTheSameSource) {
   poll_until(images, [&] { return images.loading() == 0; });
   EXPECT_EQ(server.asked(), 1u);
   EXPECT_EQ(size_of(images.textures().background), (std::pair{4u, 3u}));
-  // Once it has arrived, a rebuild reads the source again (it may have changed behind it).
+}
+
+TEST(BoardImages, APictureIsReadAgainOnlyWhenItsSourceChangedOrEveryPictureIsReread) {
+  HeldDownloads server;
+  server.answer("https://pictures.test/a.png", test::make_png(4, 3, 1, 1, 1));
+  FakeGpu gpu;
+  BoardImages::Options options;
+  options.load.download = server.downloader();
+  options.upload = gpu.uploader();
+  BoardImages images(options);
+  config::AppConfig c;
+  c.branding.background_image = "https://pictures.test/a.png";
+  c.payments.enabled = true;
+  for (const auto method : config::all_payment_methods) config::payment_account(c.payments, method).enabled = false;
+  c.payments.zelle.enabled = true;
+  c.payments.zelle.qr_image_data = png_uri(5, 5);
   images.start(c, "/nonexistent/config.toml");
   poll_until(images, [&] { return images.loading() == 0; });
+  ASSERT_EQ(gpu.uploads.size(), 2u);
+
+  // Edits elsewhere, and a copy of the configuration (its imported picture shared): nothing is
+  // read, downloaded or decoded again.
+  config::AppConfig edited = c;
+  edited.ticker_text = "edited";
+  edited.location.israel = true;
+  images.start(edited, "/nonexistent/config.toml");
+  EXPECT_EQ(images.loading(), 0u);
+  EXPECT_EQ(images.running_jobs(), 0u);
+  // The same picture imported anew (an equal text, not shared) is the same source too.
+  edited.payments.zelle.qr_image_data = png_uri(5, 5);
+  images.start(edited, "/nonexistent/config.toml");
+  EXPECT_EQ(images.loading(), 0u);
+  EXPECT_EQ(server.asked(), 1u);
+  EXPECT_EQ(gpu.uploads.size(), 2u);
+
+  // A changed source is read; "Refresh data sources" reads every picture again.
+  edited.payments.zelle.qr_image_data = png_uri(6, 6);
+  images.start(edited, "/nonexistent/config.toml");
+  EXPECT_EQ(images.loading(), 1u);
+  poll_until(images, [&] { return images.loading() == 0; });
+  EXPECT_EQ(size_of(images.textures().payment(config::PaymentMethod::Zelle)), (std::pair{6u, 6u}));
+  images.start(edited, "/nonexistent/config.toml", true);
+  EXPECT_EQ(images.loading(), 2u);
+  poll_until(images, [&] { return images.loading() == 0; });
   EXPECT_EQ(server.asked(), 2u);
+  EXPECT_EQ(gpu.uploads.size(), 5u);
+}
+
+TEST(BoardImages, APictureThatCouldNotBeHadIsTriedAgainAtTheNextChange) {
+  test::TempFolder dir;
+  FakeGpu gpu;
+  BoardImages::Options options;
+  options.upload = gpu.uploader();
+  BoardImages images(options);
+  config::AppConfig c;
+  c.branding.logo_image = "logo.png";
+  {
+    test::LogCapture log;  // the missing file's warning
+    images.start(c, dir / "config.toml");
+    poll_until(images, [&] { return images.loading() == 0; });
+  }
+  EXPECT_FALSE(images.textures().logo);
+  // The owner copies the file in and changes something else.
+  test::write_file(dir / "logo.png", as_text(test::make_png(3, 2, 1, 1, 1)));
+  c.ticker_text = "edited";
+  images.start(c, dir / "config.toml");
+  poll_until(images, [&] { return images.loading() == 0; });
+  EXPECT_EQ(size_of(images.textures().logo), (std::pair{3u, 2u}));
 }
 
 TEST(BoardImages, AReplacedOrAbandonedDownloadEndsAtOnce) {

@@ -105,9 +105,9 @@ void frames_until_settled(KavlonApp& app, data::UtcInstant now, steady_clock::ti
   ASSERT_FALSE(app.config_file_busy());
 }
 
-// The display data never shows the imported payment pictures: the provider is made without
-// them (no copy of their megabytes), and the applied configuration keeps them.
-TEST(KavlonApp, TheDataProviderIsMadeWithoutTheImportedPictures) {
+// Taking a configuration on copies it to the data provider and the Owner Center: the imported
+// payment pictures go along shared, never copied (megabytes each).
+TEST(KavlonApp, TheImportedPicturesAreSharedByEveryCopyOfTheConfiguration) {
   Calls c;
   config::AppConfig cfg;
   cfg.ticker_text = "hello";
@@ -120,12 +120,16 @@ TEST(KavlonApp, TheDataProviderIsMadeWithoutTheImportedPictures) {
     return std::make_unique<FakeProvider>(&c, std::nullopt);
   };
   KavlonApp app(cfg, "/nonexistent/config.toml", std::move(hooks));
-  app.rebuild_runtime(cfg);
+  app.adopt(cfg, ConfigSource{ConfigSource::Kind::hot_reload});
   ASSERT_EQ(given.size(), 2u);
-  for (const config::AppConfig& g : given) {
-    EXPECT_EQ(g.ticker_text, "hello");
-    EXPECT_FALSE(g.payments.zelle.qr_image_data || g.payments.custom.qr_image_data);
-  }
+  const auto shares = [&](const config::AppConfig& a, const config::AppConfig& b) {
+    return a.payments.zelle.qr_image_data->shares_with(*b.payments.zelle.qr_image_data) &&
+           a.payments.custom.qr_image_data->shares_with(*b.payments.custom.qr_image_data);
+  };
+  for (const config::AppConfig& g : given) EXPECT_TRUE(shares(g, cfg));
+  EXPECT_TRUE(shares(app.config(), cfg));
+  EXPECT_TRUE(shares(app.owner_center().working_config, cfg));
+  EXPECT_TRUE(shares(app.owner_center().baseline, cfg));
   EXPECT_EQ(app.config(), cfg);
 }
 
@@ -148,14 +152,22 @@ TEST(KavlonApp, DisplayDataOncePerEffectiveSecond) {
   EXPECT_EQ(c.boards_painted, 4);
   EXPECT_EQ(c.tickers.front(), "hello");
 
-  // A rebuild drops the cache even with the same configuration and the same second.
-  app.rebuild_runtime(cfg);
+  // Taking a configuration on drops the cache even when it is the same and the second too; its
+  // unchanged picture is not read again.
+  app.adopt(cfg, ConfigSource{ConfigSource::Kind::hot_reload});
   settle(app);
   EXPECT_EQ(c.provider_created, 2);
-  EXPECT_EQ(c.textures_loaded, 2);
+  EXPECT_EQ(c.textures_loaded, 1);
   EXPECT_EQ(c.looks_installed, 2);
   app.update(frame(kNoon + milliseconds(1000)));
   EXPECT_EQ(c.get, 3);
+  // "Refresh data sources" reads everything again, the pictures too.
+  app.adopt(cfg, ConfigSource{ConfigSource::Kind::refresh});
+  settle(app);
+  EXPECT_EQ(c.provider_created, 3);
+  EXPECT_EQ(c.textures_loaded, 2);
+  app.update(frame(kNoon + milliseconds(1000)));
+  EXPECT_EQ(c.get, 4);
 }
 
 // The board redraws at least every 50 ms (the clock's seconds and the ticker move on); only the
@@ -222,13 +234,13 @@ TEST(KavlonApp, ImpressionsPerRotationSlot) {
   // Tracking off: nothing sent and the key forgotten, so turning it on reports again.
   auto off = cfg;
   off.payments.track_impressions = false;
-  app.rebuild_runtime(off);
+  app.adopt(off, ConfigSource{ConfigSource::Kind::hot_reload});
   settle(app);
   auto in = frame(kNoon);
   in.toolkit_time_s = 26;
   app.update(in);
   EXPECT_FALSE(app.last_impression_key());
-  app.rebuild_runtime(cfg);
+  app.adopt(cfg, ConfigSource{ConfigSource::Kind::hot_reload});
   settle(app);
   app.update(in);
   EXPECT_EQ(c.posts.size(), 4u);
@@ -237,7 +249,7 @@ TEST(KavlonApp, ImpressionsPerRotationSlot) {
   auto without = cfg;
   without.payments.cash_app.qr_image_data.reset();
   without.payments.cash_app.qr_image.clear();
-  app.rebuild_runtime(without);
+  app.adopt(without, ConfigSource{ConfigSource::Kind::hot_reload});
   settle(app);
   in.toolkit_time_s = 40;
   app.update(in);

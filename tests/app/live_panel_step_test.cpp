@@ -157,7 +157,7 @@ TEST(LivePanelInTheFrameLoop, TheNextFrameComesInTimeForTheRetryAndAHiddenPanelH
   // The panel switched off: the due retry waits, and the pace is the board's own again.
   config::AppConfig hidden = board.config.clone();
   hidden.experimental.web_embed_enabled = false;
-  board.app->rebuild_runtime(std::move(hidden));
+  board.app->adopt(std::move(hidden), ConfigSource{ConfigSource::Kind::hot_reload});
   board.now = retry_at + seconds(5);
   board.driver->step(3);
   EXPECT_FALSE(board.app->live_panel_shown());
@@ -179,7 +179,7 @@ TEST(LivePanelInTheFrameLoop, PanelSwitchedOffStopsItsStreamWithinSeconds) {
   // A hot reload switches the live card off.
   config::AppConfig off = board.config.clone();
   off.experimental.web_embed_enabled = false;
-  board.app->rebuild_runtime(std::move(off));
+  board.app->adopt(std::move(off), ConfigSource{ConfigSource::Kind::hot_reload});
   board.driver->step(3);
   EXPECT_FALSE(board.app->live_panel_shown());
   EXPECT_EQ(::kill(ffmpeg, 0), 0) << "stopped at once";

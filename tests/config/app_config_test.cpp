@@ -96,13 +96,19 @@ TEST(EnumKeyIndex, AcceptsAliasesAndListsNamesInOrder) {
   EXPECT_EQ(display_name(WebEmbedKind::streamvu_direct_hls), "StreamVuDirectHls");
 }
 
-TEST(AppConfigCopy, CloneSharesNothing) {
+TEST(AppConfigCopy, CloneSharesNothingButTheImmutablePictures) {
   AppConfig a;
+  a.payments.zelle.qr_image_data = std::string(1 << 20, 'p');
+  const AppConfig before = a;
   AppConfig b = a.clone();
+  // The imported picture is shared, not copied: it cannot change under either copy.
+  EXPECT_TRUE(b.payments.zelle.qr_image_data->shares_with(*a.payments.zelle.qr_image_data));
   b.window_title = "x";
   b.services.shacharis[0] = "05:00";
   b.payments.zelle.account_label = "y";
+  b.payments.zelle.qr_image_data = "data:image/png;base64,AAAA";
   b.classes.items.push_back({"1", "2"});
-  EXPECT_EQ(a, AppConfig{});
+  EXPECT_EQ(a, before);
+  EXPECT_EQ(a.payments.zelle.qr_image_data->size(), std::size_t{1} << 20);
   EXPECT_NE(a, b);
 }

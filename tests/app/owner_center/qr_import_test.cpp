@@ -138,7 +138,7 @@ TEST_F(ImportFromThePage, TheResultGoesToTheAccountThatAskedAndNamesWhatWentWron
   EXPECT_EQ(state.qr_import_status, "QR image imported. Select Save & Apply to show it on the board.");
   const auto& zelle = state.working_config.payments.zelle;
   ASSERT_TRUE(zelle.qr_image_data);
-  EXPECT_TRUE(zelle.qr_image_data->starts_with("data:image/jpeg;base64,"));  // the content names the type
+  EXPECT_TRUE(zelle.qr_image_data->str().starts_with("data:image/jpeg;base64,"));  // the content names the type
   EXPECT_EQ(payload_of(*zelle.qr_image_data), text_of(jpeg));
   EXPECT_EQ(zelle.qr_image, applied_config().payments.zelle.qr_image);  // left as it was
   h.owner().step(2);
