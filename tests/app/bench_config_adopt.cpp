@@ -7,7 +7,9 @@
 //   save_and_apply      SAVE & APPLY until the board runs on the saved configuration
 //   hot_reload          another program rewrites the file; until the board runs on it
 //   remote_apply_52mb   the companion sends five pictures; until the board runs on them; then
-//                       a small configuration, whose save replaces the big file
+//                       the next sync (remote_poll_52mb), the Owner Center opened on them
+//                       (owner_center_open_52mb) and a small configuration, whose save
+//                       replaces the big file
 // A frame is the application's own work (KavlonApp::update and end_frame) in the toolkit's
 // frame, as the window runs it. Run: build-release/tests/app/bench_app --benchmark_filter=Adopt
 
@@ -200,6 +202,24 @@ void BM_AdoptA52MbRemoteConfiguration(benchmark::State& state) {
 
     Board board(local, path);
     board.measure(state, "remote_apply_52mb", [] {}, [&] { return board.app->config().remote_management.applied_revision == 2; });
+
+    // The next sync with the big configuration applied: nothing new comes back.
+    const std::size_t requests = fake.requests().size();
+    board.measure(
+        state, "remote_poll_52mb", [&] { board.skew += seconds(30); },
+        [&] { return fake.requests().size() > requests && !board.app->remote().poll_in_flight(); });
+
+    // The Owner Center opened over the big configuration, its Donations page shown, and closed.
+    board.measure(
+        state, "owner_center_open_52mb",
+        [&] {
+          board.next.owner_center_toggle = true;
+          board.paced_frame();
+          board.driver->click("Donations");
+          for (int i = 0; i < 20; ++i) board.paced_frame();
+          board.next.owner_center_toggle = true;
+        },
+        [&] { return !board.app->owner_center_open(); });
 
     config::AppConfig small = local;
     small.ticker_text = "Small again";

@@ -168,7 +168,7 @@ TEST_F(RemoteAtTheBoard, AReceivedConfigurationIsSavedAndAppliedWithoutAHotReloa
   // The owner's edit stays, measured against what is now applied; the revision the board
   // applied follows, so saving the edit later does not report an old one.
   EXPECT_EQ(app_->owner_center().working_config.ticker_text, "An unsaved edit");
-  EXPECT_EQ(app_->owner_center().baseline, app_->config());
+  EXPECT_EQ(app_->owner_center().baseline, owner::compute_editing_form(app_->config()));
   EXPECT_EQ(app_->owner_center().working_config.remote_management.applied_revision, 7u);
 
   // Well past the reload interval: the file just written is not loaded again.
@@ -351,7 +351,7 @@ TEST_F(RemoteAtTheBoard, ARotationFinishingAfterTheOwnerRemovedTheConnectionIsDr
   removed.remote_management.board_token.clear();
   removed.remote_management.applied_revision = 0;
   ASSERT_TRUE(removed.save(path_));
-  app_->rebuild_runtime(removed);
+  app_->adopt(removed, ConfigSource{ConfigSource::Kind::hot_reload});
 
   test::LogCapture log;
   ASSERT_TRUE(run_until([&] { return app_->remote().pending_rotation_ids().empty(); }));

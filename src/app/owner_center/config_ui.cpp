@@ -70,6 +70,11 @@ void carry_connection(config::RemoteManagementConfig& working, const config::Rem
 
 }  // namespace
 
+config::AppConfig compute_editing_form(config::AppConfig config) {
+  config.content.mispalelim_he.resize(2);
+  return config;
+}
+
 std::optional<std::string> timezone_from_input(std::string_view input) {
   const std::string_view trimmed = trim_white_space(input);
   if (trimmed.empty()) return std::nullopt;
@@ -79,8 +84,8 @@ std::optional<std::string> timezone_from_input(std::string_view input) {
 ConfigUi ConfigUi::create(const config::AppConfig& applied, std::filesystem::path config_path,
                           std::shared_ptr<JobOwner> jobs) {
   ConfigUi s;
-  s.working_config = applied.clone();
-  s.baseline = applied.clone();
+  s.baseline = compute_editing_form(applied.clone());
+  s.working_config = s.baseline;
   s.timezone_input = applied.timezone.value_or("");
   s.applied_service_url = applied.remote_management.service_url;
   s.jobs = jobs ? std::move(jobs) : std::make_shared<JobOwner>();
@@ -121,8 +126,8 @@ void ConfigUi::toggle(const config::AppConfig& applied) {
   qr_import_rx.reset();
   file_picker.cancel();
   file_picks.clear();
-  working_config = applied.clone();
-  baseline = applied.clone();
+  baseline = compute_editing_form(applied.clone());
+  working_config = baseline;
   page = 0;
   timezone_input = applied.timezone.value_or("");
   applied_service_url = applied.remote_management.service_url;
@@ -209,8 +214,8 @@ void ConfigUi::save_done(const config::AppConfig& saved) {
   open = false;
   keep_on_reopen = false;
   error_message.reset();
-  baseline = saved.clone();
-  working_config = saved.clone();
+  baseline = compute_editing_form(saved.clone());
+  working_config = baseline;
   timezone_input = saved.timezone.value_or("");
   applied_service_url = saved.remote_management.service_url;
   note_edit();
@@ -230,14 +235,20 @@ void ConfigUi::follow(const config::AppConfig& applied) {
   }
   applied_service_url = applied.remote_management.service_url;
   note_edit();
-  if (!edited && !open && !keep_on_reopen) return;  // the next opening copies `applied`
+  config::AppConfig taken = compute_editing_form(applied.clone());
   if (edited) {
-    carry_connection(working_config.remote_management, baseline.remote_management, applied.remote_management);
+    carry_connection(working_config.remote_management, baseline.remote_management, taken.remote_management);
   } else {
-    working_config = applied.clone();
+    working_config = taken;
     timezone_input = applied.timezone.value_or("");
   }
-  baseline = applied.clone();
+  baseline = std::move(taken);
+}
+
+void ConfigUi::replace_working_copy(config::AppConfig config) {
+  working_config = compute_editing_form(std::move(config));
+  timezone_input = working_config.timezone.value_or("");
+  note_edit();
 }
 
 void ConfigUi::reset_changes() {

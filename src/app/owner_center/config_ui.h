@@ -66,6 +66,8 @@ struct WorkingCheck {
 enum class SaveKind { owner_center, guided_setup };
 
 struct ConfigUi {
+  // Both in the editing form (compute_editing_form). Copies are cheap: the configuration's
+  // imported pictures are shared, never copied.
   config::AppConfig working_config;
   config::AppConfig baseline;  // the configuration the copy was taken from, or last followed
   std::string timezone_input;  // the time-zone field; trimmed into `timezone` when checked or saved
@@ -166,14 +168,16 @@ struct ConfigUi {
   // credential) is now applied. A working copy with unsaved edits keeps them, and its baseline
   // becomes `applied` so the badge stays honest; the connection details the board itself
   // changes (board id, token, applied revision) follow `applied` unless the owner edited them.
-  // A copy without edits becomes `applied`, except in a closed Owner Center whose next opening
-  // takes a fresh copy anyway (toggle), which then takes none now: copying a configuration
-  // with imported pictures on every reload or sync would cost the frame its megabytes. A
-  // configuration whose onboarding is not completed opens the guided setup.
+  // A copy without edits becomes `applied`. A configuration whose onboarding is not completed
+  // opens the guided setup.
   void follow(const config::AppConfig& applied);
 
   // RESET CHANGES: the working copy becomes the baseline again.
   void reset_changes();
+
+  // A whole new working copy (a pasted setup), in the editing form; its time zone goes into the
+  // field.
+  void replace_working_copy(config::AppConfig config);
 
   // Draws the Owner Center window's body for one frame (the frame loop opens the window). In
   // the frame SAVE & APPLY is clicked, returns the working copy to save.
@@ -192,5 +196,11 @@ std::optional<std::string> take_picked_file(ConfigUi& state, std::string_view id
 
 // The working copy's `timezone` as the time-zone field gives it: trimmed, none when empty.
 std::optional<std::string> timezone_from_input(std::string_view input);
+
+// `config` as the pages edit it, changed only where the board shows the same either way: the
+// yahrzeit names exactly two entries, one per board box (a missing one is an empty box, a third
+// is never shown). Every working copy and baseline is taken in this form, so merely showing a
+// page changes nothing and the badge compares like with like.
+config::AppConfig compute_editing_form(config::AppConfig config);
 
 }  // namespace kavlon::owner

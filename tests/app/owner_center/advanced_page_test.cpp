@@ -44,7 +44,7 @@ TEST(AdvancedPage, FifteenClosedSectionsThatOpenIndependently) {
   EXPECT_EQ(h.owner().find("Alerts").value, "on");
   EXPECT_TRUE(h.owner().find_if_any("Lookup"));
   EXPECT_TRUE(h.owner().find_if_any("Sound enabled"));
-  EXPECT_EQ(s.working_config, applied_config());  // opening changes nothing in range
+  EXPECT_EQ(s.working_config, compute_editing_form(applied_config()));  // opening changes nothing in range
 }
 
 // Each number keeps this page's own range: a stored value outside it is pulled in as soon as its

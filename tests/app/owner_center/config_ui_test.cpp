@@ -20,7 +20,7 @@ TEST(ConfigUi, NewOpensTheGuidedSetupOnlyBeforeOnboardingIsCompleted) {
   EXPECT_FALSE(done.open);
   EXPECT_FALSE(done.onboarding);
   EXPECT_EQ(done.timezone_input, "America/New_York");
-  EXPECT_EQ(done.baseline, applied_config());
+  EXPECT_EQ(done.baseline, compute_editing_form(applied_config()));
 }
 
 // Every way to close but CLOSE WITHOUT SAVING keeps the owner's work: the edited copy, the page
@@ -138,7 +138,7 @@ TEST(ConfigUi, BadgeFollowsTheWorkingCopy) {
   h.owner().click("RESET CHANGES");
   h.owner().step();
   EXPECT_TRUE(h.shows("SAVED"));
-  EXPECT_EQ(s.working_config, applied);
+  EXPECT_EQ(s.working_config, compute_editing_form(applied));
   EXPECT_EQ(s.timezone_input, "America/New_York");
 }
 
@@ -218,14 +218,14 @@ TEST(ConfigUi, FollowKeepsUnsavedEditsAndMovesTheirBaseline) {
 
   ConfigUi plain = open_owner_center(applied, "/x/config.toml");
   plain.follow(received);
-  EXPECT_EQ(plain.working_config, received);
+  EXPECT_EQ(plain.working_config, compute_editing_form(received));
   EXPECT_FALSE(plain.current_check().changed);
 
   ConfigUi edited = open_owner_center(applied, "/x/config.toml");
   edited.working_config.location.name = "Flatbush";
   edited.timezone_input = "Asia/Jerusalem";
   edited.follow(received);
-  EXPECT_EQ(edited.baseline, received);
+  EXPECT_EQ(edited.baseline, compute_editing_form(received));
   EXPECT_EQ(edited.working_config.location.name, "Flatbush");
   EXPECT_EQ(edited.timezone_input, "Asia/Jerusalem");
   EXPECT_EQ(edited.working_config.ticker_text, applied.ticker_text);
@@ -233,7 +233,7 @@ TEST(ConfigUi, FollowKeepsUnsavedEditsAndMovesTheirBaseline) {
   EXPECT_EQ(edited.working_config.remote_management.applied_revision, 7u);
   EXPECT_TRUE(edited.current_check().changed);
   edited.reset_changes();
-  EXPECT_EQ(edited.working_config, received);
+  EXPECT_EQ(edited.working_config, compute_editing_form(received));
 
   // A connection the owner paired anew on the page is the owner's.
   ConfigUi paired = open_owner_center(applied, "/x/config.toml");
@@ -248,14 +248,14 @@ TEST(ConfigUi, FollowKeepsUnsavedEditsAndMovesTheirBaseline) {
   closed.follow(fresh);
   EXPECT_TRUE(closed.open);
   EXPECT_TRUE(closed.onboarding);
-  EXPECT_EQ(closed.working_config, fresh);
+  EXPECT_EQ(closed.working_config, compute_editing_form(fresh));
 
   // A closed Owner Center without edits opens on what was followed last.
   ConfigUi later = ConfigUi::create(applied, "/x/config.toml");
   ASSERT_FALSE(later.open);
   later.follow(received);
   later.toggle(received);
-  EXPECT_EQ(later.working_config, received);
+  EXPECT_EQ(later.working_config, compute_editing_form(received));
   EXPECT_FALSE(later.current_check().changed);
 }
 

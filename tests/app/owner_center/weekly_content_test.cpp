@@ -88,6 +88,27 @@ TEST_F(WeeklyContentPage, TheTwoBoxesAreTheFirstTwoEntriesSideBySideWhenThereIsR
   }
 }
 
+// The page shows two boxes whatever the file holds; showing them is no edit, and what the badge
+// calls saved is what SAVE & APPLY writes.
+TEST_F(WeeklyContentPage, ShowingThePageIsNoEditAndResetLeavesNothingToSave) {
+  for (const std::vector<std::string>& stored : {std::vector<std::string>{}, {"A"}, {"A", "B", "C"}}) {
+    ConfigUi s = open(stored);
+    const config::AppConfig taken = s.working_config;
+    OwnerHarness h(s);
+    h.owner().step(3);
+    EXPECT_TRUE(h.shows("SAVED")) << stored.size();
+    EXPECT_FALSE(h.shows("UNSAVED")) << stored.size();
+    EXPECT_EQ(s.working_config, taken);
+    h.owner().click("RESET CHANGES");
+    h.owner().step(2);
+    EXPECT_FALSE(h.shows("UNSAVED")) << stored.size();
+    const auto to_save = s.save_and_apply();
+    ASSERT_TRUE(to_save);
+    EXPECT_EQ(*to_save, s.baseline);
+    EXPECT_EQ(to_save->content.mispalelim_he.size(), 2u);
+  }
+}
+
 TEST_F(WeeklyContentPage, FallbackTextsAreKeptWhileTheirHeaderIsClosed) {
   ConfigUi s = open({"", ""});
   OwnerHarness h(s);

@@ -177,7 +177,8 @@ void show_content_section(config::ContentConfig& c) {
   text_row("Bottom extra:", "##bottom_extra", c.bottom_status_he);
   gui::space(6);
   plain_line("Mitpalelim (Yahrzeits): edited weekly; shown in two columns.");
-  // One entry per board column: extra entries go, missing ones come as empty texts.
+  // One entry per board column: the working copy was taken with two (compute_editing_form), so
+  // this changes nothing; it only keeps the columns' indexing below safe.
   c.mispalelim_he.resize(2);
   {
     // Headings and areas in rows of their own, so both columns start level.

@@ -24,8 +24,7 @@ void show_backup_section(ConfigUi& state) {
     auto loaded = read_pasted_setup(state.paste_input, state.working_config.remote_management,
                                     state.applied_service_url);
     if (loaded) {
-      state.working_config = std::move(loaded).value();
-      state.timezone_input = state.working_config.timezone.value_or("");
+      state.replace_working_copy(std::move(loaded).value());
       state.backup_status = "Setup loaded. Review it, then select Save & Apply.";
     } else {
       state.backup_status = loaded.error();

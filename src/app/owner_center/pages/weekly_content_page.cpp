@@ -52,7 +52,8 @@ void show_weekly_content_page(ConfigUi& state) {
   config::AppConfig& c = state.working_config;
   owner_page_heading("Weekly names and notices",
                      "This is the content owners are most likely to update during the week.");
-  // One entry per board box: extra entries go, missing ones come as empty texts.
+  // One entry per board box: the working copy was taken with two (compute_editing_form), so
+  // this changes nothing; it only keeps the boxes' indexing below safe.
   c.content.mispalelim_he.resize(2);
 
   owner_section_frame("Mispallelim / yahrzeits", [&] {
