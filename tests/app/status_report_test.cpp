@@ -182,16 +182,26 @@ TEST(StatusReport, TheTimeZoneRowChecksTheZoneAgainstThePlace) {
   EXPECT_TRUE(row(r, "Configuration").ok);
 
   {
-    test::ScopedEnv tz("TZ", "America/Chicago");
+    test::ScopedEnv tz("TZ", "America/New_York");
     c.timezone.reset();
     r = compute_status_report(c, {}, 0, std::nullopt, kToday);
-    EXPECT_EQ(row(r, "Time zone"), (HealthRow{"Time zone", true, "America/Chicago (system timezone)"}));
+    EXPECT_EQ(row(r, "Time zone"), (HealthRow{"Time zone", true, "America/New_York (system timezone)"}));
   }
   c.timezone = "Asia/Jerusalem";
   c.location.latitude = 31.7683;
   c.location.longitude = 35.2137;
   EXPECT_EQ(row(compute_status_report(c, {}, 0, std::nullopt, kToday), "Time zone"),
             (HealthRow{"Time zone", true, "Asia/Jerusalem"}));
+
+  // A shul in Jerusalem on a computer set to UTC, the zone left empty: two hours early, so no
+  // "OK" for the zone; the row names the misfit and the zone to choose.
+  test::ScopedEnv utc("TZ", "UTC");
+  c.timezone.reset();
+  r = compute_status_report(c, {}, 0, std::nullopt, kToday);
+  EXPECT_FALSE(row(r, "Time zone").ok);
+  EXPECT_EQ(row(r, "Time zone").detail,
+            "This computer's time zone UTC does not fit the location 31.7683, 35.2137: times would be wrong. Choose "
+            "the place's time zone, such as Asia/Jerusalem.");
 }
 
 }  // namespace
