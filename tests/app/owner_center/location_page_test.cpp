@@ -258,5 +258,37 @@ TEST(LocationPage, TheZonesNearThePlaceComeFirstAndTheNearestIsOneTapAway) {
   EXPECT_EQ(h.owner().find_if_any("use_nearest_zone"), nullptr);
 }
 
+// The coordinates' boxes are as wide as their page asks at every size, so the whole value
+// shows: the Location page's grid used to start them narrow and keep them so ("40.66" for
+// 40.669, "-118.3"). The Advanced page's Location section draws them in rows of its own.
+TEST(LocationPage, TheCoordinateBoxesShowTheWholeValue) {
+  struct Page {
+    OwnerPageId page;
+    const char* section;
+    std::initializer_list<std::string_view> scope;
+    float box;
+  };
+  const Page pages[] = {{OwnerPageId::location, "Precise coordinates", {}, 220},
+                        {OwnerPageId::advanced, "Location", {"Advanced"}, 200}};
+  for (const gui::Vec2 screen : {gui::Vec2{1280, 720}, gui::Vec2{1920, 1080}, gui::Vec2{3840, 2160}}) {
+    for (const Page& p : pages) {
+      SCOPED_TRACE(std::to_string(screen.x) + " " + p.section);
+      config::AppConfig applied = applied_config();
+      applied.location.latitude = 40.669;
+      applied.location.longitude = -118.2437;
+      ConfigUi s = location_page(applied, "/x/config.toml");
+      s.page = static_cast<int>(p.page);
+      OwnerHarness h(s, screen);
+      h.owner().click(p.section, p.scope);
+      h.owner().step(3);
+      EXPECT_EQ(h.owner().find("latitude").value, "40.6690");
+      EXPECT_EQ(h.owner().find("longitude").value, "-118.2437");
+      for (const char* box : {"latitude", "longitude", "elevation"}) {
+        EXPECT_GE(h.owner().find(box).rect.width(), p.box - 1) << box;
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace kavlon::owner

@@ -50,6 +50,7 @@ TEST(OwnerWindow, TefillosAndLocationPages) {
   for (const PageShot& shot : shots) {
     for (const auto& [width, height] : {std::pair{1280, 720}, std::pair{1920, 1080}}) shoot(shot, width, height);
   }
+  shoot(shots[1], 3840, 2160);
 }
 
 // The Location page of a shul in Jerusalem on a computer set to UTC with the zone left empty
