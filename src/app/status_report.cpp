@@ -1,5 +1,7 @@
 #include "app/status_report.h"
 
+#include <sys/utsname.h>
+
 #include "base/iso_date.h"
 #include "base/white_space.h"
 #include "config/validation.h"
@@ -61,10 +63,34 @@ std::string format_time_of_day(std::chrono::nanoseconds t) {
 
 }  // namespace
 
+std::string platform_name(std::string_view system, std::string_view machine) {
+  std::string_view shown = machine;
+  if (machine == "aarch64" || machine == "aarch64_be" || machine == "arm64") {
+    shown = "ARM64";
+  } else if (machine.starts_with("arm")) {
+    shown = "ARM";
+  } else if (machine == "amd64") {
+    shown = "x86_64";
+  } else if (machine.size() == 4 && machine[0] == 'i' && machine.substr(2) == "86") {
+    shown = "x86";  // i386 to i686
+  }
+  return std::string(system) + " " + std::string(shown);
+}
+
+const std::string& running_platform() {
+  static const std::string platform = [] {
+    utsname names{};
+    if (::uname(&names) != 0) return std::string("Linux");
+    return platform_name(names.sysname, names.machine);
+  }();
+  return platform;
+}
+
 StatusReport compute_status_report(const config::AppConfig& config, const data::DisplayData& data,
                                    std::int32_t day_offset, std::optional<std::chrono::nanoseconds> time_override,
                                    std::chrono::year_month_day today_utc) {
   StatusReport r;
+  r.platform = running_platform();
   r.place_line = config.location.name + " | " + (config.timezone ? *config.timezone : std::string("system timezone"));
   r.issues = config.validation_errors();
   const auto warnings = config::compute_validation_warnings(

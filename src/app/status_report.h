@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "config/app_config.h"
@@ -22,6 +23,7 @@ struct HealthRow {
 };
 
 struct StatusReport {
+  std::string platform;                  // "Linux x86_64": what the board runs on
   std::string place_line;                // "{location} | {zone}"
   std::vector<HealthRow> rows;           // the health grid, in display order
   std::vector<std::string> issues;       // validation messages
@@ -30,6 +32,13 @@ struct StatusReport {
   std::optional<std::string> offset_line;  // "test offset: +1 day(s)"
   std::optional<std::string> time_line;    // "test time: 09:30:00"
 };
+
+// "Linux ARM64", "Linux x86_64": a kernel's name and its machine's as uname(2) gives them,
+// with ARM named as its boards are sold ("aarch64" is ARM64, "armv7l" ARM).
+std::string platform_name(std::string_view system, std::string_view machine);
+
+// The platform_name of the computer the board runs on, asked of the kernel once.
+const std::string& running_platform();
 
 // `today_utc` stands in for the effective date when the display data has none. The zone row
 // judges the configured zone (or the system's) at the current instant.

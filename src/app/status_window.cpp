@@ -72,7 +72,7 @@ bool draw_status_window_body(const StatusReport& report) {
   gui::same_line();
   gui::label("|");
   gui::same_line();
-  gui::label("Linux ARM64");
+  gui::label(report.platform);
   gui::label(report.place_line, {.wrap = true});
   gui::space(8);
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "base/numbers.h"
@@ -15,6 +16,7 @@
 #include "config/time_of_day.h"
 #include "net/url.h"
 #include "tz/tz.h"
+#include "tz/zone_table.h"
 
 namespace kavlon::config {
 namespace {
@@ -86,8 +88,6 @@ void check_payments(const PaymentsConfig& payments, Issues& out) {
     if (!payload) add(out, field, label + " " + payload.error());
   }
 }
-
-double hours_of(std::chrono::seconds s) { return static_cast<double>(s.count()) / 3600.0; }
 
 }  // namespace
 
@@ -214,49 +214,73 @@ std::vector<ValidationIssue> compute_validation_issues(const AppConfig& c) {
   return out;
 }
 
-std::chrono::seconds standard_utc_offset(tz::ZoneRef zone, std::chrono::sys_seconds at) {
+namespace {
+
+// A zone's offsets from UTC in mid-January and mid-July of a year: winter and summer on
+// either side of the equator.
+std::pair<std::chrono::seconds, std::chrono::seconds> january_and_july_offsets(tz::ZoneRef zone,
+                                                                               std::chrono::year year) {
   using namespace std::chrono;
-  const year y = year_month_day(floor<days>(at)).year();
-  // Daylight saving time moves clocks forward in either hemisphere's summer, so the smaller of
-  // a winter and a summer offset is the standard one.
-  const seconds january = tz::to_local(zone, sys_days(y / January / 15)).utc_offset;
-  const seconds july = tz::to_local(zone, sys_days(y / July / 15)).utc_offset;
-  return std::min(january, july);
+  return {tz::to_local(zone, sys_days(year / January / 15) + hours(12)).utc_offset,
+          tz::to_local(zone, sys_days(year / July / 15) + hours(12)).utc_offset};
 }
 
-std::optional<ValidationIssue> check_time_zone_fit(tz::ZoneRef zone, std::string_view zone_name, double latitude,
-                                                   double longitude, std::chrono::sys_seconds at) {
-  if (!finite_within(latitude, limits::latitude) || !finite_within(longitude, limits::longitude)) return std::nullopt;
-  // Zones keep civil time within a few hours of the sun's (the widest, in the Yukon and
-  // Antarctica, stray 2.3 h); a zone 3.5 h away belongs to another part of the world.
-  constexpr double kMostHoursApart = 3.5;
-  double apart = hours_of(standard_utc_offset(zone, at)) - longitude / 15.0;
-  // The date line: +14 h (Kiritimati) at longitude -157° is 24 h ahead of the sun, not wrong.
-  apart = std::remainder(apart, 24.0);
-  if (std::fabs(apart) <= kMostHoursApart) return std::nullopt;
+bool is_place(double latitude, double longitude) {
+  return finite_within(latitude, limits::latitude) && finite_within(longitude, limits::longitude);
+}
+
+// `zone` keeps the time of one of `near` (none: nothing to judge by) in the year of `at`.
+bool keeps_time_of(tz::ZoneRef zone, const std::vector<const tz::ZoneTableEntry*>& near, std::chrono::sys_seconds at) {
+  if (near.empty()) return true;
+  const std::chrono::year year = std::chrono::year_month_day(std::chrono::floor<std::chrono::days>(at)).year();
+  const auto offsets = january_and_july_offsets(zone, year);
+  for (const tz::ZoneTableEntry* entry : near) {
+    const auto found = tz::find_zone(entry->name);
+    if (found && january_and_july_offsets(*found, year) == offsets) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+std::vector<ValidationIssue> compute_validation_warnings(const AppConfig& c, std::chrono::sys_seconds now,
+                                                         tz::ZoneRef computer_zone,
+                                                         std::span<const tz::ZoneTableEntry> zones) {
+  std::vector<ValidationIssue> out;
+  // An unknown configured name is an error already; the computer's zone would stand in for it
+  // and be judged in its place.
+  if (c.timezone && !is_known_time_zone_name(*c.timezone)) return out;
+  const double latitude = c.location.latitude;
+  const double longitude = c.location.longitude;
+  if (!is_place(latitude, longitude)) return out;  // validation reports it
+  const tz::ZoneRef zone = c.timezone ? *tz::find_zone(*c.timezone) : computer_zone;
+  const std::vector<const tz::ZoneTableEntry*> near = tz::zones_near(zones, latitude, longitude);
+  if (keeps_time_of(zone, near, now)) return out;
+
+  const std::string zone_text(c.timezone ? std::string_view(*c.timezone) : zone.name());
   const std::string place = format_coordinate(latitude) + ", " + format_coordinate(longitude);
   // In a right-to-left line a minus sign drifts to the far side of its number, so the Hebrew
   // names the hemispheres instead of signing the degrees.
   const std::string place_he = format_coordinate(std::fabs(latitude)) + (latitude < 0 ? " דרום, " : " צפון, ") +
                                format_coordinate(std::fabs(longitude)) + (longitude < 0 ? " מערב" : " מזרח");
-  const std::string zone_text(zone_name);
-  return ValidationIssue{
-      "The time zone " + zone_text + " does not fit the location " + place + ": times would be wrong.",
-      "אזור הזמן " + zone_text + " אינו מתאים למיקום " + place_he + ": הזמנים יהיו שגויים.",
-      "timezone",
-  };
+  if (c.timezone) {
+    out.push_back({"The time zone " + zone_text + " does not fit the location " + place + ": times would be wrong.",
+                   "אזור הזמן " + zone_text + " אינו מתאים למיקום " + place_he + ": הזמנים יהיו שגויים.",
+                   "timezone"});
+    return out;
+  }
+  // Nobody chose the computer's zone: the owner is told which zone to choose instead.
+  const std::string& nearest = near.front()->name;
+  out.push_back({"This computer's time zone " + zone_text + " does not fit the location " + place +
+                     ": times would be wrong. Choose the place's time zone, such as " + nearest + ".",
+                 "אזור הזמן של המחשב, " + zone_text + ", אינו מתאים למיקום " + place_he +
+                     ": הזמנים יהיו שגויים. יש לבחור את אזור הזמן של המקום, למשל " + nearest + ".",
+                 "timezone", true});
+  return out;
 }
 
 std::vector<ValidationIssue> compute_validation_warnings(const AppConfig& c, std::chrono::sys_seconds now) {
-  std::vector<ValidationIssue> out;
-  // An unknown configured name is an error already; the system's zone would stand in for it
-  // and be judged in its place.
-  if (c.timezone && !is_known_time_zone_name(*c.timezone)) return out;
-  const tz::ZoneRef zone = tz::configured_or_local_zone(c.timezone);
-  if (auto misfit = check_time_zone_fit(zone, zone.name(), c.location.latitude, c.location.longitude, now)) {
-    out.push_back(std::move(*misfit));
-  }
-  return out;
+  return compute_validation_warnings(c, now, tz::local_zone(), tz::shared_zone_table());
 }
 
 namespace {

@@ -8,16 +8,19 @@
 // loads and runs but would show wrong times (AppConfig::validation_warnings). A warning never
 // stops a file from loading; the guided setup does not finish while one stands.
 //
-// Pure except that the warnings read the system's time zone when none is configured; any thread.
+// Pure except the warnings' short form, which reads the computer's time zone and the system's
+// list of zones; any thread.
 
 #include <chrono>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "config/app_config.h"
 #include "tz/tz.h"
+#include "tz/zone_table.h"
 
 namespace kavlon::config {
 
@@ -30,27 +33,34 @@ struct ValidationIssue {
   // "services.rules", "payments.zelle" (an account's link or picture), "payments" (the table
   // as a whole).
   std::string field;
+  // A warning that keeps the guided setup from finishing: the computer's zone, which nobody
+  // chose, does not fit the place. A zone the owner chose is only named: a border town may keep
+  // its neighbour's time.
+  bool blocks_setup = false;
   bool operator==(const ValidationIssue&) const = default;
 };
 
 // The errors of `config` with their fields, in the order of AppConfig::validation_errors.
 std::vector<ValidationIssue> compute_validation_issues(const AppConfig& config);
 
-// The warnings of `config` at the instant `now` (which decides the zone's offsets).
+// The warnings of `config` at the instant `now`: a time zone that does not fit the location, at
+// field "timezone". The zone in force (the configured one, else `computer_zone`) fits when its
+// offsets from UTC in mid-January and mid-July of the year of `now` are those of one of the
+// place's zones: the zones of `zones` (the rows of zone1970.tab) near it (tz::zones_near), its
+// own or a neighbour's that keeps the same time (Windsor, Ontario, on Toronto's time keeps
+// Detroit's). Nothing is judged without a table, or at coordinates that are no place (those
+// are errors).
+//   "The time zone America/New_York does not fit the location 34.0522, -118.2437: times would be wrong."
+//   "This computer's time zone UTC does not fit the location 31.7683, 35.2137: times would be
+//    wrong. Choose the place's time zone, such as Asia/Jerusalem."
+// Only the second stops the guided setup (blocks_setup); each has its Hebrew, which names the
+// hemispheres ("40.7128 צפון, 74.006 מערב") rather than signing degrees.
+std::vector<ValidationIssue> compute_validation_warnings(const AppConfig& config, std::chrono::sys_seconds now,
+                                                         tz::ZoneRef computer_zone,
+                                                         std::span<const tz::ZoneTableEntry> zones);
+// The same with this computer's zone (tz::local_zone) and the system's table
+// (tz::shared_zone_table, read once per program).
 std::vector<ValidationIssue> compute_validation_warnings(const AppConfig& config, std::chrono::sys_seconds now);
-
-// The zone's standard offset from UTC in the year of `at`: its offset outside daylight saving
-// time (the smaller of its offsets in mid-January and mid-July).
-std::chrono::seconds standard_utc_offset(tz::ZoneRef zone, std::chrono::sys_seconds at);
-
-// The warning for a zone that does not fit the place: when the zone's standard offset differs
-// from the place's solar offset (longitude / 15 hours) by more than three and a half hours, the
-// two are taken around the date line, so +14 h fits longitude -157°. `zone_name` is how the
-// message names it. None when it fits or the coordinates are no place (validation reports those).
-//   "The time zone UTC does not fit the location 40.7128, -74.006: times would be wrong."
-// Its Hebrew names the hemispheres ("40.7128 צפון, 74.006 מערב") rather than signing degrees.
-std::optional<ValidationIssue> check_time_zone_fit(tz::ZoneRef zone, std::string_view zone_name, double latitude,
-                                                   double longitude, std::chrono::sys_seconds at);
 
 // True when `name` is a zone or link name of the IANA time-zone database, exactly as given
 // (case-sensitive, no trimming). The name is looked up among the database's names, never

@@ -1,8 +1,15 @@
 #include "tz/zone_table.h"
 
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <mutex>
+#include <numbers>
 #include <optional>
+#include <utility>
 
 #include "base/file_bytes.h"
+#include "base/log.h"
 
 namespace kavlon::tz {
 
@@ -65,6 +72,52 @@ Result<std::vector<ZoneTableEntry>> load_zone_table(const std::filesystem::path&
   const auto bytes = load_file_bytes(path, error, std::size_t{1} << 20);
   if (!bytes) return make_error(path.string() + ": " + error.message);
   return read_zone_table(*bytes);
+}
+
+const std::vector<ZoneTableEntry>& shared_zone_table(const std::filesystem::path& folder) {
+  // Entries of a std::map stay where they are, so the references handed out outlive the lock.
+  static std::mutex guard;
+  static std::map<std::filesystem::path, std::vector<ZoneTableEntry>> tables;
+  const std::scoped_lock lock(guard);
+  if (const auto it = tables.find(folder); it != tables.end()) return it->second;
+  auto read = load_zone_table(folder);
+  std::vector<ZoneTableEntry> rows;
+  if (read) {
+    rows = std::move(read).value();
+    std::sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.name < b.name; });
+  } else {
+    log::warn("kavlon::tz", "the list of time zones could not be read: " + read.error());
+  }
+  return tables.emplace(folder, std::move(rows)).first->second;
+}
+
+double distance_km(double latitude_a, double longitude_a, double latitude_b, double longitude_b) {
+  constexpr double kEarthRadiusKm = 6371.0;
+  constexpr double kRadians = std::numbers::pi / 180;
+  // The haversine formula: well-conditioned for places close together.
+  const double dlat = (latitude_b - latitude_a) * kRadians;
+  const double dlon = (longitude_b - longitude_a) * kRadians;
+  const double h = std::pow(std::sin(dlat / 2), 2) +
+                   std::cos(latitude_a * kRadians) * std::cos(latitude_b * kRadians) * std::pow(std::sin(dlon / 2), 2);
+  return 2 * kEarthRadiusKm * std::asin(std::sqrt(std::min(h, 1.0)));  // NaN stays NaN
+}
+
+std::vector<const ZoneTableEntry*> zones_near(std::span<const ZoneTableEntry> table, double latitude,
+                                              double longitude) {
+  std::vector<std::pair<double, const ZoneTableEntry*>> near;
+  std::pair<double, const ZoneTableEntry*> nearest{HUGE_VAL, nullptr};
+  for (const ZoneTableEntry& entry : table) {
+    const double km = distance_km(latitude, longitude, entry.latitude, entry.longitude);
+    if (km <= kNearZoneKm) near.emplace_back(km, &entry);
+    if (km < nearest.first) nearest = {km, &entry};
+  }
+  std::sort(near.begin(), near.end(), [](const auto& a, const auto& b) {
+    return a.first < b.first || (a.first == b.first && a.second->name < b.second->name);
+  });
+  std::vector<const ZoneTableEntry*> out;
+  for (const auto& [km, entry] : near) out.push_back(entry);
+  if (out.empty() && nearest.second != nullptr) out.push_back(nearest.second);
+  return out;
 }
 
 }  // namespace kavlon::tz

@@ -4,9 +4,11 @@
 // Owner Center's zone drop-down offers these names (links such as "US/Eastern" stay valid but
 // are not offered).
 //
-// Pure except load_zone_table, which reads a small file (blocking; about 18 KB).
+// Pure except load_zone_table, which reads a small file (blocking; about 18 KB), and
+// shared_zone_table, which reads it once per folder for the life of the program.
 
 #include <filesystem>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,5 +35,25 @@ std::vector<ZoneTableEntry> read_zone_table(std::string_view text);
 // zone1970.tab of `folder`, read; a missing or unreadable file (or one over 1 MiB) gives the
 // reader's error text.
 Result<std::vector<ZoneTableEntry>> load_zone_table(const std::filesystem::path& folder);
+
+// zone1970.tab of `folder`, sorted by name, read at the first call for that folder and kept
+// for the life of the program (later changes to the file are not seen); a table that cannot be
+// read is empty, its reason logged once. Any thread; only the first call for a folder reads.
+const std::vector<ZoneTableEntry>& shared_zone_table(const std::filesystem::path& folder = system_zone_folder());
+
+// The distance in kilometres between two places along the earth's surface (a sphere); NaN when
+// a coordinate is.
+double distance_km(double latitude_a, double longitude_a, double latitude_b, double longitude_b);
+
+// How far from a place a zone's principal city may lie and still be one of the place's zones:
+// wide enough for a country's one city to speak for its borders (Jerusalem for Eilat), narrow
+// enough to leave out the next zone along a continent (Phoenix for Los Angeles).
+inline constexpr double kNearZoneKm = 500;
+
+// The zones of `table` whose principal city lies within kNearZoneKm of the place, nearest
+// first; the nearest one alone when none is that near; none for an empty table or coordinates
+// that are not numbers.
+std::vector<const ZoneTableEntry*> zones_near(std::span<const ZoneTableEntry> table, double latitude,
+                                              double longitude);
 
 }  // namespace kavlon::tz

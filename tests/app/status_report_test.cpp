@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <sys/utsname.h>
+
+#include <utility>
 
 #include "app/status_report.h"
 #include "data/civil_date.h"
@@ -182,16 +185,44 @@ TEST(StatusReport, TheTimeZoneRowChecksTheZoneAgainstThePlace) {
   EXPECT_TRUE(row(r, "Configuration").ok);
 
   {
-    test::ScopedEnv tz("TZ", "America/Chicago");
+    test::ScopedEnv tz("TZ", "America/New_York");
     c.timezone.reset();
     r = compute_status_report(c, {}, 0, std::nullopt, kToday);
-    EXPECT_EQ(row(r, "Time zone"), (HealthRow{"Time zone", true, "America/Chicago (system timezone)"}));
+    EXPECT_EQ(row(r, "Time zone"), (HealthRow{"Time zone", true, "America/New_York (system timezone)"}));
   }
   c.timezone = "Asia/Jerusalem";
   c.location.latitude = 31.7683;
   c.location.longitude = 35.2137;
   EXPECT_EQ(row(compute_status_report(c, {}, 0, std::nullopt, kToday), "Time zone"),
             (HealthRow{"Time zone", true, "Asia/Jerusalem"}));
+
+  // A shul in Jerusalem on a computer set to UTC, the zone left empty: two hours early, so no
+  // "OK" for the zone; the row names the misfit and the zone to choose.
+  test::ScopedEnv utc("TZ", "UTC");
+  c.timezone.reset();
+  r = compute_status_report(c, {}, 0, std::nullopt, kToday);
+  EXPECT_FALSE(row(r, "Time zone").ok);
+  EXPECT_EQ(row(r, "Time zone").detail,
+            "This computer's time zone UTC does not fit the location 31.7683, 35.2137: times would be wrong. Choose "
+            "the place's time zone, such as Asia/Jerusalem.");
+}
+
+// The platform is the computer's own, as its kernel names it, with ARM as boards are sold.
+TEST(StatusReport, NamesThePlatformItRunsOn) {
+  const std::pair<const char*, const char*> names[] = {
+      {"aarch64", "Linux ARM64"}, {"arm64", "Linux ARM64"}, {"armv7l", "Linux ARM"},     {"armv6l", "Linux ARM"},
+      {"x86_64", "Linux x86_64"}, {"amd64", "Linux x86_64"}, {"i686", "Linux x86"},     {"riscv64", "Linux riscv64"},
+  };
+  for (const auto& [machine, shown] : names) EXPECT_EQ(platform_name("Linux", machine), shown) << machine;
+  utsname own{};
+  ASSERT_EQ(::uname(&own), 0);
+  const StatusReport r = compute_status_report(config::AppConfig{}, {}, 0, std::nullopt, kToday);
+  EXPECT_EQ(r.platform, platform_name(own.sysname, own.machine));
+#if defined(__x86_64__)
+  EXPECT_EQ(r.platform, "Linux x86_64");
+#elif defined(__aarch64__)
+  EXPECT_EQ(r.platform, "Linux ARM64");
+#endif
 }
 
 }  // namespace

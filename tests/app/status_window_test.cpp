@@ -4,10 +4,18 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <utility>
 
+#include "app/board_glue.h"
+#include "app/kavlon_app.h"
 #include "app/status_report.h"
+#include "gui/gl_window.h"
 #include "gui/headless.h"
 #include "support/contrast_audit.h"
+#include "support/scoped_env.h"
+#include "support/temp_folder.h"
 #include "ui/theme.h"
 
 namespace kavlon::app {
@@ -55,6 +63,7 @@ TEST(StatusWindow, LongTextsWrapInsideTheWindow) {
   gui::Headless headless({1280, 720});
   ImGui::GetStyle().AntiAliasedLinesUseTex = false;  // lines drawn without the font texture
   StatusReport report;
+  report.platform = "Linux x86_64";  // drawn as the report has it, whatever the machine
   report.place_line = "Congregation Beth Yosef of the Upper West Side | America/New_York";
   report.rows = {{"Configuration", false, "2 issue(s)"},
                  {"Daily study", false, "No content for effective date"},
@@ -73,7 +82,7 @@ TEST(StatusWindow, LongTextsWrapInsideTheWindow) {
       ImGui::End();
     });
   }
-  std::vector<std::string> texts = {"System Status", "Kavlon", "v0.7.2", "|", "Linux ARM64", report.place_line,
+  std::vector<std::string> texts = {"System Status", "Kavlon", "v0.7.2", "|", report.platform, report.place_line,
                                     "Configuration issues", report.effective_date_line, *report.offset_line,
                                     *report.time_line, "Refresh data sources"};
   for (const auto& r : report.rows) texts.insert(texts.end(), {r.label, r.ok ? "OK" : "CHECK", r.detail});
@@ -133,6 +142,73 @@ TEST(StatusWindow, EveryTextReadsInEveryTheme) {
     }
   }
   std::printf("system status: lowest contrast %.2f:1\n", lowest);
+}
+
+// A shul in Jerusalem on a computer set to UTC, the zone left empty, the System Status window
+// over the sample board at the board's three usual sizes (status_zone_<size>.png in the build
+// folder, for a person to look at): the zone row says CHECK and why, whole, inside the window.
+TEST(AppWindow, SystemStatusNamesAZoneThatDoesNotFitThePlace) {
+  if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no DISPLAY";
+  using namespace std::chrono;
+  test::ScopedTz utc("UTC");
+  test::TempFolder folder;
+  for (const auto& [width, height] : {std::pair{1280, 720}, std::pair{1920, 1080}, std::pair{3840, 2160}}) {
+    SCOPED_TRACE(width);
+    auto opened = gui::GlWindow::open({"kavlon status", width, height, false, false});
+    ASSERT_TRUE(opened.ok()) << opened.error();
+    gui::GlWindow& w = **opened;
+    w.context().set_recording(true);
+    AppHooks hooks;
+    attach_board(hooks, w.context());
+    config::AppConfig c;
+    c.onboarding_completed = true;
+    c.sample_mode = true;
+    c.location.name = "Jerusalem";
+    c.location.latitude = 31.7683;
+    c.location.longitude = 35.2137;
+    c.location.israel = true;
+    KavlonApp app(c, folder / "config.toml", std::move(hooks));
+    const auto steady = steady_clock::now();
+    const data::UtcInstant at{sys_days(year{2026} / 12 / 17) + hours(9)};
+    gui::Pixels px;
+    for (int f = 0; f < 8; ++f) {
+      FrameInput in;
+      in.time_step_s = 0.05f;
+      in.toolkit_time_s = 0.05 * f;
+      in.now_steady = steady + milliseconds(50 * f);
+      in.now_utc = at + milliseconds(50 * f);
+      w.poll_events();
+      w.begin_frame(in.time_step_s);
+      app.update(in);
+      if (app.display_data()) {
+        const StatusReport report = compute_status_report(app.config(), *app.display_data(), 0, std::nullopt,
+                                                           year{2026} / 12 / 17);
+        bool open = true;
+        (void)draw_system_status_window(report, &open);
+      }
+      w.end_frame(false);
+      app.end_frame();
+      px = w.read_pixels();
+    }
+    const gui::FrameRecord& record = w.context().record();
+    EXPECT_FALSE(record.find_text("CHECK").empty());
+    EXPECT_FALSE(record.find_text(running_platform()).empty());
+    // The misfit, wrapped over lines of the window, each inside it.
+    ImGuiWindow* window = ImGui::FindWindowByName("System Status");
+    ASSERT_NE(window, nullptr);
+    std::string zone_text;
+    for (const gui::PaintItem& item : record.items) {
+      if (item.kind != gui::PaintItem::Kind::text || !item.layer.starts_with("System Status")) continue;
+      EXPECT_LE(item.rect.max.x, item.clip.max.x + 1) << item.text;
+      if (!zone_text.empty() || item.text.starts_with("This computer's")) zone_text += item.text + " ";
+    }
+    EXPECT_TRUE(zone_text.starts_with("This computer's time zone UTC does not fit the location 31.7683, 35.2137: "
+                                      "times would be wrong. Choose the place's time zone, such as Asia/Jerusalem."))
+        << zone_text;
+    const std::string out =
+        std::string(KAVLON_BINARY_DIR) + "/status_zone_" + std::to_string(width) + "x" + std::to_string(height) + ".png";
+    EXPECT_TRUE(gui::save_png(out, px).ok()) << out;
+  }
 }
 
 }  // namespace

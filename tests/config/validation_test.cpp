@@ -6,6 +6,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <optional>
 
 #include "config/app_config.h"
 #include "support/scoped_env.h"
@@ -259,8 +260,6 @@ std::chrono::sys_seconds at(std::chrono::year_month_day date) { return std::chro
 const std::chrono::sys_seconds kWinter = at(std::chrono::year{2026} / 1 / 20);
 const std::chrono::sys_seconds kSummer = at(std::chrono::year{2026} / 7 / 20);
 
-tz::ZoneRef zone(const char* name) { return tz::find_zone(name).value(); }
-
 TEST(TimeZoneFit, UtcAtNewYorkWarnsInEnglishAndHebrewWithoutBeingAnError) {
   AppConfig config;  // New York, NY: 40.7128, -74.006
   config.timezone = "UTC";
@@ -270,6 +269,7 @@ TEST(TimeZoneFit, UtcAtNewYorkWarnsInEnglishAndHebrewWithoutBeingAnError) {
   EXPECT_EQ(warnings[0].message, "The time zone UTC does not fit the location 40.7128, -74.006: times would be wrong.");
   EXPECT_EQ(warnings[0].message_he, "אזור הזמן UTC אינו מתאים למיקום 40.7128 צפון, 74.006 מערב: הזמנים יהיו שגויים.");
   EXPECT_EQ(warnings[0].field, "timezone");
+  EXPECT_FALSE(warnings[0].blocks_setup);  // chosen by the owner: named, never in the way
   EXPECT_EQ(config.validation_warnings(), std::vector<std::string>{warnings[0].message});
 
   config.timezone = "America/New_York";
@@ -294,54 +294,65 @@ TEST(TimeZoneFit, AnUnknownZoneIsOnlyAnError) {
   EXPECT_THAT(compute_validation_warnings(config, kWinter), testing::IsEmpty());
 }
 
-TEST(TimeZoneFit, CasesAroundTheLimitAndTheDateLine) {
-  struct FitCase {
-    const char* zone;
+// Which zones fit which places, on a computer set to UTC: a zone fits when it keeps the time of
+// one of the zones listed near the place. A misfit of the computer's zone stops the guided
+// setup; one the owner chose is only named.
+TEST(TimeZoneFit, TheZonesOfThePlaceFitAndOthersAreNamed) {
+  struct Place {
+    const char* name;
+    double latitude;
     double longitude;
-    bool fits;
+    std::optional<std::string> zone;  // none: the computer's (UTC)
+    bool warned;
   };
-  const FitCase cases[] = {
-      {"America/New_York", -74.006, true},
-      {"America/Chicago", -74.006, true},        // an hour off: a neighbour's zone still fits
-      {"America/Los_Angeles", -74.006, true},    // three hours: within the limit
-      {"Pacific/Honolulu", -74.006, false},      // five hours
-      {"Asia/Tokyo", -74.006, false},
-      {"Etc/GMT+5", -127.5, true},               // exactly 3.5 hours: still fits
-      {"Etc/GMT+5", -128, false},
-      {"Pacific/Kiritimati", -157.4, true},      // +14 h: one day ahead of the sun, not wrong
-      {"Pacific/Pago_Pago", 171, true},          // -11 h east of the date line
-      {"Asia/Jerusalem", 35.2, true},
-      {"UTC", 80, false},                        // India's longitude, five hours and a third away
+  std::vector<Place> places = {
+      // Within 3.5 hours of UTC, or of the chosen zone, yet hours wrong.
+      {"Jerusalem", 31.7683, 35.2137, std::nullopt, true},
+      {"New York", 40.7128, -74.0060, std::nullopt, true},
+      {"London", 51.5074, -0.1278, std::nullopt, true},  // right in winter only
+      {"Paris", 48.8566, 2.3522, std::nullopt, true},
+      {"Johannesburg", -26.2041, 28.0473, std::nullopt, true},
+      {"Melbourne", -37.8136, 144.9631, std::nullopt, true},
+      {"Los Angeles", 34.0522, -118.2437, "America/New_York", true},
+      {"Sydney", -33.8688, 151.2093, "Australia/Perth", true},
+      // Border towns on a neighbour's time.
+      {"Windsor, Ontario", 42.3149, -83.0364, "America/Toronto", false},
+      {"El Paso", 31.7619, -106.4850, "America/Denver", false},
+      {"Gary, Indiana", 41.5934, -87.3464, "America/Chicago", false},
   };
-  for (const FitCase& c : cases) {
+  const std::vector<tz::ZoneTableEntry>& table = tz::shared_zone_table();
+  ASSERT_GT(table.size(), 300u);
+  for (const tz::ZoneTableEntry& entry : table) {
+    places.push_back({entry.name.c_str(), entry.latitude, entry.longitude, entry.name, false});
+  }
+  for (const Place& p : places) {
+    AppConfig config;
+    config.location.latitude = p.latitude;
+    config.location.longitude = p.longitude;
+    config.timezone = p.zone;
     for (auto when : {kWinter, kSummer}) {
-      EXPECT_EQ(!check_time_zone_fit(zone(c.zone), c.zone, 31.0, c.longitude, when), c.fits) << c.zone << " " << c.longitude;
+      const auto warnings = compute_validation_warnings(config, when, tz::ZoneRef::utc(), table);
+      ASSERT_EQ(warnings.size(), p.warned ? 1u : 0u) << p.name << (warnings.empty() ? "" : ": " + warnings[0].message);
+      if (!p.warned) continue;
+      EXPECT_EQ(warnings[0].field, "timezone") << p.name;
+      EXPECT_EQ(warnings[0].blocks_setup, !p.zone) << p.name;
     }
   }
 }
 
-TEST(TimeZoneFit, StandardOffsetIsTheOneOutsideSummerTime) {
-  using std::chrono::hours;
-  for (auto when : {kWinter, kSummer}) {
-    EXPECT_EQ(standard_utc_offset(zone("America/New_York"), when), hours(-5));
-    EXPECT_EQ(standard_utc_offset(zone("Australia/Sydney"), when), hours(10));
-    EXPECT_EQ(standard_utc_offset(zone("Asia/Jerusalem"), when), hours(2));
-  }
-}
-
-// No false alarm anywhere: every zone offered to owners fits the place the database lists for it.
-TEST(TimeZoneFit, EveryZoneOfTheTableFitsItsOwnPlace) {
-  auto table = tz::load_zone_table(tz::system_zone_folder());
-  ASSERT_TRUE(table) << table.error();
-  ASSERT_GT(table->size(), 300u);
-  for (const tz::ZoneTableEntry& entry : *table) {
-    const auto found = tz::find_zone(entry.name);
-    ASSERT_TRUE(found) << entry.name;
-    for (auto when : {kWinter, kSummer}) {
-      const auto misfit = check_time_zone_fit(*found, entry.name, entry.latitude, entry.longitude, when);
-      EXPECT_FALSE(misfit) << misfit->message;
-    }
-  }
+// Left empty, the zone is the computer's: the message says so and names the zone to choose.
+TEST(TimeZoneFit, TheComputersZoneIsNamedWithThePlacesZone) {
+  AppConfig config;
+  config.location.latitude = 31.7683;
+  config.location.longitude = 35.2137;
+  const auto warnings = compute_validation_warnings(config, kWinter, tz::ZoneRef::utc(), tz::shared_zone_table());
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_EQ(warnings[0].message,
+            "This computer's time zone UTC does not fit the location 31.7683, 35.2137: times would be wrong. Choose "
+            "the place's time zone, such as Asia/Jerusalem.");
+  EXPECT_NE(warnings[0].message_he.find("31.7683 צפון, 35.2137 מזרח"), std::string::npos) << warnings[0].message_he;
+  // Nothing to judge by: no warning rather than a guess.
+  EXPECT_THAT(compute_validation_warnings(config, kWinter, tz::ZoneRef::utc(), {}), testing::IsEmpty());
 }
 
 }  // namespace

@@ -4,11 +4,14 @@
 #include <array>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "app/owner_center/drawing.h"
 #include "app/owner_center/field_issues.h"
 #include "app/owner_center/pages/look_names.h"
 #include "app/owner_center/pages/pages.h"
+#include "base/numbers.h"
+#include "tz/tz.h"
 
 namespace kavlon::owner {
 
@@ -69,9 +72,18 @@ void draw_welcome() {
 // A review row's label cell.
 void onboarding_review_label(std::string_view text) { owner_text(text, {.color = P.gold, .emphasised = true}); }
 
-void draw_summary(const config::AppConfig& c) {
-  const std::array<std::pair<std::string_view, std::string>, 6> rows{{
+// The zone the board will keep: the field's, else this computer's.
+std::string zone_to_use(const ConfigUi& state) {
+  if (auto chosen = timezone_from_input(state.timezone_input)) return *chosen;
+  return std::string(tz::local_zone().name()) + " (this computer's zone)";
+}
+
+void draw_summary(const ConfigUi& state) {
+  const config::AppConfig& c = state.working_config;
+  const std::array<std::pair<std::string_view, std::string>, 8> rows{{
       {"Location", c.location.name},
+      {"Coordinates", format_coordinate(c.location.latitude) + ", " + format_coordinate(c.location.longitude)},
+      {"Time zone", zone_to_use(state)},
       {"Calendar", c.location.israel ? "Israel" : "Diaspora"},
       {"Language", std::string(language_name(c.ui.language))},
       {"Theme", std::string(theme_name(c.ui.theme))},
@@ -92,30 +104,45 @@ void draw_summary(const config::AppConfig& c) {
   }
 }
 
-// The errors, then the warnings: a board that would show wrong times does not start either.
+// What holds the finish back: the errors, then the warnings that stop the setup (the
+// computer's zone, which nobody chose, does not fit the place).
+std::vector<const config::ValidationIssue*> setup_blockers(const WorkingCheck& check) {
+  std::vector<const config::ValidationIssue*> out;
+  for (const config::ValidationIssue& issue : check.issues) out.push_back(&issue);
+  for (const config::ValidationIssue& warning : check.warnings) {
+    if (warning.blocks_setup) out.push_back(&warning);
+  }
+  return out;
+}
+
 void draw_ready_check(const WorkingCheck& check) {
-  const std::size_t count = check.issues.size() + check.warnings.size();
-  if (count > 0) {
-    owner_text("Please correct " + std::to_string(count) + " item(s) before finishing:", {.color = P.error, .wrap = true});
-    for (const auto* list : {&check.issues, &check.warnings}) {
-      for (const config::ValidationIssue& issue : *list) {
-        owner_text("• " + issue.message, {.color = P.error, .wrap = true});
-        if (!issue.message_he.empty()) owner_text(issue.message_he, {.color = P.error, .wrap = true});
-      }
+  const auto blockers = setup_blockers(check);
+  if (!blockers.empty()) {
+    owner_text("Please correct " + std::to_string(blockers.size()) + " item(s) before finishing:",
+               {.color = P.error, .wrap = true});
+    for (const config::ValidationIssue* issue : blockers) {
+      owner_text("• " + issue->message, {.color = P.error, .wrap = true});
+      if (!issue->message_he.empty()) owner_text(issue->message_he, {.color = P.error, .wrap = true});
     }
-    return;
+  } else {
+    {
+      // On a paper band: the ready colour is too dark to read on ink.
+      gui::Panel badge({.fill = P.paper, .margins = gui::Margins::xy(8, 4)});
+      owner_text("READY TO START", {.color = P.ready, .emphasised = true});
+    }
+    owner_text("Your configuration is valid. Select Finish & Start Display below.", {.wrap = true});
   }
-  {
-    // On a paper band: the ready colour is too dark to read on ink.
-    gui::Panel badge({.fill = P.paper, .margins = gui::Margins::xy(8, 4)});
-    owner_text("READY TO START", {.color = P.ready, .emphasised = true});
+  // A zone the owner chose is named but stops nothing: a border town may keep its neighbour's time.
+  for (const config::ValidationIssue& warning : check.warnings) {
+    if (warning.blocks_setup) continue;
+    owner_text("• " + warning.message, {.color = P.warning, .wrap = true});
+    if (!warning.message_he.empty()) owner_text(warning.message_he, {.color = P.warning, .wrap = true});
   }
-  owner_text("Your configuration is valid. Select Finish & Start Display below.", {.wrap = true});
 }
 
 void draw_review(const ConfigUi& state, const WorkingCheck& check) {
   owner_page_heading("Review your board", "Confirm these essentials, then save and start the display.");
-  owner_section_frame("Installation summary", [&] { draw_summary(state.working_config); });
+  owner_section_frame("Installation summary", [&] { draw_summary(state); });
   owner_section_frame("Ready check", [&] { draw_ready_check(check); });
   owner_text("To reopen settings later, select the gold MENU button and then SETTINGS.", {.size = 14, .wrap = true});
 }
@@ -160,7 +187,7 @@ std::optional<config::AppConfig> draw_navigation(ConfigUi& state) {
   } else {
     next_place("FINISH & START DISPLAY");
     const WorkingCheck& check = state.current_check();
-    const bool ready = check.issues.empty() && check.warnings.empty() && !state.saving;
+    const bool ready = setup_blockers(check).empty() && !state.saving;
     if (owner_button("FINISH & START DISPLAY",
                      {.kind = ButtonKind::primary, .min_size = {210, 36}, .emphasised = true, .enabled = ready})) {
       saved = state.finish_setup();

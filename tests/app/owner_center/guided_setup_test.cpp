@@ -5,6 +5,7 @@
 #include <string>
 
 #include "owner_test_support.h"
+#include "support/scoped_env.h"
 #include "support/temp_folder.h"
 
 namespace kavlon::owner {
@@ -212,6 +213,50 @@ TEST(GuidedSetup, AFailedSaveStaysOnTheReviewWithTheReason) {
   ASSERT_TRUE(s.error_message);
   EXPECT_TRUE(s.error_message->starts_with("Failed to save setup: ")) << *s.error_message;
   EXPECT_TRUE(h.shows_wrapped(*s.error_message)) << *s.error_message;
+}
+
+// A shul in Jerusalem on a computer set to UTC, the zone left empty: every time would be two
+// hours early. The review names the coordinates and the zone that would be used and FINISH
+// waits; the Location step offers the place's zone with one tap. A zone the owner chose that
+// does not fit is named, yet lets the setup finish: a border town may keep its neighbour's time.
+TEST(GuidedSetup, TheComputersZoneMustFitThePlaceAChosenOneIsOnlyNamed) {
+  kavlon::test::ScopedTz utc("UTC");
+  kavlon::test::TempFolder dir;
+  config::AppConfig fresh;
+  fresh.location.name = "Jerusalem";
+  fresh.location.latitude = 31.7683;
+  fresh.location.longitude = 35.2137;
+  ConfigUi s = ConfigUi::create(fresh, dir / "config.toml");
+  s.onboarding_step = 4;
+  OwnerHarness h(s, {1920, 1080});  // the whole review in view
+  h.owner().step(2);
+  EXPECT_TRUE(h.shows("31.7683, 35.2137"));
+  EXPECT_TRUE(h.shows("UTC (this computer's zone)"));
+  EXPECT_TRUE(h.shows("Please correct 1 item(s) before finishing:"));
+  EXPECT_TRUE(h.shows_wrapped("• This computer's time zone UTC does not fit the location 31.7683, 35.2137: times "
+                              "would be wrong. Choose the place's time zone, such as Asia/Jerusalem."));
+  EXPECT_FALSE(h.owner().find("FINISH & START DISPLAY").enabled);
+
+  for (int i = 0; i < 3; ++i) h.owner().click("BACK");
+  EXPECT_EQ(h.owner().find("use_nearest_zone").label, "Use Asia/Jerusalem");
+  h.owner().click("use_nearest_zone");
+  EXPECT_EQ(s.timezone_input, "Asia/Jerusalem");
+  EXPECT_EQ(h.owner().find_if_any("use_nearest_zone"), nullptr);
+  for (int i = 0; i < 3; ++i) h.owner().click("NEXT");
+  EXPECT_TRUE(h.shows("Asia/Jerusalem"));
+  EXPECT_TRUE(h.shows("READY TO START"));
+  EXPECT_TRUE(h.owner().find("FINISH & START DISPLAY").enabled);
+
+  for (int i = 0; i < 3; ++i) h.owner().click("BACK");
+  retype(h.owner(), "##timezone", "Europe/London");
+  for (int i = 0; i < 3; ++i) h.owner().click("NEXT");
+  EXPECT_TRUE(h.shows("READY TO START"));
+  EXPECT_TRUE(h.shows_wrapped(
+      "• The time zone Europe/London does not fit the location 31.7683, 35.2137: times would be wrong."));
+  ASSERT_TRUE(h.owner().find("FINISH & START DISPLAY").enabled);
+  h.owner().click("FINISH & START DISPLAY");
+  ASSERT_TRUE(h.saved);
+  EXPECT_EQ(h.saved->timezone, "Europe/London");
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "app/owner_center/zip_lookup.h"
 #include "fake_zip_service.h"
 #include "owner_test_support.h"
+#include "support/scoped_env.h"
 #include "support/temp_folder.h"
 #include "text/visual.h"
 
@@ -162,10 +163,11 @@ TEST(LocationPage, TheTimeZoneIsChosenFromTheSystemsZonesNarrowedByWhatIsTyped) 
   // On the page itself, not folded away.
   EXPECT_EQ(h.owner().find("timezone").value, "America/New_York");
 
-  // The whole list while the field holds a zone of it, in name order.
+  // The whole list while the field holds a zone of it: the place's zone (New York's) first,
+  // then the others in name order.
   h.owner().click("timezone_choice");
-  EXPECT_EQ(listed_zones(h), (std::vector<std::string>{"America/Chicago \u2014 Central (most areas)",
-                                                       "America/New_York \u2014 Eastern (most areas)",
+  EXPECT_EQ(listed_zones(h), (std::vector<std::string>{"America/New_York \u2014 Eastern (most areas)",
+                                                       "America/Chicago \u2014 Central (most areas)",
                                                        "Asia/Jerusalem", "Europe/London"}));
   h.owner().click("timezone_choice");  // closes the list again
   EXPECT_TRUE(listed_zones(h).empty());
@@ -222,6 +224,70 @@ TEST(LocationPage, AZoneThatDoesNotFitThePlaceIsNamedAtItsFieldButSaves) {
   h.owner().step(2);
   EXPECT_EQ(h.owner().find("Location").label, "Location");
   EXPECT_EQ(h.owner().find_if_any("warning_count"), nullptr);
+}
+
+// In Jerusalem on a computer set to UTC, the zone left empty: the list opens with the place's
+// zone and its neighbours nearest first, and the nearest is one tap away, where it used to be
+// some twenty swipes down the list.
+TEST(LocationPage, TheZonesNearThePlaceComeFirstAndTheNearestIsOneTapAway) {
+  kavlon::test::ScopedTz utc("UTC");
+  kavlon::test::TempFolder dir;
+  kavlon::test::write_file(dir / "zone1970.tab",
+                           "EG\t+3003+03115\tAfrica/Cairo\n"
+                           "US\t+404251-0740023\tAmerica/New_York\tEastern (most areas)\n"
+                           "JO\t+3157+03556\tAsia/Amman\n"
+                           "IL\t+314650+0351326\tAsia/Jerusalem\n"
+                           "GB,GG,IM,JE\t+513030-0000731\tEurope/London\n");
+  config::AppConfig applied = applied_config();
+  applied.location.latitude = 31.7683;
+  applied.location.longitude = 35.2137;
+  applied.timezone.reset();
+  ConfigUi s = location_page(applied, dir / "config.toml");
+  s.zone_folder = dir.path();
+  OwnerHarness h(s);
+  h.owner().click("timezone_choice");
+  EXPECT_EQ(listed_zones(h), (std::vector<std::string>{"Asia/Jerusalem", "Asia/Amman", "Africa/Cairo",
+                                                       "America/New_York \u2014 Eastern (most areas)",
+                                                       "Europe/London"}));
+  h.owner().click("timezone_choice");
+  EXPECT_TRUE(h.shows_wrapped("This computer's time zone UTC does not fit the location 31.7683, 35.2137: times would "
+                              "be wrong. Choose the place's time zone, such as Asia/Jerusalem."));
+  h.owner().click("use_nearest_zone");
+  EXPECT_EQ(s.timezone_input, "Asia/Jerusalem");
+  EXPECT_EQ(h.owner().find_if_any("warning_count"), nullptr);
+  EXPECT_EQ(h.owner().find_if_any("use_nearest_zone"), nullptr);
+}
+
+// The coordinates' boxes are as wide as their page asks at every size, so the whole value
+// shows: the Location page's grid used to start them narrow and keep them so ("40.66" for
+// 40.669, "-118.3"). The Advanced page's Location section draws them in rows of its own.
+TEST(LocationPage, TheCoordinateBoxesShowTheWholeValue) {
+  struct Page {
+    OwnerPageId page;
+    const char* section;
+    std::initializer_list<std::string_view> scope;
+    float box;
+  };
+  const Page pages[] = {{OwnerPageId::location, "Precise coordinates", {}, 220},
+                        {OwnerPageId::advanced, "Location", {"Advanced"}, 200}};
+  for (const gui::Vec2 screen : {gui::Vec2{1280, 720}, gui::Vec2{1920, 1080}, gui::Vec2{3840, 2160}}) {
+    for (const Page& p : pages) {
+      SCOPED_TRACE(std::to_string(screen.x) + " " + p.section);
+      config::AppConfig applied = applied_config();
+      applied.location.latitude = 40.669;
+      applied.location.longitude = -118.2437;
+      ConfigUi s = location_page(applied, "/x/config.toml");
+      s.page = static_cast<int>(p.page);
+      OwnerHarness h(s, screen);
+      h.owner().click(p.section, p.scope);
+      h.owner().step(3);
+      EXPECT_EQ(h.owner().find("latitude").value, "40.6690");
+      EXPECT_EQ(h.owner().find("longitude").value, "-118.2437");
+      for (const char* box : {"latitude", "longitude", "elevation"}) {
+        EXPECT_GE(h.owner().find(box).rect.width(), p.box - 1) << box;
+      }
+    }
+  }
 }
 
 }  // namespace

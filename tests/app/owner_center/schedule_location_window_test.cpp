@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "owner_window_shots.h"
+#include "support/scoped_env.h"
 
 namespace kavlon::owner {
 namespace {
@@ -19,13 +20,14 @@ struct PageShot {
   const char* section;  // a collapsed section opened before the shot
 };
 
-void shoot(const PageShot& shot, int width, int height) {
+void shoot(const PageShot& shot, int width, int height, const std::function<void(config::AppConfig&)>& place = {}) {
   config::AppConfig c = test::applied_config();
   c.services.mincha = {"13:45", "7:30 PM"};
   c.services.rules = {config::ServiceRule{}};
   c.services.rules[0].days = {config::ScheduleDay::friday, config::ScheduleDay::sunday};
   c.weather.enabled = true;
   c.weather.user_agent = "Kavlon/0.1 (set contact in config.toml)";
+  if (place) place(c);
   ConfigUi state = test::open_owner_center(c, "/x/config.toml");
   state.page = static_cast<int>(shot.page);
   state.zip_status = "Updated location from ZIP 11213";
@@ -47,6 +49,25 @@ TEST(OwnerWindow, TefillosAndLocationPages) {
   };
   for (const PageShot& shot : shots) {
     for (const auto& [width, height] : {std::pair{1280, 720}, std::pair{1920, 1080}}) shoot(shot, width, height);
+  }
+  shoot(shots[1], 3840, 2160);
+}
+
+// The Location page of a shul in Jerusalem on a computer set to UTC with the zone left empty
+// (owner_location_zone_*.png): the misfit named at the zone field, the place's zone offered
+// beside it, and the coordinates whole.
+TEST(OwnerWindow, LocationPageWithTheComputersZoneMisfitting) {
+  if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no DISPLAY";
+  kavlon::test::ScopedTz utc("UTC");
+  const PageShot shot{"location_zone", OwnerPageId::location, "Precise coordinates"};
+  for (const auto& [width, height] : {std::pair{1280, 720}, std::pair{1920, 1080}, std::pair{3840, 2160}}) {
+    shoot(shot, width, height, [](config::AppConfig& c) {
+      c.location.name = "Jerusalem";
+      c.location.latitude = 31.7683;
+      c.location.longitude = 35.2137;
+      c.location.israel = true;
+      c.timezone.reset();
+    });
   }
 }
 

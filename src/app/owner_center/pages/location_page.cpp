@@ -92,11 +92,16 @@ void draw_precise(ConfigUi& state) {
       {"Longitude", "##longitude", "location.longitude", location.longitude, 0.0001f, 4},
       {"Elevation (meters)", "##elevation", "location.elevation_meters", location.elevation_meters, 1.0f, 1},
   };
+  constexpr float kBox = 220;
   for (const Coordinate& r : rows) {
     row(r.label);
     FieldMark mark(r.field);
     InkText ink;
-    gui::number_field<double>(r.id, r.value, std::nullopt, r.step, {.decimals = r.decimals, .width = 220});
+    // A grid's column is as wide as what it held in the last frame, and a number box gives way
+    // to what is left on its line: held open at the whole field's width, the box never starts
+    // narrow and stays so ("40.66" for 40.669).
+    gui::Panel column({.min_width = gui::number_field_width(kBox)});
+    gui::number_field<double>(r.id, r.value, std::nullopt, r.step, {.decimals = r.decimals, .width = kBox});
   }
 }
 
