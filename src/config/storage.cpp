@@ -56,19 +56,14 @@ void keep_as_last_good(const fs::path& config_path, std::string_view bytes) {
   const fs::path last_good = last_good_config_path(config_path);
   const FileRead current = read_whole_file(last_good);
   if (current.status == FileRead::Status::Ok && current.bytes == bytes) return;
-  const fs::path temp = sibling(config_path, "." + config_file_name(config_path) + ".last-good.tmp");
   // A failure leaves the previous copy in place; loading and saving go on without it.
-  (void)write_file_atomically(last_good, temp, bytes);
+  (void)write_file_atomically(last_good, bytes);
 }
 
 }  // namespace
 
 fs::path last_good_config_path(const fs::path& config_path) {
   return sibling(config_path, config_file_name(config_path) + ".last-good");
-}
-
-fs::path temp_config_path(const fs::path& config_path) {
-  return sibling(config_path, "." + config_file_name(config_path) + ".tmp");
 }
 
 FileRead read_whole_file(const fs::path& path) {
@@ -146,7 +141,7 @@ Result<void> AppConfig::save(const fs::path& path) const {
   if (previous.status == FileRead::Status::Ok && loads_cleanly(previous.bytes)) {
     keep_as_last_good(path, previous.bytes);
   }
-  return write_file_atomically(path, temp_config_path(path), *text);
+  return write_file_atomically(path, *text);
 }
 
 }  // namespace kavlon::config

@@ -6,8 +6,8 @@
 // path has no usable file name):
 //   N               the configuration file;
 //   N.last-good     a byte copy of the last configuration file that loaded cleanly;
-//   .N.tmp          the temporary file a save writes before renaming it over N.
-// (.N.last-good.tmp is the temporary file through which the last-good copy is replaced.)
+//   .N.{hex}.tmp    the temporary file a save writes before renaming it over N, its own for
+//                   each save (base/atomic_file.h); the last-good copy is replaced the same way.
 //
 // The configuration file holds the remote-management credential, so every file written here is
 // created with mode 0600 before a byte goes into it, is flushed to disk and is moved into place
@@ -43,8 +43,6 @@ namespace kavlon::config {
 
 // N.last-good beside the configuration file.
 std::filesystem::path last_good_config_path(const std::filesystem::path& config_path);
-// .N.tmp beside the configuration file.
-std::filesystem::path temp_config_path(const std::filesystem::path& config_path);
 
 // Outcome of reading a whole file: the bytes, the file's absence, or another failure with the
 // system's message ("Permission denied", "Is a directory").

@@ -38,10 +38,7 @@ Result<void> save_weather_cache(const fs::path& config_dir, std::string_view tex
     fs::create_directories(config_dir, ec);
     if (ec) return make_error(ec.message());
   }
-  const fs::path target = cache_path(config_dir);
-  fs::path temp = target;
-  temp += ".tmp";
-  return write_file_atomically(target, temp, text);
+  return write_file_atomically(cache_path(config_dir), text);
 }
 
 std::chrono::nanoseconds weather_refresh_interval(std::uint64_t refresh_minutes) {

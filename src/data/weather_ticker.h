@@ -42,8 +42,8 @@ using WeatherFetch = std::function<Result<std::string>(const WeatherFetchRequest
 // The cached text in `config_dir`, trimmed; none when there is no folder, the file is missing
 // or unreadable, or the text is blank. Logs nothing.
 std::optional<std::string> load_weather_cache(const std::optional<std::filesystem::path>& config_dir);
-// Writes `text` exactly (no line end added) with write_file_atomically (base/atomic_file.h)
-// through "{cache}.tmp"; creates the folder first. Blocks on the disk. The error is the
+// Writes `text` exactly (no line end added) with write_file_atomically (base/atomic_file.h);
+// creates the folder first. Blocks on the disk. The error is the
 // operating system's text.
 Result<void> save_weather_cache(const std::filesystem::path& config_dir, std::string_view text);
 

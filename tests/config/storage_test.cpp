@@ -31,18 +31,17 @@ unsigned mode_of(const fs::path& path) {
 }
 
 TEST(StoragePaths, SiblingsAreNamedAfterTheConfigurationFile) {
-  const std::tuple<const char*, const char*, const char*> cases[] = {
-      {"/etc/kavlon/config.toml", "/etc/kavlon/config.toml.last-good", "/etc/kavlon/.config.toml.tmp"},
-      {"config.toml", "config.toml.last-good", ".config.toml.tmp"},
-      {"/srv/board", "/srv/board.last-good", "/srv/.board.tmp"},
-      {"/srv/", "/srv.last-good", "/.srv.tmp"},
-      {"/", "/config.toml.last-good", "/.config.toml.tmp"},
-      {"/srv/caf\xE9.toml", "/srv/config.toml.last-good", "/srv/.config.toml.tmp"},
+  const std::pair<const char*, const char*> cases[] = {
+      {"/etc/kavlon/config.toml", "/etc/kavlon/config.toml.last-good"},
+      {"config.toml", "config.toml.last-good"},
+      {"/srv/board", "/srv/board.last-good"},
+      {"/srv/", "/srv.last-good"},
+      {"/", "/config.toml.last-good"},
+      {"/srv/caf\xE9.toml", "/srv/config.toml.last-good"},
   };
-  for (auto [path, last_good, temp] : cases) {
+  for (auto [path, last_good] : cases) {
     SCOPED_TRACE(path);
     EXPECT_EQ(last_good_config_path(path), fs::path(last_good));
-    EXPECT_EQ(temp_config_path(path), fs::path(temp));
   }
 }
 
@@ -69,10 +68,17 @@ class ConfigStorage : public testing::Test {
   }
   std::string text_of(const AppConfig& config) { return *config.to_toml_pretty(); }
 
+  // No temporary file is left beside the configuration.
+  bool no_temporary_file() const {
+    for (const auto& entry : fs::directory_iterator(dir_.path())) {
+      if (entry.path().filename().string().starts_with(".")) return false;
+    }
+    return true;
+  }
+
   TempFolder dir_;
   fs::path config_ = dir_.path() / "config.toml";
   fs::path last_good_ = dir_.path() / "config.toml.last-good";
-  fs::path temp_ = dir_.path() / ".config.toml.tmp";
 };
 
 TEST_F(ConfigStorage, MissingFileGivesDefaultsAndWritesNothing) {
@@ -165,7 +171,7 @@ TEST_F(ConfigStorage, SaveWritesOwnerOnlyAndKeepsThePreviousGoodFile) {
   EXPECT_EQ(read_whole_file(last_good_).bytes, previous);
   EXPECT_EQ(mode_of(config_), 0600u);
   EXPECT_EQ(mode_of(last_good_), 0600u);
-  EXPECT_FALSE(fs::exists(temp_));
+  EXPECT_TRUE(no_temporary_file());
   auto loaded = AppConfig::load_or_default(config_);
   ASSERT_TRUE(loaded);
   EXPECT_EQ(*loaded, second);
@@ -203,7 +209,7 @@ TEST_F(ConfigStorage, RefusedSaveTouchesNothing) {
             "Remote management polling must be between 15 and 3600 seconds.");
   EXPECT_EQ(read_whole_file(config_).bytes, "ticker_text = \"kept\"\n");
   EXPECT_FALSE(fs::exists(last_good_));
-  EXPECT_FALSE(fs::exists(temp_));
+  EXPECT_TRUE(no_temporary_file());
 }
 
 // A saver killed at any moment leaves a configuration file that loads cleanly as the old or

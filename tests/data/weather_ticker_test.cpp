@@ -4,6 +4,7 @@
 #include <stdlib.h>
 
 #include <atomic>
+#include <iterator>
 #include <memory>
 #include <deque>
 #include <future>
@@ -95,7 +96,7 @@ TEST(WeatherTicker, FirstCallFallsBackThenShowsAndCachesTheForecast) {
   EXPECT_TRUE(w.in_flight());
   EXPECT_EQ(settle(w, t0 + seconds(1), c), "Sunny | 70°F");
   EXPECT_EQ(test::read_file(dir.path() / ".weather-cache.txt"), "Sunny | 70°F");
-  EXPECT_FALSE(fs::exists(dir.path() / ".weather-cache.txt.tmp"));
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1) << "no temporary file left";
   // Written like every file the board keeps: owner-only, whatever the umask.
   EXPECT_EQ(fs::status(dir.path() / ".weather-cache.txt").permissions(), fs::perms::owner_read | fs::perms::owner_write);
   EXPECT_EQ(script->last.user_agent, "ua");
