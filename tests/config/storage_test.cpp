@@ -1,5 +1,6 @@
 #include "config/storage.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -12,6 +13,7 @@
 #include <fstream>
 #include <functional>
 #include <random>
+#include <thread>
 
 #include "base/log.h"
 #include "config/app_config.h"
@@ -55,6 +57,36 @@ TEST(ReadWholeFile, TellsMissingFromFailed) {
   const auto read = read_whole_file(dir.path() / "f");
   EXPECT_EQ(read.status, FileRead::Status::Ok);
   EXPECT_EQ(read.bytes, std::string("a\0b", 3));
+}
+
+// A FIFO in the configuration's place (or any file that is not a regular one) is refused
+// unopened: reading it would wait for a writer, holding the load and the board's shutdown, which
+// waits for the load, for ever. A file beyond the limit is refused before it is read.
+TEST(ReadWholeFile, RefusesAFifoUnopenedAndAnOversizedFile) {
+  TempFolder dir;
+  const fs::path fifo = dir.path() / "config.toml";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  // Feeds a reader that opens the FIFO; released below when nothing did.
+  std::thread writer([&] {
+    const int fd = ::open(fifo.c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0) return;
+    const std::string text = "ticker_text = \"from a pipe\"\n";
+    (void)!::write(fd, text.data(), text.size());
+    ::close(fd);
+  });
+  auto loaded = AppConfig::load_or_default(fifo);
+  const int release = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  writer.join();
+  if (release >= 0) ::close(release);
+  ASSERT_FALSE(loaded.ok()) << loaded->ticker_text;
+  EXPECT_EQ(loaded.error(), "not a regular file: " + fifo.string());
+
+  const fs::path big = dir.path() / "big.toml";
+  write_file(big, "");
+  fs::resize_file(big, kMaxConfigFileBytes + 1);  // sparse: nothing is written
+  const FileRead read = read_whole_file(big);
+  EXPECT_EQ(read.status, FileRead::Status::Failed);
+  EXPECT_EQ(read.error, "file is larger than the 128 MiB a configuration may hold: " + big.string());
 }
 
 using test::capture_log;
