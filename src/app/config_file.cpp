@@ -16,12 +16,6 @@ ConfigSaved save_config_file(config::AppConfig config, const std::filesystem::pa
   return ConfigSaved{std::move(config), std::move(saved), mtime};
 }
 
-std::optional<ConfigReloaded> check_config_file(const std::filesystem::path& path, std::optional<FileTime> recorded) {
-  const auto mtime = read_mtime(path);
-  if (!mtime || mtime == recorded) return std::nullopt;
-  return ConfigReloaded{mtime, config::AppConfig::load_or_default(path)};
-}
-
 ConfigFile::ConfigFile(std::filesystem::path path, std::optional<FileTime> mtime, JobOwner& jobs,
                        std::chrono::steady_clock::time_point now)
     : path_(std::move(path)), mtime_(mtime), jobs_(jobs), last_check_(now) {}
@@ -29,8 +23,11 @@ ConfigFile::ConfigFile(std::filesystem::path path, std::optional<FileTime> mtime
 void ConfigFile::maybe_check(std::chrono::steady_clock::time_point now) {
   if (!idle() || now - last_check_ < kCheckInterval) return;
   last_check_ = now;
-  check_ = jobs_.start("configuration file check",
-                       [path = path_, recorded = mtime_] { return check_config_file(path, recorded); });
+  const auto mtime = read_mtime(path_);
+  if (!mtime || mtime == mtime_) return;
+  load_ = jobs_.start("configuration load", [path = path_, mtime] {
+    return ConfigReloaded{mtime, config::AppConfig::load_or_default(path)};
+  });
 }
 
 void ConfigFile::start_save(config::AppConfig config) {
@@ -40,20 +37,19 @@ void ConfigFile::start_save(config::AppConfig config) {
 }
 
 std::optional<ConfigFile::Outcome> ConfigFile::poll() {
-  if (check_.active()) {
-    auto got = check_.try_recv();
+  if (load_.active()) {
+    auto got = load_.try_recv();
     if (!got && got.error() == RecvError::Empty) return std::nullopt;
-    check_.reset();
+    load_.reset();
     if (!got) return std::nullopt;  // cannot happen: a job always sends
-    Result<std::optional<ConfigReloaded>>& message = got.value();
+    Result<ConfigReloaded>& message = got.value();
     if (!message) {
       // The job itself failed (no thread, an escaped exception): like a file that did not load,
       // tried again only once the file changes.
       return ConfigReloaded{mtime_, make_error(message.error())};
     }
-    if (!message.value()) return std::nullopt;
-    mtime_ = message.value()->mtime;
-    return std::move(*message.value());
+    mtime_ = message.value().mtime;
+    return std::move(message).value();
   }
   if (save_.active()) {
     auto got = save_.try_recv();

@@ -2,13 +2,14 @@
 // The configuration file as the running board keeps it: its path, the modification time this
 // process last loaded or saved, and the loads and saves themselves. These run on a worker: a
 // configuration with imported pictures reaches tens of megabytes, and parsing, validating and
-// writing it took the clock away for seconds when the frame loop did it.
+// writing it took the clock away for seconds when the frame loop did it. The hot reload's look
+// at the file's time is one stat, done on the frame loop; only a changed time starts a load.
 //
-// One job at a time, either a look at the file (the hot reload: its time, and a load when the
-// time changed) or a save; the frame loop starts them (maybe_check, start_save) and collects
-// each outcome once (poll). KavlonApp::adopt decides what an outcome means for the board.
-// Because a look never overlaps a save, and a save's outcome records the file's new time
-// before the next look can start, the hot reload never loads what this process just wrote.
+// One job at a time, either a load or a save; the frame loop starts them (maybe_check,
+// start_save) and collects each outcome once (poll). KavlonApp::adopt decides what an outcome
+// means for the board. Because no look is taken while a job runs, and a save's outcome records
+// the file's new time before the next look, the hot reload never loads what this process just
+// wrote.
 //
 // Frame-loop thread only. The jobs belong to the JobOwner given, which must outlive this object;
 // a save under way when the board ends is finished, never cut (the owner joins it).
@@ -41,17 +42,12 @@ struct ConfigSaved {
 // file's new time. Blocking; any thread.
 ConfigSaved save_config_file(config::AppConfig config, const std::filesystem::path& path);
 
-// A look at the file whose time differed from the recorded one: that time, and the load
+// A load of the file whose time differed from the recorded one: that time, and the load
 // (AppConfig::load_or_default, with its last-good fallback).
 struct ConfigReloaded {
   std::optional<FileTime> mtime;
   Result<config::AppConfig> loaded;
 };
-
-// The whole of a look: reads the file's time; when it can be read and differs from `recorded`,
-// loads the file. None when the time could not be read or is unchanged. Blocking; any thread.
-std::optional<ConfigReloaded> check_config_file(const std::filesystem::path& path,
-                                                std::optional<FileTime> recorded);
 
 class ConfigFile {
  public:
@@ -67,18 +63,19 @@ class ConfigFile {
   const std::filesystem::path& path() const { return path_; }
   // The time as last loaded or saved by this process; none when the file did not exist then.
   const std::optional<FileTime>& mtime() const { return mtime_; }
-  // No look or save is under way (one may be started).
-  bool idle() const { return !check_.active() && !save_.active(); }
+  // No load or save is under way (one may be started).
+  bool idle() const { return !load_.active() && !save_.active(); }
 
-  // The hot reload's tick: when idle and kCheckInterval has passed since the last look, starts
-  // one (check_config_file on a worker).
+  // The hot reload's tick: when idle and kCheckInterval has passed since the last look, reads
+  // the file's time (one stat, here) and, when it can be read and differs from the recorded
+  // one, starts loading the file on a worker.
   void maybe_check(std::chrono::steady_clock::time_point now);
   // Starts saving `config` (save_config_file on a worker). Only when idle.
   void start_save(config::AppConfig config);
 
-  // The outcome of the finished job, once; none while it runs, when nothing runs, and for a look
-  // that found the file unchanged. The file time is recorded before it is returned: a reload's
-  // (so a broken file is tried once per change) and a successful save's.
+  // The outcome of the finished job, once; none while it runs and when nothing runs. The file
+  // time is recorded before it is returned: a reload's (so a broken file is tried once per
+  // change) and a successful save's.
   std::optional<Outcome> poll();
 
  private:
@@ -86,7 +83,7 @@ class ConfigFile {
   std::optional<FileTime> mtime_;
   JobOwner& jobs_;
   std::chrono::steady_clock::time_point last_check_;
-  Job<Result<std::optional<ConfigReloaded>>> check_;
+  Job<Result<ConfigReloaded>> load_;
   Job<Result<ConfigSaved>> save_;
 };
 

@@ -120,7 +120,6 @@ struct BoardFrame {
 
 class KavlonApp {
  public:
-  static constexpr std::chrono::milliseconds kHotReloadInterval = ConfigFile::kCheckInterval;
   static constexpr std::chrono::seconds kControlsVisible{10};
   // A test day or time of day left behind by a passer-by returns to today after this long
   // without any interaction.

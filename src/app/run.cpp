@@ -6,6 +6,7 @@
 
 #include <time.h>
 
+#include <atomic>
 #include <csignal>
 #include <cstdio>
 #include <iostream>
@@ -33,20 +34,39 @@ constexpr std::chrono::seconds kStatsEvery{10};
 
 // SIGTERM (the service manager stopping the board) or SIGINT, once received: the frame loop
 // ends as if the window were closed, so that every job and child process is stopped and waited
-// for by its owner before the process ends.
-volatile std::sig_atomic_t g_stop_signal = 0;
+// for by its owner before the process ends. Set by the handler on whichever thread the signal
+// lands, read by the frame loop: only a lock-free atomic is safe in both.
+std::atomic<int> g_stop_signal{0};
+static_assert(std::atomic<int>::is_always_lock_free, "a signal handler may only touch a lock-free atomic");
 
-extern "C" void note_stop_signal(int signal_number) { g_stop_signal = signal_number; }
+extern "C" void note_stop_signal(int signal_number) {
+  g_stop_signal.store(signal_number);
+  // A second SIGTERM or SIGINT is not waited for: it ends the process at once by its default
+  // action, should the orderly shutdown hang (or the one who sent it be in a hurry).
+  struct sigaction default_action {};
+  default_action.sa_handler = SIG_DFL;
+  sigemptyset(&default_action.sa_mask);
+  for (int s : {SIGTERM, SIGINT}) sigaction(s, &default_action, nullptr);
+}
 
-// Before SDL starts, which then leaves these two signals to us.
+}  // namespace
+
 void install_stop_signals() {
   struct sigaction action {};
   action.sa_handler = note_stop_signal;
   sigemptyset(&action.sa_mask);
+  // Both signals are held off while the handler runs, so it sees a second one only after it
+  // has put the default actions back.
+  sigaddset(&action.sa_mask, SIGTERM);
+  sigaddset(&action.sa_mask, SIGINT);
   // Calls under way on other threads (a pipe read, a file write) carry on rather than fail.
   action.sa_flags = SA_RESTART;
   for (int signal_number : {SIGTERM, SIGINT}) sigaction(signal_number, &action, nullptr);
 }
+
+int received_stop_signal() { return g_stop_signal.load(); }
+
+namespace {
 
 long long ms_since(std::chrono::steady_clock::time_point t) {
   return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t).count();
@@ -160,8 +180,8 @@ Result<int> run(config::AppConfig config, fs::path config_path, std::chrono::ste
     input.captures = take_window_captures(events);
     read_input(events, input, quit);
     if (quit) break;
-    if (g_stop_signal != 0) {
-      log::info(kModule, std::string("received ") + (g_stop_signal == SIGTERM ? "SIGTERM" : "SIGINT") + "; closing");
+    if (const int signal_number = received_stop_signal(); signal_number != 0) {
+      log::info(kModule, std::string("received ") + (signal_number == SIGTERM ? "SIGTERM" : "SIGINT") + "; closing");
       break;
     }
     window->begin_frame();
@@ -224,7 +244,7 @@ int run_main() {
     std::cerr << "Error: " << result.error() << std::endl;
     return 1;
   }
-  if (const int signal_number = g_stop_signal; signal_number != 0) {
+  if (const int signal_number = received_stop_signal(); signal_number != 0) {
     // Everything has ended; the process now ends by the signal it was sent, as a service
     // manager expects of a program it stopped.
     std::fflush(stdout);

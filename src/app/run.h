@@ -30,4 +30,11 @@ bool draw_status_window(const config::AppConfig& config, const data::DisplayData
 // on a close and, once everything it owned has ended, the process ends by that signal.
 int run_main();
 
+// Notes SIGTERM and SIGINT for received_stop_signal instead of ending the process; a second one
+// of either ends it at once by the signal's default action. Installed before SDL starts, which
+// then leaves these two signals alone.
+void install_stop_signals();
+// The stop signal received (SIGTERM or SIGINT), 0 while none came. Any thread.
+int received_stop_signal();
+
 }  // namespace kavlon::app

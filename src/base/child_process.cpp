@@ -218,7 +218,8 @@ void ChildProcess::kill_and_wait() {
 namespace {
 // Waits for `child` to end, looking every 5 ms, unless `stop` is asked or `deadline` passes first
 // (`result` then says which, and the child is ended). Either way it is reaped and its status
-// kept, so nothing is left behind; the error is why its state could not be read.
+// kept, so nothing is left behind. The error is why its state could not be read: then nothing
+// is known of how it ended, and `result.status` must not be taken for its exit.
 Result<void> finish_child(ChildProcess& child, std::chrono::steady_clock::time_point deadline,
                           const std::stop_token& stop, RunOutput& result) {
   Result<void> outcome = ok_result();
@@ -243,7 +244,12 @@ Result<void> finish_child(ChildProcess& child, std::chrono::steady_clock::time_p
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
   child.kill();
-  if (auto ended = child.wait()) result.status = *ended;
+  auto ended = child.wait();
+  if (!ended) {
+    if (outcome) outcome = make_error(ended.error());
+    return outcome;
+  }
+  result.status = *ended;
   return outcome;
 }
 }  // namespace
@@ -303,7 +309,7 @@ Result<RunOutput> run_and_collect(const std::vector<std::string>& argv, std::chr
   fds[1].reset();
 
   // Both streams closed; the program may still be running (or hold them open no longer).
-  (void)finish_child(child, deadline, stop, result);
+  if (auto finished = finish_child(child, deadline, stop, result); !finished) return make_error(finished.error());
   return result;
 }
 

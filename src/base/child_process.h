@@ -87,8 +87,6 @@ class ChildProcess {
   KillOutcome kill();
   // Kills (unless reaped) and waits. Never fails visibly: used on every way out.
   void kill_and_wait();
-  // Lets the child run on unwatched: it is neither killed nor reaped by this object any more.
-  void abandon() { pid_ = -1; }
 
  private:
   ChildProcess() = default;
@@ -129,13 +127,14 @@ struct OutputLimits {
 // Runs a program to its end, collecting standard output and error, and kills it (its group)
 // when it has not ended within `timeout` or `stop` is requested (noticed within 100 ms). The
 // program's end closes the pipes even when something it started still holds them. An error
-// only when the program could not be started (the system's text). Blocking.
+// when the program could not be started, or when how it ended could not be learnt (its wait
+// failed); the system's text either way. Blocking.
 Result<RunOutput> run_and_collect(const std::vector<std::string>& argv, std::chrono::milliseconds timeout,
                                   OutputLimits limits = {}, const std::stop_token& stop = {});
 
 // Runs a program with every stream on /dev/null and returns how it ended; killed after
 // `timeout` or once `stop` is requested (then `timed_out` or `stopped` is set in the result).
-// An error when it could not be started.
+// An error when it could not be started or its wait failed.
 Result<RunOutput> run_quietly(const std::vector<std::string>& argv, std::chrono::milliseconds timeout,
                               const std::stop_token& stop = {});
 

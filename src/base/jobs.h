@@ -10,12 +10,13 @@
 //   ... each frame: if (auto msg = load_.try_recv()) { ... }
 //   load_ = jobs_.start(...);                             // the old job is asked to stop
 //
-// A job's body takes a std::stop_token (or nothing) and returns its one message, as start_job
-// of base/worker.h does: Result<T> sent as is, T as a value, void as Result<void>; an exception
-// escaping the body is logged and sent as "unexpected error: {what}". Stopping is cooperative:
-// the body looks at its token (an HTTP request given it ends at once, net/http.h) and the owner
-// waits for it only when it is destroyed.
+// A job's body takes a std::stop_token (or nothing) and returns its one message: Result<T> sent
+// as is, T as a value, void as Result<void>; an exception escaping the body is logged and sent
+// as "unexpected error: {what}" (nothing thrown on a job's thread may escape it: that would end
+// the whole board). Stopping is cooperative: the body looks at its token (an HTTP request given
+// it ends at once, net/http.h) and the owner waits for it only when it is destroyed.
 //
+// Every thread the program starts for its own work belongs to a JobOwner: none is detached.
 // The owner and its Jobs belong to one thread (the frame loop); the bodies run on their own.
 // Finished threads are joined (without waiting) whenever a job starts or reap() is called.
 
@@ -26,15 +27,51 @@
 #include <optional>
 #include <stop_token>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <type_traits>
 #include <utility>
 
 #include "base/channel.h"
 #include "base/result.h"
-#include "base/worker.h"
 
 namespace kavlon {
+
+namespace detail {
+// Logs an exception that reached the top of a job (ERROR, module "kavlon::base"). Never throws.
+void log_worker_failure(std::string_view job, std::string_view what) noexcept;
+// The error text a job reports for an exception escaping its body.
+std::string worker_exception_text(std::string_view what);
+
+template <typename R>
+struct JobResult {
+  using type = Result<R>;
+};
+template <typename U>
+struct JobResult<Result<U>> {
+  using type = Result<U>;
+};
+
+// Calls `call` (returning R) and turns its outcome into the job's one message: the value, an
+// empty success for void, or the logged "unexpected error" of an exception escaping it.
+template <typename R, typename Message, typename Call>
+Message run_job_body(const std::string& job, Call&& call) {
+  try {
+    if constexpr (std::is_void_v<R>) {
+      call();
+      return ok_result();
+    } else {
+      return call();
+    }
+  } catch (const std::exception& e) {
+    log_worker_failure(job, e.what());
+    return make_error(worker_exception_text(e.what()));
+  } catch (...) {
+    log_worker_failure(job, "unknown exception");
+    return make_error(worker_exception_text("unknown exception"));
+  }
+}
+}  // namespace detail
 
 // What the starter keeps of one job: the receiver of its message and the right to stop it.
 // Destroying or replacing a Job asks its job to stop (the message, if any, is let go).
@@ -45,13 +82,14 @@ class Job {
   Job(Receiver<M> rx, std::stop_source stop) : rx_(std::move(rx)), stop_(std::move(stop)) {}
   // A job that cannot be asked to stop (a receiver handed in by a test, say).
   explicit Job(Receiver<M> rx) : rx_(std::move(rx)) {}
-  Job(Job&& other) noexcept = default;
+  // The job moves over whole: the moved-from Job is inactive, as after reset().
+  Job(Job&& other) noexcept : rx_(std::move(other.rx_)), stop_(std::move(other.stop_)) { other.let_go(); }
   Job& operator=(Job&& other) noexcept {
     if (this != &other) {
       stop();
       rx_ = std::move(other.rx_);
       stop_ = std::move(other.stop_);
-      other.rx_.reset();
+      other.let_go();
     }
     return *this;
   }
@@ -68,6 +106,12 @@ class Job {
     if (!rx_) return RecvError::Disconnected;
     return rx_->try_recv();
   }
+  // Blocks until the message arrives, or the job ends without one (Disconnected). Only where
+  // the caller cannot go on without it (the window's fonts at start-up), never on the frame loop.
+  RecvResult<M> wait() {
+    if (!rx_) return RecvError::Disconnected;
+    return rx_->recv();
+  }
   // Asks the job to stop; its receiver stays, so a message already sent can still be taken.
   void stop() {
     if (stop_.stop_possible()) stop_.request_stop();
@@ -75,11 +119,15 @@ class Job {
   // Asks the job to stop and lets it go: active() is false afterwards.
   void reset() {
     stop();
+    let_go();
+  }
+
+ private:
+  void let_go() {
     rx_.reset();
     stop_ = std::stop_source(std::nostopstate);
   }
 
- private:
   std::optional<Receiver<M>> rx_;
   std::stop_source stop_{std::nostopstate};
 };

@@ -1,15 +1,11 @@
 #include "config/storage.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
+#include <system_error>
 #include <vector>
 
 #include "base/atomic_file.h"
+#include "base/file_bytes.h"
 #include "base/log.h"
-#include "base/unique_fd.h"
 #include "base/utf8.h"
 #include "config/app_config.h"
 #include "config/json_write.h"
@@ -18,8 +14,6 @@
 namespace kavlon::config {
 namespace fs = std::filesystem;
 namespace {
-
-std::string system_message(int error_number) { return std::strerror(error_number); }
 
 // The configuration file's own name; "config.toml" when the path has none that is usable.
 std::string config_file_name(const fs::path& config_path) {
@@ -56,9 +50,8 @@ void keep_as_last_good(const fs::path& config_path, std::string_view bytes) {
   const fs::path last_good = last_good_config_path(config_path);
   const FileRead current = read_whole_file(last_good);
   if (current.status == FileRead::Status::Ok && current.bytes == bytes) return;
-  const fs::path temp = sibling(config_path, "." + config_file_name(config_path) + ".last-good.tmp");
   // A failure leaves the previous copy in place; loading and saving go on without it.
-  (void)write_file_atomically(last_good, temp, bytes);
+  (void)write_file_atomically(last_good, bytes);
 }
 
 }  // namespace
@@ -67,33 +60,27 @@ fs::path last_good_config_path(const fs::path& config_path) {
   return sibling(config_path, config_file_name(config_path) + ".last-good");
 }
 
-fs::path temp_config_path(const fs::path& config_path) {
-  return sibling(config_path, "." + config_file_name(config_path) + ".tmp");
-}
-
 FileRead read_whole_file(const fs::path& path) {
   FileRead result;
-  UniqueFd file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-  if (file.get() < 0) {
-    const int err = errno;
-    result.status = err == ENOENT ? FileRead::Status::Missing : FileRead::Status::Failed;
-    result.error = system_message(err);
+  FileReadError error;
+  auto bytes = load_file_bytes(path, error, kMaxConfigFileBytes);
+  if (bytes) {
+    result.status = FileRead::Status::Ok;
+    result.bytes = std::move(*bytes);
     return result;
   }
-  char buffer[64 * 1024];
-  for (;;) {
-    const ssize_t n = ::read(file.get(), buffer, sizeof buffer);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      result.status = FileRead::Status::Failed;
-      result.error = system_message(errno);
-      result.bytes.clear();
-      return result;
-    }
-    if (n == 0) break;
-    result.bytes.append(buffer, static_cast<std::size_t>(n));
+  result.status = error.missing ? FileRead::Status::Missing : FileRead::Status::Failed;
+  std::error_code ec;
+  if (error.not_regular && !fs::is_directory(path, ec)) {
+    // A FIFO, device or socket: refused unopened, since reading one could wait for ever or
+    // never end. (A folder keeps the system's "Is a directory".)
+    result.error = "not a regular file: " + path.string();
+  } else if (error.too_large) {
+    result.error = "file is larger than the " + std::to_string(kMaxConfigFileBytes >> 20) +
+                   " MiB a configuration may hold: " + path.string();
+  } else {
+    result.error = std::move(error.message);
   }
-  result.status = FileRead::Status::Ok;
   return result;
 }
 
@@ -146,7 +133,7 @@ Result<void> AppConfig::save(const fs::path& path) const {
   if (previous.status == FileRead::Status::Ok && loads_cleanly(previous.bytes)) {
     keep_as_last_good(path, previous.bytes);
   }
-  return write_file_atomically(path, temp_config_path(path), *text);
+  return write_file_atomically(path, *text);
 }
 
 }  // namespace kavlon::config

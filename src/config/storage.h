@@ -6,8 +6,8 @@
 // path has no usable file name):
 //   N               the configuration file;
 //   N.last-good     a byte copy of the last configuration file that loaded cleanly;
-//   .N.tmp          the temporary file a save writes before renaming it over N.
-// (.N.last-good.tmp is the temporary file through which the last-good copy is replaced.)
+//   .N.{hex}.tmp    the temporary file a save writes before renaming it over N, its own for
+//                   each save (base/atomic_file.h); the last-good copy is replaced the same way.
 //
 // The configuration file holds the remote-management credential, so every file written here is
 // created with mode 0600 before a byte goes into it, is flushed to disk and is moved into place
@@ -29,9 +29,13 @@
 //     file itself loads cleanly (a hand-broken file never displaces the one good fallback),
 //     then writes the pretty TOML text atomically (base/atomic_file.h).
 //
-// Main thread only; these calls block on the disk. No lock guards against a second process
-// writing the same files.
+// Both files are read only when they are regular files of at most kMaxConfigFileBytes: a FIFO
+// in their place would hold the reader (and the board's shutdown, which waits for it) for ever.
+//
+// Any one thread at a time; these calls block on the disk. No lock guards against a second
+// process writing the same files.
 
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -41,13 +45,18 @@
 
 namespace kavlon::config {
 
+// The largest configuration file (or last-good copy) read. The largest configuration the
+// companion service may send is about 61 MiB (five imported pictures of 8 MiB as data URIs and
+// 8 MiB for the rest), and real boards with imported pictures reach 52 MB; twice that leaves
+// room to grow while a runaway file is still refused before it is held in memory.
+inline constexpr std::size_t kMaxConfigFileBytes = std::size_t{128} << 20;
+
 // N.last-good beside the configuration file.
 std::filesystem::path last_good_config_path(const std::filesystem::path& config_path);
-// .N.tmp beside the configuration file.
-std::filesystem::path temp_config_path(const std::filesystem::path& config_path);
 
 // Outcome of reading a whole file: the bytes, the file's absence, or another failure with the
-// system's message ("Permission denied", "Is a directory").
+// system's message ("Permission denied", "Is a directory"), "not a regular file: {path}" for a
+// FIFO, device or socket, or "file is larger than the 128 MiB a configuration may hold: {path}".
 struct FileRead {
   enum class Status { Ok, Missing, Failed };
   Status status = Status::Failed;

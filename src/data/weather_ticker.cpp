@@ -6,7 +6,6 @@
 #include "base/log.h"
 #include "base/utf8.h"
 #include "base/white_space.h"
-#include "base/worker.h"
 #include "data/dataset_files.h"
 #include "weather/nws_client.h"
 
@@ -38,10 +37,7 @@ Result<void> save_weather_cache(const fs::path& config_dir, std::string_view tex
     fs::create_directories(config_dir, ec);
     if (ec) return make_error(ec.message());
   }
-  const fs::path target = cache_path(config_dir);
-  fs::path temp = target;
-  temp += ".tmp";
-  return write_file_atomically(target, temp, text);
+  return write_file_atomically(cache_path(config_dir), text);
 }
 
 std::chrono::nanoseconds weather_refresh_interval(std::uint64_t refresh_minutes) {
@@ -60,17 +56,17 @@ WeatherTicker::WeatherTicker(std::optional<fs::path> config_dir, std::optional<s
     : config_dir_(std::move(config_dir)), fetch_(std::move(fetch)), text_(std::move(cached_text)) {}
 
 void WeatherTicker::take_result() {
-  if (!rx_) return;
-  auto msg = rx_->try_recv();
+  if (!job_.active()) return;
+  auto msg = job_.try_recv();
   if (!msg) {
     if (msg.error() == RecvError::Empty) return;
     in_flight_ = false;  // the worker ended without a word
-    rx_.reset();
+    job_.reset();
     return;
   }
   in_flight_ = false;
   Result<std::string> result = std::move(*msg);
-  rx_.reset();
+  job_.reset();
   if (!result) {
     // The body of a failed reply may carry anything; the logger escapes control characters.
     log::warn(kModule, "weather fetch failed: " + result.error());
@@ -88,12 +84,18 @@ void WeatherTicker::spawn_fetch(UtcInstant now, const config::AppConfig& config)
   request.latitude = config.location.latitude;
   request.longitude = config.location.longitude;
   WeatherFetch fetch = fetch_;
-  rx_ = start_job("weather fetch", [request = std::move(request), fetch = std::move(fetch),
-                                    cache_dir = config_dir_]() -> Result<std::string> {
-    Result<std::string> text = fetch ? fetch(request)
-                                     : weather::fetch_nws_ticker(request.zone, request.user_agent,
-                                                                 request.max_periods, request.latitude,
-                                                                 request.longitude);
+  job_ = jobs_.start("weather fetch", [request = std::move(request), fetch = std::move(fetch),
+                                      cache_dir = config_dir_](std::stop_token stop) mutable -> Result<std::string> {
+    request.stop = stop;
+    Result<std::string> text = make_error("not fetched");
+    if (fetch) {
+      text = fetch(request);
+    } else {
+      weather::NwsClientOptions options;
+      options.stop = stop;
+      text = weather::fetch_nws_ticker(options, request.zone, request.user_agent, request.max_periods,
+                                       request.latitude, request.longitude);
+    }
     // Saved here rather than on the frame loop, which must never wait for the disk.
     if (text && cache_dir) {
       if (auto saved = save_weather_cache(*cache_dir, *text); !saved) {

@@ -5,19 +5,20 @@
 // board shows a forecast at once. The worker writes that file itself, before it reports, so
 // the frame never waits for the disk.
 //
-// Frame-loop only. The worker gets owned copies and a fresh channel; dropping the
-// WeatherTicker drops the channel, and a fetch still running finishes on its own: its text is
-// not shown, though a successful one still replaces the cache file.
+// Frame-loop only. The worker gets owned copies and a fresh channel, and belongs to the
+// WeatherTicker: dropping it (a runtime rebuild replaces the provider) stops the fetch under way,
+// whose request ends at once, and waits for it, so a board never runs two fetches at a time.
 
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <string_view>
 
-#include "base/channel.h"
+#include "base/jobs.h"
 #include "base/result.h"
 #include "config/app_config.h"
 #include "data/display_data.h"
@@ -35,6 +36,7 @@ struct WeatherFetchRequest {
   std::uint64_t max_periods = 14;
   double latitude = 0;
   double longitude = 0;
+  std::stop_token stop;  // requested when the ticker is dropped; the fetch should end at once
 };
 // Runs on the worker thread; the default calls weather::fetch_nws_ticker.
 using WeatherFetch = std::function<Result<std::string>(const WeatherFetchRequest&)>;
@@ -42,8 +44,8 @@ using WeatherFetch = std::function<Result<std::string>(const WeatherFetchRequest
 // The cached text in `config_dir`, trimmed; none when there is no folder, the file is missing
 // or unreadable, or the text is blank. Logs nothing.
 std::optional<std::string> load_weather_cache(const std::optional<std::filesystem::path>& config_dir);
-// Writes `text` exactly (no line end added) with write_file_atomically (base/atomic_file.h)
-// through "{cache}.tmp"; creates the folder first. Blocks on the disk. The error is the
+// Writes `text` exactly (no line end added) with write_file_atomically (base/atomic_file.h);
+// creates the folder first. Blocks on the disk. The error is the
 // operating system's text.
 Result<void> save_weather_cache(const std::filesystem::path& config_dir, std::string_view text);
 
@@ -77,7 +79,8 @@ class WeatherTicker {
 
   std::optional<std::filesystem::path> config_dir_;
   WeatherFetch fetch_;
-  std::optional<Receiver<Result<std::string>>> rx_;
+  JobOwner jobs_;  // stops and joins the fetch when the ticker goes
+  Job<Result<std::string>> job_;
   std::optional<std::string> text_;
   std::optional<UtcInstant> last_fetch_;
   bool in_flight_ = false;

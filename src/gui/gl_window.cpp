@@ -15,7 +15,7 @@
 #include <utility>
 
 #include "base/log.h"
-#include "base/worker.h"
+#include "base/jobs.h"
 #include "gui/presenter.h"
 #include "gui/sub_buffer_copy.h"
 #include "gui/texture.h"
@@ -131,10 +131,12 @@ Result<std::unique_ptr<GlWindow>> GlWindow::open(const WindowOptions& options) {
   const PointScale expected = compute_point_scale(screen.value_or(asked), asked, asked);
   // The atlas is baked while SDL and the GL driver start. The toolkit counts allocations in its
   // current context without a lock, so this runs only while no toolkit context exists, and the
-  // window's own context is made after the atlas is in.
-  std::optional<Receiver<Result<BakedFonts>>> baking;
+  // window's own context is made after the atlas is in. The bake belongs to this call: on every
+  // way out (an exception included) the owner waits for it, so it never runs beside a context.
+  JobOwner bake_owner;
+  Job<Result<BakedFonts>> baking;
   if (options.fonts && ImGui::GetCurrentContext() == nullptr) {
-    baking = start_job("font atlas", [defs = *options.fonts, ppp = expected.pixels_per_point] {
+    baking = bake_owner.start("font atlas", [defs = *options.fonts, ppp = expected.pixels_per_point] {
       const auto t = std::chrono::steady_clock::now();
       BakedFonts baked{FontLibrary::build(defs, ppp)};
       baked.ms = ms_since(t);
@@ -143,13 +145,14 @@ Result<std::unique_ptr<GlWindow>> GlWindow::open(const WindowOptions& options) {
   }
   auto take_fonts = [&]() -> std::optional<BakedFonts> {
     if (!baking) return std::nullopt;
-    auto got = baking->recv();
+    auto got = baking.wait();
     baking.reset();
+    bake_owner.stop_and_join();
     if (!got || !got->ok()) return std::nullopt;
     return std::move(*got).value();
   };
   auto fail = [&](std::string error) -> Result<std::unique_ptr<GlWindow>> {
-    take_fonts();  // the worker must not outlive the caller's error path
+    take_fonts();
     return make_error(std::move(error));
   };
 

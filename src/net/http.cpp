@@ -94,18 +94,66 @@ std::size_t on_header(char* data, std::size_t size, std::size_t count, void* use
   return n;
 }
 
-// libcurl calls this several times a second while a transfer runs, also while it waits for a
-// connection or a silent server; a non-zero answer ends the transfer.
-int on_progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-  return static_cast<const std::stop_token*>(user)->stop_requested() ? 1 : 0;
-}
-
 struct CurlDeleter {
   void operator()(CURL* h) const { curl_easy_cleanup(h); }
 };
 struct SlistDeleter {
   void operator()(curl_slist* l) const { curl_slist_free_all(l); }
 };
+struct MultiDeleter {
+  void operator()(CURLM* m) const { curl_multi_cleanup(m); }
+};
+
+// The longest one wait for the transfer sleeps; libcurl shortens it to its own next deadline,
+// and a stop wakes it at once.
+constexpr int kLongestPollMs = 1000;
+
+// Runs the transfer of `h` to its end, like curl_easy_perform, but through a multi handle whose
+// wait a stop wakes at once (curl_multi_wakeup from the stopping thread): a request asked to
+// stop ends then, not at libcurl's next progress call. `cancelled` is set when it ended so.
+CURLcode perform_stoppable(CURL* h, const std::stop_token& stop, bool& cancelled) {
+  cancelled = false;
+  if (!stop.stop_possible()) return curl_easy_perform(h);
+  std::unique_ptr<CURLM, MultiDeleter> multi(curl_multi_init());
+  if (!multi) return CURLE_OUT_OF_MEMORY;
+  CURLM* m = multi.get();
+  if (curl_multi_add_handle(m, h) != CURLM_OK) return CURLE_FAILED_INIT;
+  CURLcode result = CURLE_OK;
+  {
+    // Declared after the multi handle and gone before it is removed: the destructor waits for
+    // a wakeup running on the stopping thread.
+    std::stop_callback wake(stop, [m] { curl_multi_wakeup(m); });
+    int running = 1;
+    for (;;) {
+      if (stop.stop_requested()) {
+        cancelled = true;
+        break;
+      }
+      if (curl_multi_perform(m, &running) != CURLM_OK) {
+        result = CURLE_FAILED_INIT;
+        break;
+      }
+      if (running == 0) {
+        int left = 0;
+        result = CURLE_GOT_NOTHING;
+        while (CURLMsg* msg = curl_multi_info_read(m, &left)) {
+          if (msg->msg == CURLMSG_DONE && msg->easy_handle == h) result = msg->data.result;
+        }
+        break;
+      }
+      if (curl_multi_poll(m, nullptr, 0, kLongestPollMs, nullptr) != CURLM_OK) {
+        result = CURLE_FAILED_INIT;
+        break;
+      }
+    }
+  }
+  curl_multi_remove_handle(m, h);
+  // A stop that came while the last bytes arrived still ends the request as stopped: whoever
+  // stopped it wants no answer.
+  if (stop.stop_requested()) cancelled = true;
+  return result;
+}
+
 // The bundle of certificate authorities to trust: the request's own, else SSL_CERT_FILE as
 // OpenSSL programs honour it (it replaces the system's roots), else libcurl's default. Either
 // way the peer and its host name are verified.
@@ -231,16 +279,13 @@ Result<HttpResponse> http_send(const HttpRequest& request, HttpFailure* failure)
     set(curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size())));
     set(curl_easy_setopt(h, CURLOPT_POSTFIELDS, request.body.data()));
   }
-  if (request.stop.stop_possible()) {
-    set(curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, on_progress));
-    set(curl_easy_setopt(h, CURLOPT_XFERINFODATA, &request.stop));
-    set(curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L));
-  }
   if (!set_ok) return fail(failure, HttpFailure::Transport, shown_url + ": could not configure the transfer");
   if (request.stop.stop_requested()) return fail(failure, HttpFailure::Cancelled, shown_url + ": cancelled");
 
   const auto deadline = std::chrono::steady_clock::now() + request.total_timeout;
-  CURLcode code = curl_easy_perform(h);
+  bool cancelled = false;
+  CURLcode code = perform_stoppable(h, request.stop, cancelled);
+  if (cancelled) return fail(failure, HttpFailure::Cancelled, shown_url + ": cancelled");
   long status = 0;
   curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
   for (int hops = 0; !curl_follows && code == CURLE_OK && status >= 300 && status < 400; ++hops) {
@@ -270,8 +315,8 @@ Result<HttpResponse> http_send(const HttpRequest& request, HttpFailure* failure)
       set(curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, static_cast<long>(left.count())));
     }
     if (!set_ok) return fail(failure, HttpFailure::Transport, shown_url + ": could not configure the transfer");
-    if (request.stop.stop_requested()) return fail(failure, HttpFailure::Cancelled, shown_url + ": cancelled");
-    code = curl_easy_perform(h);
+    code = perform_stoppable(h, request.stop, cancelled);
+    if (cancelled) return fail(failure, HttpFailure::Cancelled, shown_url + ": cancelled");
     curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
   }
   const std::string status_error = shown_url + ": status code " + std::to_string(status);
@@ -281,7 +326,6 @@ Result<HttpResponse> http_send(const HttpRequest& request, HttpFailure* failure)
                 shown_url + ": response body exceeds " + std::to_string(request.max_body_bytes) + " bytes");
   }
   if (transfer.out_of_memory) return fail(failure, HttpFailure::Transport, shown_url + ": out of memory");
-  if (code == CURLE_ABORTED_BY_CALLBACK) return fail(failure, HttpFailure::Cancelled, shown_url + ": cancelled");
   if (code != CURLE_OK) {
     const std::string detail = error_text[0] != '\0' ? error_text : curl_easy_strerror(code);
     return fail(failure, HttpFailure::Transport, shown_url + ": " + one_line(detail));

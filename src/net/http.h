@@ -69,8 +69,8 @@ struct HttpRequest {
   // tests against a local TLS server. Empty: the file named by SSL_CERT_FILE when that is set
   // and not empty (as OpenSSL programs do), else the system's roots.
   std::string ca_file;
-  // Ends the transfer within about a tenth of a second once stop is requested (a replaced
-  // picture, a closed board), whatever the time-outs. Default: never stopped.
+  // Ends the transfer at once when stop is requested (a replaced picture, a closed board),
+  // whatever the time-outs: the stopping thread wakes the transfer's wait. Default: never stopped.
   std::stop_token stop;
 };
 

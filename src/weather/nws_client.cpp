@@ -24,6 +24,7 @@ Result<NwsHttpReply> curl_transport(const NwsHttpGet& get) {
   request.total_timeout = get.total_timeout;
   request.max_body_bytes = get.max_body_bytes;
   request.status_is_error = false;
+  request.stop = get.stop;
   auto response = net::http_send(request);
   if (!response) {
     // The client's texts begin with the URL; ours name it already.
@@ -39,7 +40,7 @@ template <typename Record>
 Result<Record> get_record(const NwsClientOptions& options, std::string_view user_agent, const std::string& url,
                           Result<Record> (*decode)(std::string_view)) {
   NwsHttpGet get{url, std::string(user_agent), options.connect_timeout, options.total_timeout,
-                 options.max_body_bytes};
+                 options.max_body_bytes, options.stop};
   auto reply = options.transport ? options.transport(get) : curl_transport(get);
   if (!reply) return make_error("NWS request failed for " + url + ": " + reply.error());
   if (reply->status >= 400) return make_error(nws_status_error(reply->status, url, reply->body));

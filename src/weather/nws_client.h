@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,6 +30,7 @@ struct NwsHttpGet {
   std::chrono::milliseconds connect_timeout;
   std::chrono::milliseconds total_timeout;
   std::size_t max_body_bytes;
+  std::stop_token stop;  // ends the request at once (net/http.h)
 };
 // The transport seam: the real client (net/http) by default; tests may pass their own.
 using NwsTransport = std::function<Result<NwsHttpReply>(const NwsHttpGet&)>;
@@ -41,6 +43,9 @@ struct NwsClientOptions {
   // A forecast is tens of kilobytes; anything far larger is not the service.
   std::size_t max_body_bytes = 4u << 20;
   NwsTransport transport;  // empty: the libcurl client
+  // Once requested, the request under way ends at once and the call fails with its error
+  // ("NWS request failed for {url}: cancelled"); no further request is made.
+  std::stop_token stop;
 };
 
 // The complete ticker text, items joined with " | ": "Weather updated: {time}", the current

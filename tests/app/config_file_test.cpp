@@ -1,5 +1,5 @@
-// The configuration file's jobs: a look that loads only a changed file, a save that records the
-// time it wrote, and never two jobs at once.
+// The configuration file's jobs: a look (a stat on the caller's thread) that loads only a changed
+// file, a save that records the time it wrote, and never two jobs at once.
 
 #include "app/config_file.h"
 
@@ -43,10 +43,10 @@ TEST(ConfigFile, ALookLoadsOnlyAChangedFileAndRecordsItsTime) {
 
   file.maybe_check(t0 + milliseconds(500));  // too early
   EXPECT_TRUE(file.idle());
+  // The file did not change: the look starts no thread at all.
   file.maybe_check(t0 + milliseconds(800));
-  EXPECT_FALSE(file.idle());
-  EXPECT_FALSE(outcome_of(file)) << "the file did not change";
   EXPECT_TRUE(file.idle());
+  EXPECT_EQ(f.jobs.threads(), 0u);
 
   // Another program rewrites the file: the next look after the interval loads it.
   const auto edit_and_look = [&](const std::string& text, seconds later, milliseconds at) {
@@ -62,7 +62,7 @@ TEST(ConfigFile, ALookLoadsOnlyAChangedFileAndRecordsItsTime) {
   EXPECT_FALSE(std::get<ConfigReloaded>(*broken).loaded.ok());
   EXPECT_EQ(file.mtime(), read_mtime(path));
   file.maybe_check(t0 + milliseconds(2400));
-  EXPECT_FALSE(outcome_of(file));
+  EXPECT_TRUE(file.idle());
 
   auto good = edit_and_look("ticker_text = \"two\"\n", seconds(10), milliseconds(3200));
   ASSERT_TRUE(good);
@@ -90,7 +90,7 @@ TEST(ConfigFile, ASaveRecordsTheTimeItWroteSoTheNextLookFindsNothing) {
   EXPECT_TRUE(file.mtime());
   EXPECT_EQ(file.mtime(), read_mtime(path));
   file.maybe_check(t0 + seconds(1));
-  EXPECT_FALSE(outcome_of(file));
+  EXPECT_TRUE(file.idle());
 
   // A save that cannot be written hands the configuration back with the reason.
   test::write_file(dir / "not-a-folder", "x");
@@ -102,15 +102,18 @@ TEST(ConfigFile, ASaveRecordsTheTimeItWroteSoTheNextLookFindsNothing) {
   EXPECT_FALSE(blocked.mtime());
 }
 
-TEST(ConfigFile, NoSecondLookStartsWhileOneIsUnheard) {
+TEST(ConfigFile, NoSecondLoadStartsWhileOneIsUnheard) {
   ScratchFile f;
   const auto t0 = f.t0;
   ConfigFile file(f.path, std::nullopt, f.jobs, t0);
   for (int i = 1; i <= 10; ++i) file.maybe_check(t0 + seconds(i));
   EXPECT_EQ(f.jobs.threads(), 1u);
   ASSERT_TRUE(outcome_of(file));
+  for (int i = 0; i < 5000 && f.jobs.running() > 0; ++i) std::this_thread::sleep_for(milliseconds(1));
+  f.jobs.reap();
   file.maybe_check(t0 + seconds(20));
-  EXPECT_FALSE(file.idle());
+  EXPECT_TRUE(file.idle());
+  EXPECT_EQ(f.jobs.threads(), 0u);
 }
 
 }  // namespace

@@ -94,6 +94,28 @@ TEST(ChildProcess, TimeOutKillsTheChild) {
   }
 }
 
+// A wait that fails (here: SIGCHLD ignored, so the system reaps the child itself and waitpid
+// says ECHILD) leaves how the program ended unknown: never a success with a made-up status.
+TEST(ChildProcess, AFailedWaitIsAnError) {
+  struct IgnoredChildSignal {
+    struct sigaction old {};
+    IgnoredChildSignal() {
+      struct sigaction ignore {};
+      ignore.sa_handler = SIG_IGN;
+      sigemptyset(&ignore.sa_mask);
+      ::sigaction(SIGCHLD, &ignore, &old);
+    }
+    ~IgnoredChildSignal() { ::sigaction(SIGCHLD, &old, nullptr); }
+  } ignored;
+  for (auto collect : {true, false}) {
+    for (const auto& [script, timeout] : {std::pair{"exit 3", 20000ms}, std::pair{"sleep 30", 300ms}}) {
+      auto run = collect ? run_and_collect(sh(script), timeout) : run_quietly(sh(script), timeout);
+      ASSERT_FALSE(run.ok()) << script << (collect ? " collected" : " quiet") << ": " << run->status.describe();
+      EXPECT_EQ(run.error(), "No child processes");
+    }
+  }
+}
+
 TEST(ChildProcess, MissingProgramIsAnErrorNotAChild) {
   auto child = ChildProcess::spawn({"kavlon-no-such-program"});
   ASSERT_FALSE(child.ok());

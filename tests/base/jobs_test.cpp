@@ -6,6 +6,7 @@
 #include <chrono>
 #include <memory>
 #include <stdexcept>
+#include <string>
 #include <thread>
 
 namespace kavlon {
@@ -33,21 +34,70 @@ auto until_stopped(std::shared_ptr<std::atomic<bool>> ended) {
   };
 }
 
-TEST(Jobs, MessagesArriveAsFromStartJob) {
+TEST(Jobs, EachJobSendsItsOneMessage) {
   JobOwner owner;
-  auto value = owner.start("test job", [] { return 41 + 1; });
+  auto value = owner.start("test job", [n = std::make_unique<int>(41)] { return *n + 1; });
+  auto passed = owner.start("test job", []() -> Result<std::string> { return make_error("zip lookup failed: not found"); });
   auto error = owner.start("test job", []() -> Result<int> { throw std::runtime_error("boom"); });
+  auto unknown = owner.start("test job", [] {
+    throw 17;
+    return 0;
+  });
+  auto void_job = owner.start("test job", [] { throw std::logic_error("bad"); });
   auto with_token = owner.start("test job", [](std::stop_token stop) { return stop.stop_requested(); });
 
   auto v = wait_for(value);
   ASSERT_TRUE(v);
   EXPECT_EQ(v->value(), 42);
+  EXPECT_EQ(wait_for(value).error(), RecvError::Disconnected);
+  auto p = wait_for(passed);
+  ASSERT_TRUE(p);
+  EXPECT_EQ(p->error(), "zip lookup failed: not found");
   auto e = wait_for(error);
   ASSERT_TRUE(e);
   EXPECT_EQ(e->error(), "unexpected error: boom");
+  auto u = wait_for(unknown);
+  ASSERT_TRUE(u);
+  EXPECT_EQ(u->error(), "unexpected error: unknown exception");
+  auto d = wait_for(void_job);
+  ASSERT_TRUE(d);
+  EXPECT_EQ(d->error(), "unexpected error: bad");
   auto t = wait_for(with_token);
   ASSERT_TRUE(t);
   EXPECT_FALSE(t->value());
+}
+
+TEST(Jobs, ATaskSurvivesAThrowingBody) {
+  JobOwner owner;
+  ASSERT_TRUE(owner.start_task("thrower", [] { throw std::runtime_error("escaped"); }));
+  owner.stop_and_join();
+  auto job = owner.start("test job", [] { return 5; });
+  auto msg = wait_for(job);
+  ASSERT_TRUE(msg);
+  EXPECT_EQ(msg->value(), 5);
+}
+
+TEST(Jobs, AMovedFromJobIsInactive) {
+  JobOwner owner;
+  auto ended = std::make_shared<std::atomic<bool>>(false);
+  auto job = owner.start("test job", until_stopped(ended));
+  Job<Result<int>> constructed(std::move(job));
+  EXPECT_FALSE(job.active());
+  EXPECT_EQ(job.try_recv().error(), RecvError::Disconnected);
+  EXPECT_TRUE(constructed.active());
+
+  Job<Result<int>> assigned;
+  assigned = std::move(constructed);
+  EXPECT_FALSE(constructed.active());
+  EXPECT_EQ(constructed.try_recv().error(), RecvError::Disconnected);
+  EXPECT_EQ(assigned.try_recv().error(), RecvError::Empty);
+  // Only the Job that holds it now can stop it.
+  job.reset();
+  constructed.reset();
+  EXPECT_FALSE(ended->load());
+  assigned.reset();
+  for (int i = 0; i < 2000 && !ended->load(); ++i) std::this_thread::sleep_for(5ms);
+  EXPECT_TRUE(ended->load());
 }
 
 TEST(Jobs, DestroyingTheOwnerStopsAndJoinsEveryJob) {

@@ -1,5 +1,6 @@
 #include "config/storage.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -12,6 +13,7 @@
 #include <fstream>
 #include <functional>
 #include <random>
+#include <thread>
 
 #include "base/log.h"
 #include "config/app_config.h"
@@ -31,18 +33,17 @@ unsigned mode_of(const fs::path& path) {
 }
 
 TEST(StoragePaths, SiblingsAreNamedAfterTheConfigurationFile) {
-  const std::tuple<const char*, const char*, const char*> cases[] = {
-      {"/etc/kavlon/config.toml", "/etc/kavlon/config.toml.last-good", "/etc/kavlon/.config.toml.tmp"},
-      {"config.toml", "config.toml.last-good", ".config.toml.tmp"},
-      {"/srv/board", "/srv/board.last-good", "/srv/.board.tmp"},
-      {"/srv/", "/srv.last-good", "/.srv.tmp"},
-      {"/", "/config.toml.last-good", "/.config.toml.tmp"},
-      {"/srv/caf\xE9.toml", "/srv/config.toml.last-good", "/srv/.config.toml.tmp"},
+  const std::pair<const char*, const char*> cases[] = {
+      {"/etc/kavlon/config.toml", "/etc/kavlon/config.toml.last-good"},
+      {"config.toml", "config.toml.last-good"},
+      {"/srv/board", "/srv/board.last-good"},
+      {"/srv/", "/srv.last-good"},
+      {"/", "/config.toml.last-good"},
+      {"/srv/caf\xE9.toml", "/srv/config.toml.last-good"},
   };
-  for (auto [path, last_good, temp] : cases) {
+  for (auto [path, last_good] : cases) {
     SCOPED_TRACE(path);
     EXPECT_EQ(last_good_config_path(path), fs::path(last_good));
-    EXPECT_EQ(temp_config_path(path), fs::path(temp));
   }
 }
 
@@ -58,6 +59,36 @@ TEST(ReadWholeFile, TellsMissingFromFailed) {
   EXPECT_EQ(read.bytes, std::string("a\0b", 3));
 }
 
+// A FIFO in the configuration's place (or any file that is not a regular one) is refused
+// unopened: reading it would wait for a writer, holding the load and the board's shutdown, which
+// waits for the load, for ever. A file beyond the limit is refused before it is read.
+TEST(ReadWholeFile, RefusesAFifoUnopenedAndAnOversizedFile) {
+  TempFolder dir;
+  const fs::path fifo = dir.path() / "config.toml";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  // Feeds a reader that opens the FIFO; released below when nothing did.
+  std::thread writer([&] {
+    const int fd = ::open(fifo.c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0) return;
+    const std::string text = "ticker_text = \"from a pipe\"\n";
+    (void)!::write(fd, text.data(), text.size());
+    ::close(fd);
+  });
+  auto loaded = AppConfig::load_or_default(fifo);
+  const int release = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  writer.join();
+  if (release >= 0) ::close(release);
+  ASSERT_FALSE(loaded.ok()) << loaded->ticker_text;
+  EXPECT_EQ(loaded.error(), "not a regular file: " + fifo.string());
+
+  const fs::path big = dir.path() / "big.toml";
+  write_file(big, "");
+  fs::resize_file(big, kMaxConfigFileBytes + 1);  // sparse: nothing is written
+  const FileRead read = read_whole_file(big);
+  EXPECT_EQ(read.status, FileRead::Status::Failed);
+  EXPECT_EQ(read.error, "file is larger than the 128 MiB a configuration may hold: " + big.string());
+}
+
 using test::capture_log;
 
 class ConfigStorage : public testing::Test {
@@ -69,10 +100,17 @@ class ConfigStorage : public testing::Test {
   }
   std::string text_of(const AppConfig& config) { return *config.to_toml_pretty(); }
 
+  // No temporary file is left beside the configuration.
+  bool no_temporary_file() const {
+    for (const auto& entry : fs::directory_iterator(dir_.path())) {
+      if (entry.path().filename().string().starts_with(".")) return false;
+    }
+    return true;
+  }
+
   TempFolder dir_;
   fs::path config_ = dir_.path() / "config.toml";
   fs::path last_good_ = dir_.path() / "config.toml.last-good";
-  fs::path temp_ = dir_.path() / ".config.toml.tmp";
 };
 
 TEST_F(ConfigStorage, MissingFileGivesDefaultsAndWritesNothing) {
@@ -165,7 +203,7 @@ TEST_F(ConfigStorage, SaveWritesOwnerOnlyAndKeepsThePreviousGoodFile) {
   EXPECT_EQ(read_whole_file(last_good_).bytes, previous);
   EXPECT_EQ(mode_of(config_), 0600u);
   EXPECT_EQ(mode_of(last_good_), 0600u);
-  EXPECT_FALSE(fs::exists(temp_));
+  EXPECT_TRUE(no_temporary_file());
   auto loaded = AppConfig::load_or_default(config_);
   ASSERT_TRUE(loaded);
   EXPECT_EQ(*loaded, second);
@@ -203,7 +241,7 @@ TEST_F(ConfigStorage, RefusedSaveTouchesNothing) {
             "Remote management polling must be between 15 and 3600 seconds.");
   EXPECT_EQ(read_whole_file(config_).bytes, "ticker_text = \"kept\"\n");
   EXPECT_FALSE(fs::exists(last_good_));
-  EXPECT_FALSE(fs::exists(temp_));
+  EXPECT_TRUE(no_temporary_file());
 }
 
 // A saver killed at any moment leaves a configuration file that loads cleanly as the old or

@@ -36,7 +36,8 @@ WeatherFetch through(const FakeNws& fake) {
   options.origin = fake.origin();
   options.connect_timeout = seconds(2);
   options.total_timeout = seconds(4);
-  return [options](const WeatherFetchRequest& r) {
+  return [options](const WeatherFetchRequest& r) mutable {
+    options.stop = r.stop;
     return weather::fetch_nws_ticker(options, r.zone, r.user_agent, r.max_periods, r.latitude, r.longitude);
   };
 }
@@ -80,7 +81,8 @@ TEST(WeatherCache, ForecastSurvivesARestartAndAStalledService) {
     // Shown from the cache at once; every call returns while the service has not answered.
     for (int s = 0; s < 3; ++s) EXPECT_EQ(restarted.tick(now + seconds(s), "cfg", c), kExpected);
     EXPECT_TRUE(restarted.in_flight());
-  }  // dropped with the fetch still running: its result is discarded
+  }  // dropped with the request still stalled: it is cancelled and waited for
+  EXPECT_EQ(test::read_file(dir / ".weather-cache.txt"), kExpected);
 }
 
 TEST(WeatherCache, StatusErrorIsLoggedAndTheLastTextStays) {

@@ -4,6 +4,7 @@
 #include <stdlib.h>
 
 #include <atomic>
+#include <iterator>
 #include <memory>
 #include <deque>
 #include <future>
@@ -30,7 +31,6 @@ struct Script : std::enable_shared_from_this<Script> {
     replies.emplace_back(std::move(r), std::move(gate));
   }
   WeatherFetch fetch() {
-    // Workers are detached: the script lives as long as the last of them.
     return [self = shared_from_this()](const WeatherFetchRequest& req) -> Result<std::string> {
       std::pair<Result<std::string>, std::shared_future<void>> next{make_error("no reply scripted"), {}};
       {
@@ -42,7 +42,10 @@ struct Script : std::enable_shared_from_this<Script> {
         }
       }
       ++self->calls;
-      if (next.second.valid()) next.second.wait();
+      // Held back until the gate opens, or the ticker is dropped and stops the fetch.
+      while (next.second.valid() && next.second.wait_for(milliseconds(5)) != std::future_status::ready) {
+        if (req.stop.stop_requested()) return make_error("stopped");
+      }
       return std::move(next.first);
     };
   }
@@ -95,7 +98,7 @@ TEST(WeatherTicker, FirstCallFallsBackThenShowsAndCachesTheForecast) {
   EXPECT_TRUE(w.in_flight());
   EXPECT_EQ(settle(w, t0 + seconds(1), c), "Sunny | 70°F");
   EXPECT_EQ(test::read_file(dir.path() / ".weather-cache.txt"), "Sunny | 70°F");
-  EXPECT_FALSE(fs::exists(dir.path() / ".weather-cache.txt.tmp"));
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1) << "no temporary file left";
   // Written like every file the board keeps: owner-only, whatever the umask.
   EXPECT_EQ(fs::status(dir.path() / ".weather-cache.txt").permissions(), fs::perms::owner_read | fs::perms::owner_write);
   EXPECT_EQ(script->last.user_agent, "ua");
@@ -173,6 +176,26 @@ TEST(WeatherTicker, StalledFetchNeverHoldsTheBuild) {
   EXPECT_TRUE(w.in_flight());
   gate.set_value();
   EXPECT_EQ(settle(w, t0 + seconds(6), c), "late");
+}
+
+// A configuration change replaces the provider and its ticker: the fetch under way is stopped
+// and waited for, so it never runs beside the new ticker's fetch.
+TEST(WeatherTicker, DroppingTheTickerStopsItsFetchAndWaitsForIt) {
+  test::TempFolder dir;
+  auto ended = std::make_shared<std::atomic<bool>>(false);
+  const auto until_stopped = [ended](const WeatherFetchRequest& req) -> Result<std::string> {
+    // Bounded, so that a ticker that never stops it fails the test instead of hanging it.
+    for (int i = 0; i < 3000 && !req.stop.stop_requested(); ++i) std::this_thread::sleep_for(milliseconds(10));
+    ended->store(req.stop.stop_requested());
+    return make_error("stopped");
+  };
+  {
+    WeatherTicker w(dir.path(), until_stopped);
+    w.tick(t0, "cfg", weather_on());
+    ASSERT_TRUE(w.in_flight());
+    EXPECT_FALSE(ended->load());
+  }
+  EXPECT_TRUE(ended->load());
 }
 
 TEST(WeatherTicker, EmptyForecastIsShownAndCachedEmpty) {

@@ -1,6 +1,6 @@
 #include "net/http.h"
 
-#include "base/worker.h"
+#include "base/jobs.h"
 #include "support/loopback_server.h"
 #include "support/scoped_env.h"
 
@@ -149,12 +149,13 @@ TEST_F(HttpClient, EndlessBodyStopsAtTheCap) {
 }
 
 TEST_F(HttpClient, ConcurrentRequestsFromWorkers) {
-  std::vector<Receiver<Result<HttpResponse>>> jobs;
+  JobOwner owner;
+  std::vector<Job<Result<HttpResponse>>> jobs;
   for (int i = 0; i < 8; ++i) {
-    jobs.push_back(start_job("fetch", [url = server_.url("/ok")] { return http_get(url); }));
+    jobs.push_back(owner.start("fetch", [url = server_.url("/ok")] { return http_get(url); }));
   }
-  for (auto& rx : jobs) {
-    auto msg = rx.recv_timeout(20s);
+  for (auto& job : jobs) {
+    auto msg = job.wait();
     ASSERT_TRUE(msg);
     ASSERT_TRUE(msg->ok()) << msg->error();
     EXPECT_EQ(msg->value().body, "hello");

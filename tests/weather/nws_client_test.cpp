@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <stop_token>
+#include <thread>
+
 #include "weather/fake_nws.h"
 #include "weather/nws_records.h"
 
@@ -129,6 +132,27 @@ TEST(NwsClient, DecodeAndTransportErrorsNameTheUrl) {
   ASSERT_FALSE(r.ok());
   EXPECT_TRUE(r.error().starts_with("NWS request failed for http://127.0.0.1:1/points/40,-74.5: ")) << r.error();
   EXPECT_EQ(r.error().find("http://127.0.0.1:1/points/40,-74.5: http"), std::string::npos) << r.error();
+}
+
+// The board dropping its weather ticker (a configuration change, the board closing) stops the
+// request under way instead of waiting out a stalled service.
+TEST(NwsClient, AStopEndsTheCallWithTheRequestCancelled) {
+  FakeNws fake;
+  fake.serve(forecast({period("A", "Sunny", "70")}), kHourly);
+  fake.stall(std::chrono::seconds(60));
+  NwsClientOptions options = options_for(fake);
+  options.total_timeout = std::chrono::seconds(60);
+  std::stop_source stop;
+  options.stop = stop.get_token();
+  std::thread stopper([&] {
+    while (fake.seen().empty()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    stop.request_stop();
+  });
+  auto r = fetch_nws_ticker(options, kNewYork, "ua", 14, 40.7128, -74.006);
+  stopper.join();
+  ASSERT_FALSE(r.ok());
+  EXPECT_EQ(r.error(), "NWS request failed for " + fake.origin() + "/points/40.7128,-74.006: cancelled");
+  EXPECT_EQ(fake.seen().size(), 1u);
 }
 
 TEST(NwsClient, Icons) {

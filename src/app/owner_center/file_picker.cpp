@@ -7,7 +7,6 @@
 #include "app/owner_center/drawing.h"
 #include "base/ascii.h"
 #include "base/utf8.h"
-#include "base/worker.h"
 #include "gui/context.h"
 #include "gui/guards.h"
 #include "gui/widgets.h"
@@ -38,12 +37,6 @@ void sort_by_name(std::vector<FolderEntry>& entries) {
     if (less) return true;
     if (equal_ignoring_ascii_case(a.shown, b.shown)) return a.shown < b.shown;
     return false;
-  });
-}
-
-Receiver<Result<ListingOutcome>> start_listing_job(fs::path path, FileFilter filter) {
-  return start_job("folder listing", [path = std::move(path), filter = std::move(filter)] {
-    return list_for_picker(path, filter);
   });
 }
 
@@ -121,8 +114,7 @@ std::vector<std::string> list_image_paths(std::string_view folder) {
   return out;
 }
 
-FilePicker::FilePicker(StartListing start_listing)
-    : start_listing_(start_listing ? std::move(start_listing) : StartListing(start_listing_job)) {}
+FilePicker::FilePicker(StartListing start_listing) : start_listing_(std::move(start_listing)) {}
 
 Receiver<PickedFile> FilePicker::open(FileFilter filter, fs::path start_folder) {
   // An earlier pick ends unheard: its receiver disconnects.
@@ -153,7 +145,12 @@ void FilePicker::go_to(fs::path path) {
   path_text_ = shown(folder_);
   selected_.reset();
   error_.reset();
-  listing_rx_.emplace(start_listing_(folder_, filter_));
+  if (start_listing_) {
+    listing_rx_.emplace(start_listing_(folder_, filter_));
+  } else {
+    // Nothing to list with: the receiver of a listing that never comes.
+    listing_rx_.emplace(make_channel<Result<ListingOutcome>>().second);
+  }
 }
 
 void FilePicker::poll_listing() {

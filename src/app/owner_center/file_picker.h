@@ -77,7 +77,8 @@ class FilePicker {
   using StartListing =
       std::function<Receiver<Result<ListingOutcome>>(std::filesystem::path, FileFilter)>;
 
-  // `start_listing` lists on a worker (start_job); tests hand in their own.
+  // `start_listing` lists on a job of the Owner Center's JobOwner (ConfigUi); tests hand in
+  // their own. Without one no folder can be read.
   explicit FilePicker(StartListing start_listing = {});
 
   // Opens the picker in `start_folder` (or the first place that exists when it does not),

@@ -9,7 +9,6 @@
 #include "base/json_strict.h"
 #include "base/log.h"
 #include "base/white_space.h"
-#include "base/worker.h"
 #include "net/http.h"
 
 namespace kavlon::owner {

@@ -17,7 +17,7 @@
 //     opens the file picker; take_picked_file(state, "owner_logo") gives the chosen path in
 //     the frame it arrives. list_image_paths (file_picker.h) lists an assets folder, and
 //     draw_asset_list (asset_list.h) offers it as a drop-down;
-//   - jobs: a page starts its worker with start_job (base/worker.h) and keeps the receiver in
+//   - jobs: a page starts its worker on the state's JobOwner (base/jobs.h) and keeps the Job in
 //     its ConfigUi field (zip_lookup_rx, pairing_rx); the QR-image import starts with
 //     begin_qr_import (qr_import.h), which picks the file first. The frame loop calls
 //     poll_owner_jobs (jobs.cpp) every frame while the Owner Center is open, which applies the
