@@ -420,8 +420,18 @@ bool text_area(std::string_view label, std::string& value, int rows, const Field
     rows_height = height;
     Context* ctx = Context::current();
     if (value.empty() && !options.hint.empty() && ImGui::GetActiveID() != place.id && ctx != nullptr) {
-      const TextStyle style = control_text(*ctx, style_color(ImGuiCol_TextDisabled));
-      window_ui(*ctx, frame).text({frame.min.x + pad.x, frame.min.y + pad.y}, text::visual(options.hint), style);
+      // The field is a child window, painted after this one: the hint goes into its paint, or
+      // the field's fill would cover it. The toolkit names the child "{window}/{label}_{id}".
+      ImGuiWindow* window = ImGui::GetCurrentWindow();
+      char name[256];
+      ImFormatString(name, sizeof name, "%s/%s_%08X", window->Name, shown.c_str(), place.id);
+      if (ImGuiWindow* field = ImGui::FindWindowByName(name); field != nullptr && field->Active) {
+        const ImRect& inner = field->InnerClipRect;
+        const Rect clip{{inner.Min.x, inner.Min.y}, {inner.Max.x, inner.Max.y}};
+        const TextStyle style = control_text(*ctx, style_color(ImGuiCol_TextDisabled));
+        Ui(*ctx, field->DrawList, frame, clip, field->Name)
+            .text({frame.min.x + pad.x, frame.min.y + pad.y}, text::visual(options.hint), style);
+      }
     }
   }
   // No taller than the field: scrolled like the field's own text.
