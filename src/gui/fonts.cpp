@@ -17,13 +17,15 @@ namespace kavlon::gui {
 
 namespace {
 
-// Latin with Latin-1, Hebrew, general punctuation ("•", "…", dashes, quotes) with the spaces
-// and the zero-width direction marks before it, the shekel and euro signs. Hebrew texts from
-// web pages carry right-to-left marks; without their (empty) glyphs each would draw as a box.
-// Every range costs atlas space at every bake size, so nothing beyond what the board uses;
-// what comes after the last range is mapped before drawing (glyph_text).
+// Latin with Latin-1 and Latin Extended-A, the comma-below S and T of Romanian (what zone and
+// place names spell with: "Mangghystaū", "Łódź", "Timișoara"), Hebrew, general punctuation
+// ("•", "…", dashes, quotes) with the spaces and the zero-width direction marks before it, the
+// shekel and euro signs. Hebrew texts from web pages carry right-to-left marks; without their
+// (empty) glyphs each would draw as a box. Every range costs atlas space at every bake size, so
+// nothing beyond what the board uses; what comes after the last range is mapped before drawing
+// (glyph_text).
 constexpr ImWchar kGlyphRanges[] = {
-    0x0020, 0x007E, 0x00A0, 0x00FF, 0x0590, 0x05FF, 0x2000, 0x203A, 0x20AA, 0x20AC,
+    0x0020, 0x007E, 0x00A0, 0x017F, 0x0218, 0x021B, 0x0590, 0x05FF, 0x2000, 0x203A, 0x20AA, 0x20AC,
     // The weather ticker's symbols (≋ ≡ ☀ ☁ ☔ ⚡ ⛅ ❄), one by one: the whole symbol block at
     // every bake size would take more atlas than all the rest.
     0x224B, 0x224B, 0x2261, 0x2261, 0x2600, 0x2601, 0x2614, 0x2614, 0x26A1, 0x26A1, 0x26C5, 0x26C5, 0x2744, 0x2744,
@@ -39,10 +41,11 @@ constexpr std::array<float, 6> kBakes = {16, 22, 32, 46, 66, 96};
 // families would be drawn scaled up from their largest bake.
 constexpr std::array<float, 4> kSmallBakes = {16, 22, 32, 46};
 
-// The atlas grows with the square of the pixels per point: 4096 x 563 at one, 4096 x 2072 at
-// two (a 4K screen), 4096 x 3603 at 2.67. Denser screens than that draw their text from bakes
-// made for this scale, a little scaled up, rather than outgrow what small boards' GPUs take.
-constexpr float kMaxBakeScale = 2.5f;
+// The atlas grows with the square of the pixels per point: 4096 x 800 at one, 4096 x 3005 at
+// two (a 4K screen), more than 4096 high from about 2.25 with a font of the owner's. Denser
+// screens than a 4K one draw their text from bakes made for it, a little scaled up, rather than
+// outgrow what small boards' GPUs take.
+constexpr float kMaxBakeScale = 2.0f;
 
 // Light hinting snaps outlines to the pixel grid vertically only: stems stay crisp at the bake
 // size while widths, and so spacing and measurement, keep the outline's proportions.

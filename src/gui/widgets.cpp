@@ -92,25 +92,47 @@ Ui window_ui(Context& ctx, Rect rect) {
 }
 
 // Under a field whose text holds Hebrew: the text in reading order, in a box coloured like the
-// field, so the owner can read what the toolkit shows in typing order.
-void draw_reading_order(const std::string& value, Rect field) {
+// field, so the owner can read what the toolkit shows in typing order. A text taller than
+// `max_height` points (0: no limit) scrolls inside a box that tall, so a long text (a pasted
+// setup) leaves the controls under its field in reach.
+void draw_reading_order(const std::string& value, Rect field, float max_height = 0) {
   if (!text::contains_hebrew(value)) return;
   Context* ctx = Context::current();
   if (ctx == nullptr || !ctx->fonts().built()) return;
   const TextStyle style = control_text(*ctx, style_color(ImGuiCol_Text));
   const ImVec2 pad = ImGui::GetStyle().FramePadding;
-  const float inner = std::max(1.0f, field.width() - 2 * pad.x);
-  TextBlock block = layout_text(value, inner, Align::right, style.size, measurer(*ctx, style), &text::visual_lines);
-  // Lines read as they are written: right to left ones from the right edge, others from the left.
-  for (TextLine& line : block.lines) {
-    if (!text::contains_hebrew(line.text)) line.x = 0;
+  const auto lay_out = [&](float width) {
+    TextBlock block = layout_text(value, std::max(1.0f, width - 2 * pad.x), Align::right, style.size,
+                                  measurer(*ctx, style), &text::visual_lines);
+    // Lines read as they are written: right to left ones from the right edge, others from the left.
+    for (TextLine& line : block.lines) {
+      if (!text::contains_hebrew(line.text)) line.x = 0;
+    }
+    return block;
+  };
+  TextBlock block = lay_out(field.width());
+  const Color fill = style_color(ImGuiCol_FrameBg);
+  const float rounding = ImGui::GetStyle().FrameRounding;
+  if (max_height <= 0 || block.height + 2 * pad.y <= max_height) {
+    const ImVec2 at = ImGui::GetCursorScreenPos();
+    const Rect box{{field.min.x, at.y}, {field.max.x, at.y + block.height + 2 * pad.y}};
+    ImGui::Dummy(ImVec2(box.width(), box.height()));
+    const Ui ui = window_ui(*ctx, box);
+    ui.fill(box, fill, rounding);
+    ui.text_block({box.min.x + pad.x, box.min.y + pad.y}, block, style);
+    return;
   }
+  // The lines leave room for the scroll bar.
+  block = lay_out(field.width() - ImGui::GetStyle().ScrollbarSize);
+  ScrollArea area("reading_order", {.width = field.width(), .max_height = max_height});
+  if (!area) return;
+  const ImGuiWindow* w = ImGui::GetCurrentWindowRead();
+  const Rect shown{{w->Pos.x, w->Pos.y}, {w->Pos.x + w->Size.x, w->Pos.y + w->Size.y}};
   const ImVec2 at = ImGui::GetCursorScreenPos();
-  const Rect box{{field.min.x, at.y}, {field.max.x, at.y + block.height + 2 * pad.y}};
-  ImGui::Dummy(ImVec2(box.width(), box.height()));
-  const Ui ui = window_ui(*ctx, box);
-  ui.fill(box, style_color(ImGuiCol_FrameBg), ImGui::GetStyle().FrameRounding);
-  ui.text_block({box.min.x + pad.x, box.min.y + pad.y}, block, style);
+  ImGui::Dummy(ImVec2(1, block.height + 2 * pad.y));
+  const Ui ui = window_ui(*ctx, shown);
+  ui.fill(shown, fill, rounding);
+  ui.text_block({at.x + pad.x, at.y + pad.y}, block, style);
 }
 
 bool draw_button(std::string_view label, const ButtonLook& look, std::optional<bool> selected) {
@@ -381,6 +403,7 @@ bool text_area(std::string_view label, std::string& value, int rows, const Field
   Group group;
   bool changed = false;
   Rect frame;
+  float rows_height = 0;
   {
     TouchPadding padding;
     const ImVec2 pad = ImGui::GetStyle().FramePadding;
@@ -394,13 +417,26 @@ bool text_area(std::string_view label, std::string& value, int rows, const Field
     changed = ImGui::InputTextMultiline(shown.c_str(), &value, ImVec2(width, height));
     record_item(WidgetItem::Kind::text_area, label, value, place);
     frame = place.rect;
+    rows_height = height;
     Context* ctx = Context::current();
     if (value.empty() && !options.hint.empty() && ImGui::GetActiveID() != place.id && ctx != nullptr) {
-      const TextStyle style = control_text(*ctx, style_color(ImGuiCol_TextDisabled));
-      window_ui(*ctx, frame).text({frame.min.x + pad.x, frame.min.y + pad.y}, text::visual(options.hint), style);
+      // The field is a child window, painted after this one: the hint goes into its paint, or
+      // the field's fill would cover it. The toolkit names the child "{window}/{label}_{id}".
+      ImGuiWindow* window = ImGui::GetCurrentWindow();
+      char name[256];
+      ImFormatString(name, sizeof name, "%s/%s_%08X", window->Name, shown.c_str(), place.id);
+      if (ImGuiWindow* field = ImGui::FindWindowByName(name); field != nullptr && field->Active) {
+        const ImRect& inner = field->InnerClipRect;
+        const Rect clip{{inner.Min.x, inner.Min.y}, {inner.Max.x, inner.Max.y}};
+        const TextStyle style = control_text(*ctx, style_color(ImGuiCol_TextDisabled));
+        Ui(*ctx, field->DrawList, frame, clip, field->Name)
+            .text({frame.min.x + pad.x, frame.min.y + pad.y}, text::visual(options.hint), style);
+      }
     }
   }
-  draw_reading_order(value, frame);
+  // No taller than the field: scrolled like the field's own text.
+  IdScope id(name_of(label));
+  draw_reading_order(value, frame, rows_height);
   return counted(changed);
 }
 

@@ -9,6 +9,7 @@
 
 #include "base/utf8.h"
 #include "gui/headless.h"
+#include "tz/zone_table.h"
 #include "weather/nws_client.h"
 
 namespace kavlon::ui {
@@ -104,6 +105,33 @@ TEST(Fonts, EveryPresetDrawsTheBoardsCharacters) {
   }
 }
 
+// Zone and place names carry Latin letters beyond Latin-1 ("Mangghystaū", "Łódź"): with every
+// font choice, each family the Owner Center and the board write Latin with draws every zone
+// description of the system's zone table, typical place names and all of Latin Extended-A,
+// none of it as "?".
+TEST(Fonts, ZoneAndPlaceNamesDrawEveryLetter) {
+  std::vector<std::string> names = {"Dushanbe", "Kraków", "Mangghystaū", "Nuuk", "Zürich", "Łódź", "Timișoara"};
+  const auto table = tz::load_zone_table(tz::system_zone_folder());
+  ASSERT_TRUE(table.ok()) << table.error();
+  ASSERT_GT(table->size(), 300u);
+  for (const tz::ZoneTableEntry& zone : *table) names.push_back(zone.name + " \u2014 " + zone.comment);
+  std::string extended_a;
+  for (char32_t c = 0x0100; c <= 0x017F; ++c) append_utf8(extended_a, c);
+  names.push_back(extended_a);
+  gui::Headless h;
+  for (const FontConfig& f : {FontConfig{FontPreset::noto_sans_hebrew, ""}, FontConfig{FontPreset::david_libre, ""},
+                              FontConfig{FontPreset::custom, kSystemFont}}) {
+    install_fonts(h.context(), f);
+    h.frame([](gui::Context&) {});
+    const gui::FontLibrary& lib = h.context().fonts();
+    for (const std::string& name : names) {
+      for (std::string_view family : {gui::kProportional, gui::kBold, gui::kMonospace}) {
+        EXPECT_TRUE(lib.has_glyphs(family, name)) << name << " in " << family << ", preset " << static_cast<int>(f.preset);
+      }
+    }
+  }
+}
+
 // On a high-density screen text is baked at its size in pixels, so glyphs stay crisp, yet it
 // keeps its size in points: the toolkit's widgets still draw 16-point text and lines measure
 // as wide as at one pixel per point, give or take the hinting of another bake. A window that
@@ -125,8 +153,8 @@ TEST(Fonts, DenseScreensBakeTextAtItsSizeInPixels) {
     const gui::FontLibrary& lib = h.context().fonts();
     EXPECT_EQ(lib.pixels_per_point(), ppp);
     for (const float size : {16.0f, 24.0f, 40.0f}) {
-      EXPECT_GE(lib.font(gui::kProportional, size).font->FontSize, size * std::min(ppp, 2.5f)) << size;
-      EXPECT_GE(lib.font(gui::kBold, size).font->FontSize, size * std::min(ppp, 2.5f)) << size;
+      EXPECT_GE(lib.font(gui::kProportional, size).font->FontSize, size * std::min(ppp, 2.0f)) << size;
+      EXPECT_GE(lib.font(gui::kBold, size).font->FontSize, size * std::min(ppp, 2.0f)) << size;
     }
     EXPECT_NEAR(lib.measure(gui::kProportional, 24, line).x, width_at_one, width_at_one * 0.03f);
     for (const FontConfig& f : {FontConfig{FontPreset::david_libre, ""}, FontConfig{FontPreset::custom, kSystemFont}}) {

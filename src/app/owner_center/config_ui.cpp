@@ -292,8 +292,11 @@ std::optional<config::AppConfig> ConfigUi::show(TestingInputs& testing) {
     }
     gui::same_line_if_fits(gui::button_width("CLOSE WITHOUT SAVING"));
     if (owner_button("CLOSE WITHOUT SAVING", {.kind = ButtonKind::secondary, .min_size = {0, 36}})) close_discarding();
-    gui::same_line_if_fits(gui::button_width("RESET CHANGES"));
-    if (owner_button("RESET CHANGES", {.kind = ButtonKind::secondary, .min_size = {0, 36}})) reset_changes();
+    // Every unsaved edit goes at once: a second press confirms it, as a row's Remove does.
+    gui::same_line_if_fits(gui::button_width("RESET CHANGES?"));
+    if (owner_confirm_button("RESET CHANGES", "RESET CHANGES?", {.kind = ButtonKind::secondary, .min_size = {0, 36}})) {
+      reset_changes();
+    }
     if (!c.issues.empty()) {
       const std::string fix =
           "Fix " + std::to_string(c.issues.size()) + " highlighted configuration issue(s) before saving.";

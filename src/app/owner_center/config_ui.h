@@ -98,6 +98,9 @@ struct ConfigUi {
   Job<QrImportMessage> qr_import_rx;
   std::optional<config::PaymentMethod> qr_import_target;
   std::optional<std::string> qr_import_status;
+  // The method whose "Choose QR image..." started the import the status line is about: the
+  // line stands beside that button.
+  std::optional<config::PaymentMethod> qr_import_status_method;
   std::optional<std::string> testing_status;
   std::string paste_input;
   std::optional<std::string> backup_status;

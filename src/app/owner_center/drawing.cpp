@@ -53,7 +53,9 @@ void owner_text(std::string_view text, const TextLook& look) {
   gui::label(text, {.color = look.color, .wrap = look.wrap, .beside_controls = look.beside_controls});
 }
 
-bool owner_button(std::string_view label, const OwnerButton& look) {
+namespace {
+
+gui::ButtonLook button_look(const OwnerButton& look) {
   gui::ButtonLook b;
   switch (look.kind) {
     case ButtonKind::plain:
@@ -82,6 +84,13 @@ bool owner_button(std::string_view label, const OwnerButton& look) {
   b.min_size = look.min_size;
   b.enabled = look.enabled;
   b.tooltip = look.tooltip;
+  return b;
+}
+
+}  // namespace
+
+bool owner_button(std::string_view label, const OwnerButton& look) {
+  const gui::ButtonLook b = button_look(look);
   if (!look.emphasised) return gui::button(label, b);
   gui::FontScope bold(gui::kBold, kBodyText);
   return gui::button(label, b);
@@ -89,9 +98,15 @@ bool owner_button(std::string_view label, const OwnerButton& look) {
 
 float owner_line_y() { return ImGui::GetCursorPosY(); }
 
+bool owner_confirm_button(std::string_view label, std::string_view confirm_label, const OwnerButton& look) {
+  const gui::ButtonLook armed{.fill = P.error, .hover_fill = P.warning, .pressed_fill = P.error, .text = P.ink};
+  if (!look.emphasised) return gui::confirm_button(label, confirm_label, button_look(look), armed);
+  gui::FontScope bold(gui::kBold, kBodyText);
+  return gui::confirm_button(label, confirm_label, button_look(look), armed);
+}
+
 bool owner_remove_button(std::string_view label, std::string_view tooltip) {
-  return gui::confirm_button(label, "Remove?", {.text = P.ink, .tooltip = tooltip},
-                             {.fill = P.error, .hover_fill = P.warning, .pressed_fill = P.error, .text = P.ink});
+  return owner_confirm_button(label, "Remove?", {.tooltip = tooltip});
 }
 
 bool owner_collapsible(std::string_view title, bool default_open, bool open_now) {

@@ -70,8 +70,11 @@ struct OwnerButton {
 };
 // True in the frame the button is clicked.
 bool owner_button(std::string_view label, const OwnerButton& look = {});
+// A button that acts on its second press (gui::confirm_button): the first turns it into
+// `confirm_label` on the error colour. True in the frame it acts.
+bool owner_confirm_button(std::string_view label, std::string_view confirm_label, const OwnerButton& look = {});
 // A row's remove button: the first press turns it into "Remove?" on the error colour, the
-// second removes (gui::confirm_button), so the next row's button, moving up under the finger,
+// second removes (owner_confirm_button), so the next row's button, moving up under the finger,
 // is never pressed by the same quick taps. True in the frame it removes.
 bool owner_remove_button(std::string_view label = "Remove", std::string_view tooltip = {});
 

@@ -144,6 +144,9 @@ void draw_review(const ConfigUi& state, const WorkingCheck& check) {
   owner_page_heading("Review your board", "Confirm these essentials, then save and start the display.");
   owner_section_frame("Installation summary", [&] { draw_summary(state); });
   owner_section_frame("Ready check", [&] { draw_ready_check(check); });
+  // On ink, as the sections are: the window's own fill is the board theme's, as light as paper
+  // in some.
+  gui::Panel band({.fill = P.ink, .margins = gui::Margins::xy(11, 6), .min_width = std::max(gui::available().x - 2, 120.0f)});
   owner_text("To reopen settings later, select the gold MENU button and then SETTINGS.", {.size = 14, .wrap = true});
 }
 

@@ -126,6 +126,29 @@ TEST_F(BackupSection, ASetupForAnotherServiceCarriesNoCredential) {
   }
 }
 
+// A whole board's setup, with Hebrew names, is a long paste: its reading order, shown under the
+// paste area, scrolls in a box no taller than the area, so "Validate & load pasted setup" stays
+// just below them.
+TEST_F(BackupSection, ALongPastedSetupLeavesItsButtonsJustBelow) {
+  config::AppConfig board = paired_board();
+  std::string names;
+  for (int i = 0; i < 60; ++i) names += "ר' משה בן שרה " + std::to_string(i) + "\n";
+  board.content.mispalelim_he = {names, names};
+  const auto pasted = compute_backup_text(board);
+  ASSERT_TRUE(pasted.ok()) << pasted.error();
+  OwnerHarness h(state);
+  h.owner().click("Backup & transfer");
+  state.paste_input = *pasted;
+  h.owner().step(3);
+  const gui::WidgetItem& area = h.owner().find("paste_input");
+  const gui::WidgetItem& load = h.owner().find("Validate & load pasted setup");
+  EXPECT_GT(load.rect.min.y, area.rect.max.y);
+  EXPECT_LT(load.rect.min.y - area.rect.max.y, area.rect.height() + 20);
+  h.owner().click("Validate & load pasted setup");
+  EXPECT_EQ(state.backup_status, "Setup loaded. Review it, then select Save & Apply.");
+  EXPECT_EQ(state.working_config.content.mispalelim_he, board.content.mispalelim_he);
+}
+
 TEST_F(BackupSection, APastedSetupWithProblemsNamesThemAllAndChangesNothing) {
   OwnerHarness h(state);
   h.owner().click("Backup & transfer");

@@ -135,8 +135,15 @@ TEST(ConfigUi, BadgeFollowsTheWorkingCopy) {
   s.note_edit();
   h.owner().step(2);
   EXPECT_TRUE(h.shows("UNSAVED"));
+  // Every edit would go at one tap: the first only asks.
   h.owner().click("RESET CHANGES");
   h.owner().step();
+  EXPECT_EQ(h.owner().find("RESET CHANGES").label, "RESET CHANGES?");
+  EXPECT_TRUE(h.shows("UNSAVED"));
+  EXPECT_EQ(s.timezone_input, "Asia/Tokyo");
+  h.owner().click("RESET CHANGES");
+  h.owner().step();
+  EXPECT_EQ(h.owner().find("RESET CHANGES").label, "RESET CHANGES");
   EXPECT_TRUE(h.shows("SAVED"));
   EXPECT_EQ(s.working_config, compute_editing_form(applied));
   EXPECT_EQ(s.timezone_input, "America/New_York");

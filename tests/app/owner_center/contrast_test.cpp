@@ -36,6 +36,8 @@ config::AppConfig talkative_board() {
   c.payments.enabled = true;
   c.payments.venmo.enabled = true;
   c.payments.venmo.payment_url = "https://pay.example/shul";
+  c.payments.cash_app.enabled = true;
+  c.payments.cash_app.payment_url = "$12";
   c.payments.paypal.enabled = true;
   c.payments.paypal.payment_url = "https://paypal.me/shul";
   c.payments.zelle.payment_url = "";
@@ -106,11 +108,15 @@ class AuditedWindow {
       (void)draw_owner_window(*state_, testing);
     });
   }
-  static ImGuiWindow* scroll_area() {
-    for (ImGuiWindow* w : GImGui->Windows) {
-      const std::string name = w->Name;
-      if (w->Active && (name.find("owner_page") != std::string::npos || name.find("guided_step") != std::string::npos)) {
-        return w;
+  // The page's or step's scroll area, found by its recorded name: the toolkit names the window
+  // by its id alone.
+  ImGuiWindow* scroll_area() {
+    for (const gui::WidgetItem& item : headless_.context().record().widgets) {
+      if (item.kind != gui::WidgetItem::Kind::scroll_area || (item.label != "owner_page" && item.label != "guided_step")) {
+        continue;
+      }
+      for (ImGuiWindow* w : GImGui->Windows) {
+        if (w->Active && w->ChildId == item.imgui_id) return w;
       }
     }
     return nullptr;
@@ -154,7 +160,7 @@ TEST(Contrast, EveryOwnerCenterPageReadsInEveryTheme) {
     lowest = std::min(lowest, w.lowest);
     runs += w.runs_seen;
   }
-  EXPECT_GT(runs, 1500);  // the audit saw the pages' texts
+  EXPECT_GT(runs, 10000);  // the audit saw the pages' texts, scrolled through to their ends
   for (const std::string& f : failures) ADD_FAILURE() << f;
   std::printf("owner center: %d text runs, lowest contrast %.2f:1\n", runs, lowest);
 }

@@ -142,7 +142,8 @@ TEST(DonationsPage, AMethodsEditorShowsWhileItIsOnAndItsLinkSaysWhereTheQrLeads)
   h.owner().press(gui::Key::a, {.ctrl = true});
   h.owner().type("https://pay.example/shul");
   EXPECT_EQ(s.working_config.payments.venmo.payment_url, "https://pay.example/shul");
-  EXPECT_TRUE(h.shows_wrapped("payment URL must use venmo.com."));
+  h.owner().step(2);
+  EXPECT_TRUE(h.shows_wrapped("Venmo payment URL must use venmo.com."));
 
   h.owner().click("Use PayPal");
   EXPECT_FALSE(s.working_config.payments.paypal.enabled);
@@ -209,6 +210,22 @@ TEST(DonationsPage, AProblemIsMarkedAtItsFieldAndOnThePageButton) {
   ImGuiWindow* window = ImGui::FindWindowByName(fix.window.c_str());
   ASSERT_NE(window, nullptr);
   EXPECT_EQ(window->ScrollMax.y, 0) << "the window scrolls to show its save bar";
+}
+
+// A refused link is named once, under its field as every problem is, readable on the page.
+TEST(DonationsPage, ARefusedLinkIsNamedOnce) {
+  config::AppConfig applied = with_donations();
+  applied.payments.cash_app.enabled = true;
+  applied.payments.cash_app.payment_url = "$12";
+  ConfigUi s = donations_page(applied);
+  OwnerHarness h(s);
+  h.owner().step(2);
+  int named = 0;
+  for (const gui::PaintItem& item : h.record().items) {
+    named += item.kind == gui::PaintItem::Kind::text && item.text.find("Cashtag must contain") != std::string::npos;
+  }
+  EXPECT_EQ(named, 1);
+  EXPECT_TRUE(h.shows_wrapped("Cash App Cashtag must contain 1-20 letters, numbers, or underscores and include a letter."));
 }
 
 // An example in the empty label field is shown whole, not cut at the field's edge: Zelle's

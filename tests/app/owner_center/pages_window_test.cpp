@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "gui/gl_window.h"
@@ -216,6 +217,78 @@ TEST(OwnerWindow, PagesAndAdvancedSectionsReadInTheirBoxes) {
     run.click("##theme");
     run.shoot("advanced_theme_list");
   }
+}
+
+// What an owner sees after pressing a button stays by it: an import's message beside Venmo's
+// "Choose QR image..." (owner_donations_import_message_*.png), and a long pasted setup with
+// Hebrew names whose reading order scrolls in its own box, "Validate & load pasted setup" just
+// under it (owner_backup_long_paste_*.png).
+TEST(OwnerWindow, MessagesAndLongPastesStayByTheirButtons) {
+  if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no DISPLAY";
+  auto opened = gui::GlWindow::open({"kavlon owner messages", 1280, 720, false, false});
+  ASSERT_TRUE(opened.ok()) << opened.error();
+  gui::GlWindow& w = **opened;
+  w.context().set_recording(true);
+  ui::install_fonts(w.context(), config::FontConfig{});
+  config::AppConfig c = filled_board();
+  c.ui.font.preset = config::FontPreset::noto_sans_hebrew;
+  ConfigUi state = test::open_owner_center(c, "/x/config.toml");
+  state.page = static_cast<int>(OwnerPageId::donations);
+  state.qr_import_status = "Unable to decode QR image: the PNG ends before its last chunk";
+  state.qr_import_status_method = config::PaymentMethod::Venmo;
+  std::string names;
+  for (int i = 1; i <= 60; ++i) names += "ר' משה בן שרה " + std::to_string(i) + "\n";
+  c.content.mispalelim_he = {names, names};
+  state.paste_input = *c.to_toml();
+  WindowRun run(w, state);
+
+  run.click("Use a QR image instead of a payment URL", "Venmo");
+  const auto message = run.record().find_text(*state.qr_import_status);
+  ASSERT_EQ(message.size(), 1u);
+  const WidgetItem* button = run.find("Choose QR image...", "Venmo");
+  ASSERT_NE(button, nullptr);
+  EXPECT_LT(std::abs(message.front()->rect.center().y - button->rect.center().y), button->rect.height());
+  run.shoot("donations_import_message");
+
+  state.page = static_cast<int>(OwnerPageId::advanced);
+  run.frames(3);
+  run.click("Backup & transfer", "Advanced");
+  run.reveal(run.find("Validate & load pasted setup")->imgui_id);
+  const WidgetItem* paste = run.find("##paste_input");
+  ASSERT_NE(paste, nullptr);
+  EXPECT_GT(paste->visible.height(), 0) << "the paste area is in sight with its button";
+  run.shoot("backup_long_paste");
+}
+
+// Zone descriptions and place names with letters beyond Latin-1 ("Mangghystaū", "Aqtöbe") in
+// the zone list and the place field (owner_location_zone_list_*.png): every letter drawn, none
+// as "?".
+TEST(OwnerWindow, ZoneAndPlaceNamesDrawEveryLetter) {
+  if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no DISPLAY";
+  auto opened = gui::GlWindow::open({"kavlon owner zones", 1280, 720, false, false});
+  ASSERT_TRUE(opened.ok()) << opened.error();
+  gui::GlWindow& w = **opened;
+  w.context().set_recording(true);
+  ui::install_fonts(w.context(), config::FontConfig{});
+  config::AppConfig c = test::applied_config();
+  c.location.name = "Mangghystaū";
+  ConfigUi state = test::open_owner_center(c, "/x/config.toml");
+  state.page = static_cast<int>(OwnerPageId::location);
+  state.timezone_input = "Asia/Aq";
+  WindowRun run(w, state);
+  run.click("##timezone_choice");
+  // The field and the list's entries are the toolkit's own controls, drawn in the
+  // proportional family.
+  std::vector<std::string> named;
+  for (const WidgetItem& item : run.record().widgets) {
+    for (const std::string& text : {item.label, item.value}) {
+      if (text.find("Mangghystaū") == std::string::npos) continue;
+      named.push_back(text);
+      EXPECT_TRUE(w.context().fonts().has_glyphs(gui::kProportional, text)) << text;
+    }
+  }
+  EXPECT_EQ(named, (std::vector<std::string>{"Mangghystaū", "Asia/Aqtau \u2014 Mangghystaū/Mankistau"}));
+  run.shoot("location_zone_list");
 }
 
 }  // namespace

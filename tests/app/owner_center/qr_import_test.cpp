@@ -154,7 +154,25 @@ TEST_F(ImportFromThePage, TheResultGoesToTheAccountThatAskedAndNamesWhatWentWron
     EXPECT_EQ(payload_of(*state.working_config.payments.zelle.qr_image_data), text_of(jpeg)) << file;
   }
   h.owner().step(2);
-  EXPECT_TRUE(h.shows("QR image must be a PNG or JPEG."));  // the status under the methods
+  EXPECT_TRUE(h.shows("QR image must be a PNG or JPEG."));  // the status by Zelle's button
+}
+
+// The import's message stands by the button that started it, not screens away under the last
+// method.
+TEST_F(ImportFromThePage, TheMessageStandsByTheButtonThatAsked) {
+  write_file(dir / "bank/anim.png", text_of(kavlon::test::kGif));
+  auto& p = state.working_config.payments;
+  p.cash_app.enabled = p.venmo.enabled = p.paypal.enabled = p.custom.enabled = true;
+  OwnerHarness h(state);
+  h.owner().click("Use a QR image instead of a payment URL", {"payment_account", "Venmo"});
+  import(h, "Venmo", dir / "bank/anim.png");
+  h.owner().step(2);
+  const auto shown = h.record().find_text("QR image must be a PNG or JPEG.");
+  ASSERT_EQ(shown.size(), 1u);
+  const gui::WidgetItem& button = h.owner().find("Choose QR image...", {"payment_account", "Venmo"});
+  const gui::WidgetItem& next = h.owner().find("qr_image", {"payment_account", "Venmo"});
+  EXPECT_GE(shown.front()->rect.min.y, button.rect.min.y - 1);
+  EXPECT_LE(shown.front()->rect.max.y, next.rect.min.y);
 }
 
 TEST_F(ImportFromThePage, AnImportedPictureShowsItsSizeAndCanBeRemovedOrReplacedByAPackagedOne) {

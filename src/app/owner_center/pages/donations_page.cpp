@@ -20,7 +20,6 @@ namespace {
 using config::PaymentMethod;
 
 constexpr gui::Color kLinkOk = gui::rgb(0x86D696);
-constexpr gui::Color kLinkRefused = gui::rgb(0xD4584C);
 constexpr gui::Color kSameCard = gui::rgb(0xFFFF00);
 
 constexpr std::string_view kUseImage = "Use a QR image instead of a payment URL";
@@ -54,7 +53,9 @@ namespace {
 constexpr std::array<std::string_view, 6> kReplaceLabels = {
     "Jewish History", "Hayom Yom (Hebrew)", "Hayom Yom (English)", "Tehillim", "Daily Study", "Yahrzeits"};
 
-void draw_link_status(const MethodLook& m, const config::PaymentAccountConfig& account) {
+// `refusal_shown`: the link's problems already stand under its field, so a refused link is not
+// named a second time.
+void draw_link_status(const MethodLook& m, const config::PaymentAccountConfig& account, bool refusal_shown) {
   if (account.qr_image_data && !trim_white_space(*account.qr_image_data).empty()) {
     owner_text("Imported QR image will be displayed instead of the payment link.", {.color = kLinkOk, .wrap = true});
     owner_text("Its encoded destination is controlled by the provider image, so scans cannot be counted by the "
@@ -64,7 +65,7 @@ void draw_link_status(const MethodLook& m, const config::PaymentAccountConfig& a
   }
   const auto payload = config::payment_qr_payload(m.method, account);
   if (!payload) {
-    owner_text(payload.error(), {.color = kLinkRefused, .wrap = true});
+    if (!refusal_shown) owner_text(payload.error(), {.color = kOwnerPalette.error, .wrap = true});
   } else if (payload->has_value()) {
     owner_text("QR will open: " + **payload, {.color = kLinkOk, .wrap = true});
   } else if (m.image_first) {
@@ -73,11 +74,24 @@ void draw_link_status(const MethodLook& m, const config::PaymentAccountConfig& a
   }
 }
 
-// The image part of an editor; true when "Choose QR image..." was clicked.
-bool draw_image_choice(const MethodLook& m, config::PaymentAccountConfig& account) {
+// The import's status line, on the line of the button that started it when it fits there.
+void draw_import_status(const std::string& status) {
+  gui::FontScope bold(gui::kBold, kBodyText);
+  gui::same_line_if_fits(gui::label_width(status));
+  owner_text(status, {.emphasised = true, .wrap = true, .beside_controls = true});
+}
+
+// The image part of an editor; true when "Choose QR image..." was clicked. `import_status`: the
+// status of the import this method's button started, if any.
+bool draw_image_choice(const MethodLook& m, config::PaymentAccountConfig& account, const std::string* import_status) {
   const bool open_first = m.image_first && trim_white_space(account.payment_url).empty();
-  if (!owner_collapsible(m.image_header, open_first)) return false;
+  if (!owner_collapsible(m.image_header, open_first)) {
+    // Folded away after the button was pressed: the line stays by the header.
+    if (import_status) owner_text(*import_status, {.emphasised = true, .wrap = true});
+    return false;
+  }
   const bool choose = owner_button("Choose QR image...");
+  if (import_status) draw_import_status(*import_status);
   if (!account.qr_image_data) {
     const float width = owner_caption("Image URL or file:", 360);
     InkText ink;
@@ -97,8 +111,9 @@ bool draw_image_choice(const MethodLook& m, config::PaymentAccountConfig& accoun
   return choose;
 }
 
-// One method's editor; true when "Choose QR image..." was clicked.
-bool draw_account(const MethodLook& m, config::PaymentAccountConfig& account) {
+// One method's editor; true when "Choose QR image..." was clicked. `import_status` as for
+// draw_image_choice.
+bool draw_account(const MethodLook& m, config::PaymentAccountConfig& account, const std::string* import_status) {
   gui::Panel frame({.border = kOwnerPalette.rule,
                     .margins = gui::Margins::all(6),
                     .min_width = std::max(gui::available().x - 2, 120.0f)});
@@ -116,15 +131,17 @@ bool draw_account(const MethodLook& m, config::PaymentAccountConfig& account) {
     InkText ink;
     gui::text_field("##account_label", account.account_label, {.hint = m.recipient_hint, .width = width});
   }
+  bool link_marked = false;
   {
     FieldMark mark(field);
+    link_marked = static_cast<bool>(mark);
     const float width = owner_caption(m.link_label, 430);
     InkText ink;
     gui::text_field("##payment_url", account.payment_url, {.hint = m.link_hint, .width = width});
   }
   owner_text(m.link_note, {.size = kSmallText, .wrap = true});
-  draw_link_status(m, account);
-  return draw_image_choice(m, account);
+  draw_link_status(m, account, link_marked);
+  return draw_image_choice(m, account, import_status);
 }
 
 void draw_turn_on(config::AppConfig& c) {
@@ -202,16 +219,22 @@ void show_donations_page(ConfigUi& state) {
       owner_text("Enable only the methods you want to rotate on screen.", {.wrap = true});
     }
     gui::space(6);
+    // The import's status stands by the button that started it, where the owner is looking;
+    // only when that method's editor is not drawn does it come at the end.
+    bool status_shown = false;
     for (const MethodLook& m : kMethods) {
+      config::PaymentAccountConfig& account = config::payment_account(c.payments, m.method);
+      const bool status_here = state.qr_import_status && state.qr_import_status_method == m.method && account.enabled;
       bool choose = false;
       {
         gui::IdScope scope("payment_account");
         gui::IdScope method(m.label);
-        choose = draw_account(m, config::payment_account(c.payments, m.method));
+        choose = draw_account(m, account, status_here ? &*state.qr_import_status : nullptr);
       }
+      status_shown = status_shown || status_here;
       if (choose) begin_qr_import(state, m.method, m.import_name);
     }
-    if (state.qr_import_status) {
+    if (state.qr_import_status && !status_shown) {
       gui::space(6);
       owner_text(*state.qr_import_status, {.emphasised = true, .wrap = true});
     }
