@@ -208,6 +208,7 @@ TEST(RemoteIdentity, MergeKeepsTheLocalBlockUnlessTheServiceMovesTheBoardToProto
       {"40-byte token", block(2, t40), true},
       {"token padded with blanks to 40", block(2, std::string(35, 'x') + "     "), true},
       {"trailing slash and blanks", block(2, t40, "  https://svc.example/ "), true},
+      {"upper case and the default port", block(2, t40, "HTTPS://SVC.example:443"), true},
       {"39-byte token", block(2, t39), false},
       {"other service", block(2, t40, "https://other.example"), false},
       {"blank board id", block(2, t40, "https://svc.example", " \t"), false},
