@@ -246,5 +246,27 @@ TEST(RemoteIdentity, DecodingAReceivedConfiguration) {
             "Remote management protocol must be version 1 or 2.");
 }
 
+// What the service sends comes back in the refusal, which the board logs and reports: cut to a
+// readable length and with its control characters escaped, never a forged line.
+TEST(RemoteIdentity, ARefusalQuotesTheServicesValuesCutAndEscaped) {
+  using namespace std::string_literals;
+  struct Value {
+    std::string value;
+    std::string shown;
+  } values[] = {
+      {std::string(100'000, 'z'), std::string(80, 'z') + "…"},
+      {"UTC\0\r\n2026-12-18T05:40:01.123456Z  WARN forged"s, "UTC\\0\\r\\n2026-12-18T05:40:01.123456Z  WARN forged"},
+      {"\x1b[31mUTC", "\\x1b[31mUTC"},
+  };
+  for (const Value& v : values) {
+    EXPECT_EQ(decode_remote_config(5, json{{"timezone", v.value}}).error(),
+              "remote configuration rejected: Invalid timezone: \"" + v.shown + "\" (example: America/New_York).");
+    EXPECT_EQ(decode_remote_config(5, json{{"ui", {{"language", v.value}}}}).error(),
+              "remote configuration is invalid: unknown variant `" + v.shown + "`, expected `hebrew` or `english`");
+    EXPECT_EQ(decode_remote_config(5, json{{"location", {{"latitude", v.value}}}}).error(),
+              "remote configuration is invalid: invalid type: string \"" + v.shown + "\", expected f64");
+  }
+}
+
 }  // namespace
 }  // namespace kavlon::remote
