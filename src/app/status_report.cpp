@@ -3,6 +3,7 @@
 #include <sys/utsname.h>
 
 #include "base/iso_date.h"
+#include "base/shown_value.h"
 #include "base/white_space.h"
 #include "config/validation.h"
 #include "data/status_line.h"
@@ -28,7 +29,7 @@ HealthRow zone_row(const config::AppConfig& config, const std::vector<config::Va
     if (w.field == "timezone") return {"Time zone", false, w.message, w.message_he};
   }
   if (config.timezone && !config::is_known_time_zone_name(*config.timezone)) {
-    return {"Time zone", false, "Invalid timezone: " + *config.timezone};
+    return {"Time zone", false, "Invalid timezone: " + shown_value(*config.timezone)};
   }
   const tz::ZoneRef zone = tz::configured_or_local_zone(config.timezone);
   return {"Time zone", true, std::string(zone.name()) + (config.timezone ? "" : " (system timezone)")};

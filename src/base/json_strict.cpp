@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <cstdio>
 #include <set>
+
+#include "base/shown_value.h"
 
 namespace kavlon::json {
 namespace {
@@ -17,30 +18,6 @@ void append_segment(std::string& place, std::string_view key) {
     else if (c == '/') place += "~1";
     else place += c;
   }
-}
-
-// A string as a quoted literal: quotes, backslashes and control characters escaped, every
-// other byte as it is.
-std::string quoted(const std::string& text) {
-  std::string out = "\"";
-  for (unsigned char c : text) {
-    switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
-      default:
-        if (c < 0x20 || c == 0x7F) {
-          char buffer[16];
-          std::snprintf(buffer, sizeof buffer, "\\u{%x}", c);
-          out += buffer;
-        } else {
-          out += static_cast<char>(c);
-        }
-    }
-  }
-  return out + "\"";
 }
 
 // Every container open while parsing: its place and, for an object, the keys seen so far.
@@ -123,7 +100,7 @@ std::string describe_json_value(const Json& value) {
     case Type::number_integer:
     case Type::number_unsigned: return "integer `" + value.dump() + "`";
     case Type::number_float: return "floating point `" + value.dump() + "`";
-    case Type::string: return "string " + quoted(value.get_ref<const std::string&>());
+    case Type::string: return "string " + quoted_literal(value.get_ref<const std::string&>());
     case Type::array: return "sequence";
     case Type::object: return "map";
     case Type::binary: return "byte array";

@@ -52,8 +52,8 @@ struct JsonReadError {
 [[noreturn]] void fail(std::string message);
 
 // How texts name a value that was found: "null", "boolean `true`", "integer `-5`",
-// "floating point `2.5`", "string \"a\\\"b\"" (quotes, backslashes and control characters
-// escaped), "sequence", "map".
+// "floating point `2.5`", "string \"a\\\"b\"" (a quoted_literal, base/shown_value.h: quotes,
+// backslashes and control characters escaped, cut after 80 characters), "sequence", "map".
 std::string describe_json_value(const Json& value);
 // "invalid type: {describe_json_value(value)}, expected {expected}".
 std::string invalid_type_message(const Json& value, std::string_view expected);

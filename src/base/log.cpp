@@ -12,6 +12,7 @@
 #include <mutex>
 
 #include "base/ascii.h"
+#include "base/shown_value.h"
 #include "base/white_space.h"
 
 namespace kavlon::log {
@@ -122,26 +123,7 @@ Level level_for(const std::vector<Directive>& directives, std::string_view modul
   return level;
 }
 
-std::string escape_control(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (unsigned char c : text) {
-    if (c >= 0x20 && c != 0x7f) {
-      out += static_cast<char>(c);
-    } else if (c == '\n') {
-      out += "\\n";
-    } else if (c == '\r') {
-      out += "\\r";
-    } else if (c == '\t') {
-      out += "\\t";
-    } else {
-      char buf[8];
-      std::snprintf(buf, sizeof buf, "\\x%02x", c);
-      out += buf;
-    }
-  }
-  return out;
-}
+std::string escape_control(std::string_view text) { return shown_value(text, kWholeValue); }
 
 std::string format_line(Level level, std::string_view message, std::initializer_list<Field> fields,
                         bool colour) {

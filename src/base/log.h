@@ -67,7 +67,8 @@ inline void trace(std::string_view module, std::string_view msg, std::initialize
   write(module, Level::Trace, msg, f);
 }
 
-// Escapes control characters (and DEL) as \n, \r, \t or \xNN; other bytes pass unchanged.
+// Control characters (and DEL, and bytes that are not UTF-8) as visible escapes, as messages
+// show outside values (base/shown_value.h), without a length limit.
 std::string escape_control(std::string_view text);
 
 }  // namespace kavlon::log

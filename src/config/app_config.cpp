@@ -1,12 +1,13 @@
 #include "config/app_config.h"
 
+#include "base/shown_value.h"
 #include "config/fields.h"
 
 namespace kavlon::config {
 
 std::string unknown_variant_message(std::string_view name, const std::string_view* accepted, std::size_t count) {
   std::string out = "unknown variant `";
-  out += name;
+  out += shown_value(name);
   out += "`, expected ";
   if (count == 0) return out + "nothing";
   if (count == 1) return out + "`" + std::string(accepted[0]) + "`";

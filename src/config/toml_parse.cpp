@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <optional>
 
+#include "base/shown_value.h"
+
 namespace kavlon::config {
 namespace {
 
@@ -268,6 +270,18 @@ class Scanner {
   std::string replaced_;
 };
 
+// toml++ quotes the text at fault between single quotes, its control characters escaped, and
+// cuts its whole description to about 500 bytes, the closing quote included when the text is
+// long. The quoted text is cut as messages cut values.
+std::string capped_description(std::string_view description) {
+  const std::size_t open = description.find('\'');
+  if (open == std::string_view::npos) return std::string(description);
+  std::size_t close = description.rfind('\'');
+  if (close == open) close = description.size();
+  return std::string(description.substr(0, open + 1)) + shown_value(description.substr(open + 1, close - open - 1)) +
+         "'" + std::string(description.substr(std::min(close + 1, description.size())));
+}
+
 }  // namespace
 
 std::vector<TomlStatement> scan_toml_statements(std::string_view text) {
@@ -289,7 +303,7 @@ std::variant<toml::table, TomlParseFailure> parse_toml(std::string_view text, co
   try {
     return toml::parse(replaced.empty() ? text : std::string_view(replaced));
   } catch (const toml::parse_error& e) {
-    return TomlParseFailure{std::string(e.description()), {e.source().begin.line, e.source().begin.column}};
+    return TomlParseFailure{capped_description(e.description()), {e.source().begin.line, e.source().begin.column}};
   } catch (const std::exception& e) {
     return TomlParseFailure{e.what(), {}};
   }

@@ -30,7 +30,8 @@ struct TomlPosition {
   auto operator<=>(const TomlPosition&) const = default;
 };
 
-// Why a text was refused: toml++'s own description, or the nesting bound's. `at` is {0, 0} for
+// Why a text was refused: toml++'s own description (the text it quotes cut to a message's
+// length, base/shown_value.h), or the nesting bound's. `at` is {0, 0} for
 // a failure without a place (memory exhausted).
 struct TomlParseFailure {
   std::string description;

@@ -16,6 +16,7 @@
 
 #include "base/ascii.h"
 #include "base/float_narrow.h"
+#include "base/shown_value.h"
 #include "base/utf8.h"
 #include "base/white_space.h"
 #include "config/fields.h"
@@ -331,37 +332,7 @@ std::string redact_quoted(std::string_view desc) {
   return out;
 }
 
-// Control characters escaped; quotes and backslashes too inside a quoted value.
-std::string escape_for_message(std::string_view s, std::size_t limit, bool quoted = true) {
-  std::string out;
-  std::size_t i = 0;
-  for (; i < s.size() && out.size() < limit; ++i) {
-    const auto c = static_cast<unsigned char>(s[i]);
-    switch (c) {
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
-      case '"': out += quoted ? "\\\"" : "\""; break;
-      case '\\': out += quoted ? "\\\\" : "\\"; break;
-      default:
-        if (c < 0x20 || c == 0x7F) {
-          static const char hex[] = "0123456789ABCDEF";
-          out += "\\x";
-          out += hex[c >> 4];
-          out += hex[c & 15];
-        } else {
-          out += static_cast<char>(c);
-        }
-    }
-  }
-  if (i < s.size()) {
-    while (i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) out += s[i++];
-    if (i < s.size()) out += "...";
-  }
-  return out;
-}
-
-constexpr std::size_t quoted_line_limit = 400;  // bytes of a quoted line shown, about as many columns
+constexpr std::size_t quoted_line_limit = 400;  // characters of a quoted line shown, escapes counted as shown
 
 // A secret line shows only its key when that is plainly one of the section's own (`board_token =`,
 // `remote_management.poll_seconds =`), so the owner still sees which line it is; anything else
@@ -375,7 +346,7 @@ std::string redacted_line(std::string_view line) {
   std::string_view key = trim_ascii_white_space(rest.substr(0, eq));
   if (key.starts_with("remote_management.")) key.remove_prefix(std::string_view("remote_management.").size());
   if (std::find(std::begin(keys), std::end(keys), key) == std::end(keys)) return "<redacted>";
-  return escape_for_message(line.substr(0, line.find('=') + 1), quoted_line_limit, false) + " <redacted>";
+  return shown_value(line.substr(0, line.find('=') + 1), quoted_line_limit) + " <redacted>";
 }
 
 std::string format_error(std::string_view description, Pos pos, std::string_view path, std::string_view line,
@@ -387,7 +358,7 @@ std::string format_error(std::string_view description, Pos pos, std::string_view
   if (pos.line == 0) return out;
   const std::string number = std::to_string(pos.line);
   const std::string gutter(number.size(), ' ');
-  const std::string shown = secret_line ? redacted_line(line) : escape_for_message(line, quoted_line_limit, false);
+  const std::string shown = secret_line ? redacted_line(line) : shown_value(line, quoted_line_limit);
   out += "\n" + number + " | " + shown;
   // No caret past the part of a long line that is shown (a deep key may be 70 KB long).
   if (!secret_line && pos.column <= quoted_line_limit)
@@ -548,7 +519,7 @@ class Reader {
         const double d = big(node) ? big(node)->d : node.as_floating_point()->get();
         return "floating point `" + toml_float_value(d) + "`";
       }
-      case Kind::string: return hide ? "string" : "string \"" + escape_for_message(node.as_string()->get(), 60) + "\"";
+      case Kind::string: return hide ? "string" : "string " + quoted_literal(node.as_string()->get());
       case Kind::table: return "map";
       case Kind::array: return "sequence";
       case Kind::date_time: return "date-time";

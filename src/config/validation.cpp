@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/numbers.h"
+#include "base/shown_value.h"
 #include "base/white_space.h"
 #include "config/app_config.h"
 #include "config/fields.h"
@@ -46,7 +47,7 @@ void check_fixed_times(const std::vector<std::string>& times, std::string_view l
                        Issues& out) {
   for (const std::string& entry : times) {
     if (!parse_time_of_day(entry)) {
-      add(out, std::string(field), std::string(list) + " time \"" + entry + "\" must use HH:MM (24-hour).");
+      add(out, std::string(field), std::string(list) + " time \"" + shown_value(entry) + "\" must use HH:MM (24-hour).");
     }
   }
 }
@@ -106,7 +107,7 @@ std::vector<ValidationIssue> compute_validation_issues(const AppConfig& c) {
     add(out, "location.elevation_meters", "Elevation must be between -500 and 9000 meters.");
   }
   if (c.timezone && !is_known_time_zone_name(*c.timezone)) {
-    add(out, "timezone", "Invalid timezone: \"" + *c.timezone + "\" (example: America/New_York).");
+    add(out, "timezone", "Invalid timezone: \"" + shown_value(*c.timezone) + "\" (example: America/New_York).");
   }
 
   struct Offset {
@@ -133,7 +134,8 @@ std::vector<ValidationIssue> compute_validation_issues(const AppConfig& c) {
   check_fixed_times(c.services.maariv, "Maariv", "services.maariv", out);
   for (const ClassItem& item : c.classes.items) {
     if (!parse_time_of_day(item.time)) {
-      add(out, "classes.items", "Shiur time \"" + item.time + "\" for \"" + item.label_he + "\" must use HH:MM (24-hour).");
+      add(out, "classes.items", "Shiur time \"" + shown_value(item.time) + "\" for \"" + shown_value(item.label_he) +
+                                 "\" must use HH:MM (24-hour).");
     }
   }
 

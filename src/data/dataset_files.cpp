@@ -10,6 +10,7 @@
 
 #include "base/iso_date.h"
 #include "base/log.h"
+#include "base/shown_value.h"
 #include "base/utf8.h"
 #include "base/white_space.h"
 #include "data/hayomyom_dataset.h"
@@ -79,7 +80,7 @@ std::optional<fs::path> resolve_dataset_file(const std::optional<fs::path>& conf
     struct stat st;
     if (::stat(p.c_str(), &st) == 0) {
       log::debug(kModule, "resolved " + std::string(label) + " path " + p.string() + " from configured dir '" +
-                              std::string(dir) + "'");
+                              shown_value(dir) + "'");
       return p;
     }
   }

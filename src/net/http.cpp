@@ -10,6 +10,7 @@
 #include <new>
 
 #include "base/ascii.h"
+#include "base/shown_value.h"
 #include "base/white_space.h"
 #include "net/url.h"
 
@@ -198,7 +199,7 @@ Result<HttpResponse> http_send(const HttpRequest& request, HttpFailure* failure)
   const auto parts = request.url.find(' ') == std::string::npos ? parse_url(request.url) : std::nullopt;
   if (!parts) return refuse("not a valid URL");
   if (parts->scheme != "http" && parts->scheme != "https") {
-    return refuse("unsupported URL scheme \"" + parts->scheme + "\" (only http and https)");
+    return refuse("unsupported URL scheme \"" + shown_value(parts->scheme) + "\" (only http and https)");
   }
   if (request.https_only && parts->scheme != "https") return refuse("only https is allowed here");
   for (const auto& [name, value] : request.headers) {

@@ -32,6 +32,10 @@ struct ParsedUrl {
 
   // "scheme://host[:port]" with no trailing slash.
   std::string origin() const;
+
+  // The same address once both are parsed: case of scheme and host and a default port aside,
+  // as written.
+  bool operator==(const ParsedUrl&) const = default;
 };
 
 // Parses an absolute URL. Empty when the text is not one (no scheme, no host for a scheme that

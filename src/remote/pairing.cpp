@@ -1,11 +1,20 @@
 #include "remote/pairing.h"
 
 #include "config/json_write.h"
+#include "net/url.h"
 #include "remote/endpoints.h"
 
 namespace kavlon::remote {
 
-bool same_service_address(std::string_view a, std::string_view b) { return service_base(a) == service_base(b); }
+bool same_service_address(std::string_view a, std::string_view b) {
+  const std::string base_a = service_base(a);
+  const std::string base_b = service_base(b);
+  if (base_a == base_b) return true;
+  // Read as addresses, "https://COMPANION.example:443" is "https://companion.example".
+  const auto url_a = net::parse_url(base_a);
+  const auto url_b = net::parse_url(base_b);
+  return url_a && url_b && *url_a == *url_b;
+}
 
 config::AppConfig compute_pairing_config(config::AppConfig working, std::string_view applied_service_url) {
   if (!same_service_address(working.remote_management.service_url, applied_service_url)) {

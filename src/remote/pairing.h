@@ -27,8 +27,10 @@
 
 namespace kavlon::remote {
 
-// True when both addresses name the same service: equal once each is trimmed of white space
-// and stripped of every trailing "/" (the service base).
+// True when both addresses name the same service: their service bases (trimmed of white space
+// and stripped of every trailing "/") are equal as text or as parsed addresses, so the scheme's
+// and host's case and the scheme's default port ("https://COMPANION.example:443/") make no
+// difference. Anything else that differs (another port, a user name, a path) does.
 bool same_service_address(std::string_view a, std::string_view b);
 
 // The configuration a pairing request carries: `working` as it is when its service address is

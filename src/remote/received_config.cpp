@@ -5,6 +5,7 @@
 #include "base/white_space.h"
 #include "remote/config_from_json.h"
 #include "remote/endpoints.h"
+#include "remote/pairing.h"
 
 namespace kavlon::remote {
 
@@ -37,7 +38,7 @@ void merge_remote_identity(const config::RemoteManagementConfig& local, config::
   const bool moves_to_protocol_2 = local.protocol_version == 1 && received.protocol_version == 2 &&
                                    received.enabled && received.board_token.size() >= kMinProtocol2TokenBytes &&
                                    !is_blank(received.board_id) &&
-                                   service_base(local.service_url) == service_base(received.service_url);
+                                   same_service_address(local.service_url, received.service_url);
   if (!moves_to_protocol_2) received = local;
   received.applied_revision = revision;
 }

@@ -31,8 +31,8 @@ Result<ReceivedConfig> decode_remote_config(std::uint64_t revision, nlohmann::js
 // local one (this board's enabled flag, address, name, id, token, interval and protocol), except
 // when the service moves a protocol-1 board to protocol 2: local protocol exactly 1, received
 // protocol exactly 2 and enabled, a received token of at least 40 bytes as stored, a received
-// board id not blank, and the same service address (each trimmed of white space and of every
-// trailing "/"). Either way its `applied_revision` becomes `revision`.
+// board id not blank, and the same service address (same_service_address, remote/pairing.h).
+// Either way its `applied_revision` becomes `revision`.
 void merge_remote_identity(const config::RemoteManagementConfig& local, config::RemoteManagementConfig& received,
                            std::uint64_t revision);
 

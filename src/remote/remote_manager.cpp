@@ -17,13 +17,26 @@ bool contains(const std::vector<std::string>& ids, const std::string& id) {
   return std::find(ids.begin(), ids.end(), id) != ids.end();
 }
 
+RemoteConnection connection_of(const config::RemoteManagementConfig& block) {
+  return {block.service_url, block.board_id, block.board_token};
+}
+
+// Whether `applied` still talks to the service as `connection` did. Comparing the credential
+// too: pairing again with the same service may keep the board id and hand out a new token,
+// which a rotated one must not overwrite.
+bool still_connected(const config::AppConfig& applied, const RemoteConnection& connection) {
+  const auto& block = applied.remote_management;
+  return block.enabled && same_service_address(block.service_url, connection.service_url) &&
+         block.board_id == connection.board_id && block.board_token == connection.board_token;
+}
+
 }  // namespace
 
 RemoteFrame RemoteManager::step(const config::AppConfig& applied, bool owner_center_open,
                                 std::chrono::steady_clock::time_point now) {
   RemoteFrame frame;
   collect_uploads();
-  collect_rotations(frame.rotated_credentials);
+  collect_rotation(applied, frame.rotated_credentials);
   if (owner_center_open) return frame;
   auto outcome = tick(applied, now);
   if (!outcome || !*outcome) {
@@ -45,9 +58,6 @@ RemoteFrame RemoteManager::step(const config::AppConfig& applied, bool owner_cen
 
 void RemoteManager::run_command(const config::AppConfig& applied, RemoteCommand& command, RemoteFrame& frame) {
   CommandPlan plan = plan_command(command);
-  const auto listed = [&](const auto& jobs) {
-    return std::any_of(jobs.begin(), jobs.end(), [&](const auto& job) { return job.id == command.id; });
-  };
   switch (plan.action) {
     case CommandAction::capture_screenshot:
       // The pending capture reports under this id; a second one would report twice.
@@ -56,10 +66,19 @@ void RemoteManager::run_command(const config::AppConfig& applied, RemoteCommand&
       waiting_screenshot_ids_.push_back(std::move(command.id));
       return;
     case CommandAction::rotate_credentials:
-      if (listed(rotations_)) return;
-      rotations_.push_back({command.id, start_credential_rotation(jobs_, applied.remote_management, command.id),
-                            {applied.remote_management.service_url, applied.remote_management.board_id,
-                             applied.remote_management.board_token}});
+      // A rotation still running for a connection the board no longer has is given up: its
+      // token would be dropped.
+      if (rotation_ && !still_connected(applied, rotation_->started_on)) rotation_.reset();
+      if (rotation_) {
+        // The rotation under way reports under this id; a second one would report twice.
+        if (contains(rotation_->ids, command.id)) return;
+        // Its new token is the newest the service issued: the command shares its outcome.
+        rotation_->ids.push_back(command.id);
+      } else {
+        rotation_ = RotationJob{{command.id},
+                                start_credential_rotation(jobs_, applied.remote_management, command.id),
+                                connection_of(applied.remote_management)};
+      }
       break;
     case CommandAction::restart_app:
       restart_acknowledged_ = true;
@@ -100,42 +119,56 @@ void RemoteManager::collect_uploads() {
   for (auto& id : ids) complete_command(std::move(id), success, text);
 }
 
-void RemoteManager::collect_rotations(std::vector<CredentialToSave>& rotated) {
-  std::vector<CommandResult> failed;
-  std::erase_if(rotations_, [&](RotationJob& job) {
-    auto message = job.job.try_recv();
+void RemoteManager::collect_rotation(const config::AppConfig& applied, std::vector<CredentialToSave>& rotated) {
+  if (!rotation_) return;
+  if (rotation_->job.active()) {
+    auto message = rotation_->job.try_recv();
     if (!message) {
-      if (message.error() != RecvError::Disconnected) return false;
-      failed.push_back({job.id, false, "credential rotation worker stopped unexpectedly"});
-      return true;
+      if (message.error() == RecvError::Disconnected) {
+        finish_rotation(false, "credential rotation worker stopped unexpectedly");
+      }
+      return;
     }
-    if (*message) {
-      rotated.push_back({job.id, std::move(message->value()), std::move(job.started_on)});
-    } else {
-      failed.push_back({job.id, false, message->error()});
+    rotation_->job.reset();
+    if (!*message) {
+      finish_rotation(false, message->error());
+      return;
     }
-    return true;
-  });
-  for (auto& result : failed) complete_command(std::move(result.id), result.success, std::move(result.result));
+    rotated.push_back({rotation_->ids.front(), std::move(message->value()), rotation_->started_on});
+  }
+  // The owner removed or changed the connection while the token was obtained: the frame loop
+  // drops it unsaved and unreported (credential_belongs), and a rotate command for the new
+  // connection must not join it.
+  if (!still_connected(applied, rotation_->started_on)) rotation_.reset();
+}
+
+void RemoteManager::finish_rotation(bool success, const std::string& text) {
+  std::vector<std::string> ids = std::move(rotation_->ids);
+  rotation_.reset();
+  for (auto& id : ids) complete_command(std::move(id), success, text);
 }
 
 CredentialStore RemoteManager::store_rotated_credential(
     config::AppConfig& applied, const CredentialToSave& rotated,
     const std::function<Result<void>(const config::AppConfig&)>& save) {
-  if (!credential_belongs(applied, rotated)) return CredentialStore::dropped;
+  // The rotation the token came of, when it is still the one under way.
+  const bool current = rotation_ && !rotation_->job.active() && rotation_->ids.front() == rotated.command_id;
+  if (!credential_belongs(applied, rotated)) {
+    if (current) rotation_.reset();
+    return CredentialStore::dropped;
+  }
   CommandResult result = save_rotated_credential(applied, rotated.command_id, rotated.credential, save);
   const bool stored = result.success;
-  complete_command(std::move(result.id), result.success, std::move(result.result));
+  if (current) {
+    finish_rotation(result.success, result.result);
+  } else {
+    complete_command(std::move(result.id), result.success, std::move(result.result));
+  }
   return stored ? CredentialStore::stored : CredentialStore::not_saved;
 }
 
 bool RemoteManager::credential_belongs(const config::AppConfig& applied, const CredentialToSave& rotated) const {
-  const auto& block = applied.remote_management;
-  const RemoteConnection& started = rotated.obtained_for;
-  // Comparing the credential too: pairing again with the same service may keep the board id
-  // and hand out a new token, which the rotated one must not overwrite.
-  return block.enabled && same_service_address(block.service_url, started.service_url) &&
-         block.board_id == started.board_id && block.board_token == started.board_token;
+  return still_connected(applied, rotated.obtained_for);
 }
 
 std::vector<std::string> RemoteManager::pending_screenshot_ids() const {
@@ -146,9 +179,7 @@ std::vector<std::string> RemoteManager::pending_screenshot_ids() const {
 }
 
 std::vector<std::string> RemoteManager::pending_rotation_ids() const {
-  std::vector<std::string> ids;
-  for (const auto& job : rotations_) ids.push_back(job.id);
-  return ids;
+  return rotation_ ? rotation_->ids : std::vector<std::string>{};
 }
 
 std::optional<Result<RemoteSync>> RemoteManager::tick(const config::AppConfig& applied,

@@ -45,6 +45,12 @@
 // and a burst of capture commands must not hold one per command. Commands that arrive while a
 // picture is taken or uploaded wait together for the next picture, which answers each of them
 // with the one upload's result (the later command's capture stands for the earlier ones).
+//
+// Rotations go one at a time too, and a rotation lasts until its new token is saved: a service
+// may revoke every older credential as it issues a new one, so a second request sent with the
+// token being replaced (or a second new token) would leave the board holding a dead one. A
+// rotate_credentials command that arrives while a rotation is under way joins it, and every
+// command of a rotation is answered with its one outcome.
 // Only the frame loop's thread may call these members; none blocks (store_rotated_credential
 // only for its save) or logs.
 
@@ -85,7 +91,7 @@ struct RemoteConnection {
 
 // A rotation's new token, for the frame loop to save (store_rotated_credential).
 struct CredentialToSave {
-  std::string command_id;
+  std::string command_id;  // the command that started the rotation (those that joined it share its outcome)
   RotatedCredential credential;  // secret
   RemoteConnection obtained_for;
 };
@@ -120,10 +126,11 @@ class RemoteManager {
   // The frame loop's call. Collects finished uploads and rotations, then, unless the Owner
   // Center (or the guided setup) is open, runs the poll cycle (tick), plans the received
   // commands and asks for the next screen capture when one is waiting and none is under way; a
-  // capture_screenshot stays pending until its upload reports, a rotate_credentials starts its
-  // rotation with the applied block's address and token. A received configuration comes with
-  // this board's identity (merge_remote_identity) and, when it does not say, this board's
-  // onboarding state.
+  // capture_screenshot stays pending until its upload reports, a rotate_credentials starts a
+  // rotation with the applied block's address and token, or joins the one under way (unless
+  // that one's connection is gone from `applied`: it is then given up, its token being one the
+  // frame loop would drop). A received configuration comes with this board's identity
+  // (merge_remote_identity) and, when it does not say, this board's onboarding state.
   RemoteFrame step(const config::AppConfig& applied, bool owner_center_open,
                    std::chrono::steady_clock::time_point now);
 
@@ -151,24 +158,25 @@ class RemoteManager {
 
   // Saves `applied` with the rotated token through `save` (the configuration file's save, or
   // the outcome of one the frame loop ran on a worker) and, when that works, puts the token
-  // into `applied`; either way the command's result is recorded (remote/credential_rotation.h).
-  // A token that no longer belongs (credential_belongs) is dropped first: nothing saved,
-  // nothing recorded.
+  // into `applied`; either way the result is recorded for every command of the rotation
+  // (remote/credential_rotation.h), and the rotation ends. A token that no longer belongs
+  // (credential_belongs) is dropped first: nothing saved, nothing recorded.
   CredentialStore store_rotated_credential(config::AppConfig& applied, const CredentialToSave& rotated,
                                            const std::function<Result<void>(const config::AppConfig&)>& save);
 
   // True once a restart command was run, every queued result has been delivered, and no
-  // screenshot (captured or not yet) or rotation is still pending: a restart never cuts an
-  // upload or loses a new credential.
+  // screenshot (captured or not yet) or rotation (its token not yet saved) is still pending: a
+  // restart never cuts an upload or loses a new credential.
   bool restart_due() const {
     return restart_acknowledged_ && pending_results_.empty() && !screenshot_ && waiting_screenshot_ids_.empty() &&
-           rotations_.empty();
+           !rotation_;
   }
 
   bool poll_in_flight() const { return poll_.active(); }
   const std::vector<CommandResult>& pending_results() const { return pending_results_; }
   const std::optional<Rejection>& rejection() const { return rejection_; }
-  // Command ids of the captures under way or waiting for a picture, and of the rotations running.
+  // Command ids of the captures under way or waiting for a picture, and of the rotation under
+  // way (from its request until its token is saved, dropped or refused), in command order.
   std::vector<std::string> pending_screenshot_ids() const;
   std::vector<std::string> pending_rotation_ids() const;
   // Threads of the remote client's jobs not yet joined (a finished one until the next job starts).
@@ -180,15 +188,18 @@ class RemoteManager {
     std::vector<std::string> ids;  // the commands it answers; the last one tags the capture and the upload
     Job<Result<std::string>> upload;  // not active until the picture arrives
   };
+  // The one rotation under way: asked of the service, then saved by the frame loop.
   struct RotationJob {
-    std::string id;
-    Job<Result<RotatedCredential>> job;
+    std::vector<std::string> ids;  // the commands it answers; the first started it
+    Job<Result<RotatedCredential>> job;  // no longer active once the new token went to the frame loop
     RemoteConnection started_on;
   };
 
   std::optional<Result<RemoteSync>> collect();
   void collect_uploads();
-  void collect_rotations(std::vector<CredentialToSave>& rotated);
+  void collect_rotation(const config::AppConfig& applied, std::vector<CredentialToSave>& rotated);
+  // Records one result for every command of the rotation under way, and ends it.
+  void finish_rotation(bool success, const std::string& text);
   // Records what the command needs; a capture or rotation already pending under its id is
   // dropped without a trace.
   void run_command(const config::AppConfig& applied, RemoteCommand& command, RemoteFrame& frame);
@@ -207,7 +218,7 @@ class RemoteManager {
   bool restart_acknowledged_ = false;
   std::optional<ScreenshotJob> screenshot_;
   std::vector<std::string> waiting_screenshot_ids_;  // in command order
-  std::vector<RotationJob> rotations_;               // in command order
+  std::optional<RotationJob> rotation_;
   // Last, so that it is destroyed first: it stops every job and waits for it before the
   // receivers go.
   JobOwner jobs_;

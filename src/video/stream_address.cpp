@@ -5,6 +5,7 @@
 #include "base/ascii.h"
 #include "base/child_process.h"
 #include "base/json_strict.h"
+#include "base/shown_value.h"
 #include "base/utf8.h"
 #include "base/white_space.h"
 #include "net/http.h"
@@ -100,7 +101,7 @@ Result<std::string> resolve_streamvu(std::string_view url, const StreamServices&
     while (path.starts_with('/')) path.remove_prefix(1);
     return "https://" + *player->cdn_domain + "/" + std::string(path);
   }
-  return make_error("unsupported StreamVu streamserver '" + player->stream_server + "'");
+  return make_error("unsupported StreamVu streamserver '" + shown_value(player->stream_server) + "'");
 }
 
 }  // namespace

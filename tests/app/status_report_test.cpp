@@ -80,6 +80,13 @@ TEST(StatusReport, ConfigurationIssuesAreListed) {
   EXPECT_EQ(r.offset_line, "test offset: +1 day(s)");
 }
 
+TEST(StatusReport, AnUnknownZoneIsNamedCutAndEscaped) {
+  config::AppConfig c;
+  c.timezone = "Bad\nZone" + std::string(100'000, 'z');
+  EXPECT_EQ(row(compute_status_report(c, {}, 0, std::nullopt, kToday), "Time zone"),
+            (HealthRow{"Time zone", false, "Invalid timezone: Bad\\nZone" + std::string(71, 'z') + "…"}));
+}
+
 TEST(StatusReport, WeatherRow) {
   config::AppConfig c;
   c.weather.enabled = true;

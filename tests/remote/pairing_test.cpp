@@ -147,5 +147,37 @@ TEST_F(Pairing, TheCredentialGoesOnlyToTheServiceItBelongsTo) {
   EXPECT_EQ(log.find(kToken), std::string::npos) << log;
 }
 
+TEST(ServiceAddress, SameServiceComparesAddressesNotSpellings) {
+  struct Case {
+    const char* a;
+    const char* b;
+    bool same;
+  };
+  const Case cases[] = {
+      {"https://companion.test", "https://companion.test", true},
+      {"https://companion.test", " https://companion.test// ", true},
+      {"https://companion.test", "https://COMPANION.test/", true},
+      {"https://companion.test", "HTTPS://Companion.Test", true},
+      {"https://companion.test", "https://companion.test:443", true},
+      {"https://companion.test/", "https://companion.test:443/", true},
+      {"https://companion.test:8443", "https://COMPANION.test:8443/", true},
+      {"https://bücher.example", "https://xn--bcher-kva.example/", true},
+      {"https://companion.test", "https://companion.test:8443", false},
+      {"https://companion.test", "http://companion.test", false},
+      {"https://companion.test", "http://companion.test:443", false},
+      {"https://companion.test", "https://companion.test.evil", false},
+      {"https://companion.test", "https://user@companion.test", false},
+      {"https://companion.test", "https://companion.test/other", false},
+      {"https://companion.test/A", "https://companion.test/a", false},  // paths keep their case
+      {"https://companion.test", "", false},
+      {"not an address", "NOT AN ADDRESS", false},
+      {"not an address", " not an address/", true},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(same_service_address(c.a, c.b), c.same) << c.a << " / " << c.b;
+    EXPECT_EQ(same_service_address(c.b, c.a), c.same) << c.b << " / " << c.a;
+  }
+}
+
 }  // namespace
 }  // namespace kavlon::remote

@@ -208,6 +208,7 @@ TEST(RemoteIdentity, MergeKeepsTheLocalBlockUnlessTheServiceMovesTheBoardToProto
       {"40-byte token", block(2, t40), true},
       {"token padded with blanks to 40", block(2, std::string(35, 'x') + "     "), true},
       {"trailing slash and blanks", block(2, t40, "  https://svc.example/ "), true},
+      {"upper case and the default port", block(2, t40, "HTTPS://SVC.example:443"), true},
       {"39-byte token", block(2, t39), false},
       {"other service", block(2, t40, "https://other.example"), false},
       {"blank board id", block(2, t40, "https://svc.example", " \t"), false},
@@ -243,6 +244,28 @@ TEST(RemoteIdentity, DecodingAReceivedConfiguration) {
                 .error(),
             "remote configuration rejected: Remote management polling must be between 15 and 3600 seconds.; "
             "Remote management protocol must be version 1 or 2.");
+}
+
+// What the service sends comes back in the refusal, which the board logs and reports: cut to a
+// readable length and with its control characters escaped, never a forged line.
+TEST(RemoteIdentity, ARefusalQuotesTheServicesValuesCutAndEscaped) {
+  using namespace std::string_literals;
+  struct Value {
+    std::string value;
+    std::string shown;
+  } values[] = {
+      {std::string(100'000, 'z'), std::string(80, 'z') + "…"},
+      {"UTC\0\r\n2026-12-18T05:40:01.123456Z  WARN forged"s, "UTC\\0\\r\\n2026-12-18T05:40:01.123456Z  WARN forged"},
+      {"\x1b[31mUTC", "\\x1b[31mUTC"},
+  };
+  for (const Value& v : values) {
+    EXPECT_EQ(decode_remote_config(5, json{{"timezone", v.value}}).error(),
+              "remote configuration rejected: Invalid timezone: \"" + v.shown + "\" (example: America/New_York).");
+    EXPECT_EQ(decode_remote_config(5, json{{"ui", {{"language", v.value}}}}).error(),
+              "remote configuration is invalid: unknown variant `" + v.shown + "`, expected `hebrew` or `english`");
+    EXPECT_EQ(decode_remote_config(5, json{{"location", {{"latitude", v.value}}}}).error(),
+              "remote configuration is invalid: invalid type: string \"" + v.shown + "\", expected f64");
+  }
 }
 
 }  // namespace

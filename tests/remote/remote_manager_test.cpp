@@ -75,6 +75,25 @@ class RemoteCycle : public CompanionTest {
     return rotated;
   }
 
+  // Steps frames until a rotation hands its new token over.
+  std::vector<CredentialToSave> step_until_rotated(const AppConfig& config, bool owner_center_open = false) {
+    std::vector<CredentialToSave> rotated;
+    for (int i = 0; i < 3000 && rotated.empty(); ++i) {
+      RemoteFrame frame = remote_.step(config, owner_center_open, now_);
+      for (auto& r : frame.rotated_credentials) rotated.push_back(std::move(r));
+      if (rotated.empty()) std::this_thread::sleep_for(5ms);
+    }
+    if (rotated.empty()) ADD_FAILURE() << "no rotation handed a token over";
+    return rotated;
+  }
+
+  std::size_t rotation_requests() const {
+    const auto requests = fake_.requests();
+    return static_cast<std::size_t>(std::count_if(requests.begin(), requests.end(), [](const auto& r) {
+      return r.path == "/api/v2/device/credentials/rotate";
+    }));
+  }
+
   bool has_result(std::string_view id) const {
     const auto& results = remote_.pending_results();
     return std::any_of(results.begin(), results.end(), [&](const CommandResult& r) { return r.id == id; });
@@ -475,13 +494,14 @@ TEST_F(RemoteCycle, ARotationSavesTheNewCredentialAndRetiresTheOldOne) {
     EXPECT_EQ(remote_.pending_rotation_ids(), std::vector<std::string>{"r1"});
 
     // Collected even while the Owner Center is open.
-    auto rotated = step_until(config, [&] { return remote_.pending_rotation_ids().empty(); }, true);
+    auto rotated = step_until_rotated(config, true);
     ASSERT_EQ(rotated.size(), 1u);
     EXPECT_EQ(rotated[0].command_id, "r1");
     new_token = rotated[0].credential.board_token;
     EXPECT_NE(new_token, kToken);
     EXPECT_TRUE(fake_.token_valid(new_token));
     EXPECT_TRUE(remote_.pending_results().empty());  // the result waits for the save
+    EXPECT_EQ(remote_.pending_rotation_ids(), std::vector<std::string>{"r1"});
 
     std::optional<AppConfig> saved;
     EXPECT_EQ(remote_.store_rotated_credential(config, rotated[0],
@@ -495,6 +515,7 @@ TEST_F(RemoteCycle, ARotationSavesTheNewCredentialAndRetiresTheOldOne) {
     EXPECT_EQ(config.remote_management.board_token, new_token);
     EXPECT_EQ(remote_.pending_results(), (std::vector<CommandResult>{
                                              {"r1", true, "Replacement credential persisted; previous credentials revoked"}}));
+    EXPECT_TRUE(remote_.pending_rotation_ids().empty());
     // The success reaches the service with the new token, which then retires the old one.
     finish_frame(config);
     EXPECT_TRUE(remote_.pending_results().empty());
@@ -509,7 +530,7 @@ TEST_F(RemoteCycle, ACredentialForAConnectionTheOwnerChangedIsDropped) {
   const AppConfig config = with_protocol(2);
   fake_.queue_command("r1", "rotate_credentials");
   finish_frame(config);
-  const auto rotated = step_until(config, [&] { return remote_.pending_rotation_ids().empty(); });
+  const auto rotated = step_until_rotated(config);
   ASSERT_EQ(rotated.size(), 1u);
 
   struct Case {
@@ -551,6 +572,53 @@ TEST_F(RemoteCycle, ACredentialForAConnectionTheOwnerChangedIsDropped) {
       EXPECT_EQ(applied.remote_management.board_token, rotated[0].credential.board_token) << c.change;
     }
   }
+}
+
+TEST_F(RemoteCycle, ABurstOfRotationsRunsOneRotationAndAnswersEveryCommand) {
+  AppConfig config = with_protocol(2);
+  std::vector<std::string> burst;
+  for (int i = 0; i < 50; ++i) {
+    burst.push_back("r" + std::to_string(i));
+    fake_.queue_command(burst.back(), "rotate_credentials");
+  }
+  finish_frame(config);
+  EXPECT_EQ(remote_.pending_rotation_ids(), burst);
+  const auto rotated = step_until_rotated(config);
+  ASSERT_EQ(rotated.size(), 1u);
+  EXPECT_EQ(rotation_requests(), 1u);
+
+  // A command listed while the new token waits for its save joins the rotation too: a second
+  // request would still carry the token being replaced.
+  fake_.queue_command("late", "rotate_credentials");
+  now_ += 30s;
+  finish_frame(config);
+  burst.push_back("late");
+  EXPECT_EQ(remote_.pending_rotation_ids(), burst);
+  EXPECT_TRUE(remote_.pending_results().empty());
+
+  ASSERT_EQ(remote_.store_rotated_credential(config, rotated[0], [](const AppConfig&) { return ok_result(); }),
+            CredentialStore::stored);
+  std::vector<CommandResult> expected;
+  for (const auto& id : burst) expected.push_back({id, true, "Replacement credential persisted; previous credentials revoked"});
+  EXPECT_EQ(remote_.pending_results(), expected);
+  EXPECT_TRUE(remote_.pending_rotation_ids().empty());
+  finish_frame(config);
+  EXPECT_EQ(rotation_requests(), 1u);
+  EXPECT_EQ(fake_.requests().back().header("Authorization"), "Bearer " + rotated[0].credential.board_token);
+  EXPECT_TRUE(fake_.queued_command_ids().empty());
+}
+
+TEST_F(RemoteCycle, AFailedRotationAnswersEveryCommandOfIt) {
+  const AppConfig config = with_protocol(2);
+  fake_.script("/api/v2/device/credentials/rotate", {503, R"({"error":"busy"})"});
+  fake_.queue_command("r1", "rotate_credentials");
+  fake_.queue_command("r2", "rotate_credentials");
+  finish_frame(config);
+  step_until(config, [&] { return remote_.pending_rotation_ids().empty(); });
+  const std::string text = "credential rotation failed: " + credential_rotation_url(fake_.origin(), "r1") +
+                           ": status code 503";
+  EXPECT_EQ(remote_.pending_results(), (std::vector<CommandResult>{{"r1", false, text}, {"r2", false, text}}));
+  EXPECT_EQ(rotation_requests(), 1u);
 }
 
 TEST_F(RemoteCycle, ARestartWaitsForARunningUpload) {

@@ -149,6 +149,8 @@ TEST(StreamAddress, StreamVuLinkThenPlayerGiveTheStream) {
             "missing svucdnadomain", false},
            {R"({"usetoken":"no","streamserver":"akamai","pathstream":"a"})",
             "unsupported StreamVu streamserver 'akamai'", false},
+           {R"({"usetoken":"no","streamserver":"aka\r\nmai","pathstream":"a"})",
+            "unsupported StreamVu streamserver 'aka\\r\\nmai'", false},
        }) {
     fake.serve("/players/uuid-1.json", c.player_record);
     auto got = resolve_inline_stream_url(player_url, WebEmbedKind::streamvu_direct_hls, fake.services());

@@ -3,6 +3,7 @@
 #include "app/owner_center/config_ui.h"
 #include "app/owner_center/qr_import.h"
 #include "app/owner_center/zip_lookup.h"
+#include "base/shown_value.h"
 #include "remote/endpoints.h"
 
 namespace kavlon::owner {
@@ -102,10 +103,12 @@ void poll_pairing(ConfigUi& s) {
   rm.board_token = r.board_token;
   rm.applied_revision = 0;
   s.note_edit();
-  s.pairing_status = "PAIRING CODE: " + r.pairing_code + "\nOpen " + std::string(remote::without_trailing_slashes(rm.service_url)) +
+  // The code and its expiry are the service's words: they must not break or flood the status.
+  s.pairing_status = "PAIRING CODE: " + shown_value(r.pairing_code) + "\nOpen " +
+                     std::string(remote::without_trailing_slashes(rm.service_url)) +
                      "/companion/ on the owner's phone. Select Save & Apply on this display after the owner "
                      "pairs. This code expires at " +
-                     r.expires_at + ".";
+                     shown_value(r.expires_at) + ".";
 }
 
 }  // namespace

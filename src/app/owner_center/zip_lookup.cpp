@@ -8,6 +8,7 @@
 #include "app/owner_center/config_ui.h"
 #include "base/json_strict.h"
 #include "base/log.h"
+#include "base/shown_value.h"
 #include "base/white_space.h"
 #include "net/http.h"
 
@@ -80,9 +81,9 @@ Result<ZipLookupResult> read_document(std::string_view zip, json::JsonDocument& 
   const std::optional<std::string> longitude_text = string_member(place, "longitude");
   if (!longitude_text) return unexpected("missing longitude");
   const std::optional<double> latitude = parse_decimal(*latitude_text);
-  if (!latitude) return make_error("invalid latitude: " + *latitude_text);
+  if (!latitude) return make_error("invalid latitude: " + shown_value(*latitude_text));
   const std::optional<double> longitude = parse_decimal(*longitude_text);
-  if (!longitude) return make_error("invalid longitude: " + *longitude_text);
+  if (!longitude) return make_error("invalid longitude: " + shown_value(*longitude_text));
   return ZipLookupResult{std::string(zip), place_label(zip, name, state), *latitude, *longitude};
 }
 

@@ -103,6 +103,8 @@ TEST_F(BackupSection, ASetupForAnotherServiceCarriesNoCredential) {
   const Case cases[] = {
       {"https://kavlon.example", true},
       {"  https://kavlon.example/  ", true},  // the same service, trimmed and without its slash
+      {"https://KAVLON.example/", true},      // spelled differently
+      {"HTTPS://kavlon.example:443", true},
       {"https://stranger.example", false},
       {"https://kavlon.example:8443", false},
   };

@@ -84,6 +84,16 @@ TEST(OwnerJobs, PairingOutcomes) {
             "Apply on this display after the owner pairs. This code expires at 2026-01-01T10:00:00Z.");
   EXPECT_FALSE(s.pairing_rx);
 
+  // What the service sends is shown cut and escaped: it cannot add lines or fill the page.
+  auto [tx1, rx1] = make_channel<PairingMessage>();
+  s.pairing_rx = Job<PairingMessage>(std::move(rx1));
+  tx1.try_send(remote::PairingResult{"board-1", "secret", "AB\nC\x1b[2J", std::string(100'000, '9')});
+  poll_owner_jobs(s);
+  EXPECT_EQ(s.pairing_status,
+            "PAIRING CODE: AB\\nC\\x1b[2J\nOpen https://companion.example.org/companion/ on the owner's phone. Select "
+            "Save & Apply on this display after the owner pairs. This code expires at " +
+                std::string(80, '9') + "….");
+
   auto [tx2, rx2] = make_channel<PairingMessage>();
   s.pairing_rx = Job<PairingMessage>(std::move(rx2));
   tx2.try_send(make_error("service said no"));
