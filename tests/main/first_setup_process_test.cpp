@@ -237,7 +237,8 @@ TEST(FirstSetupProcess, OnAUtcComputerTheSetupWaitsForAFittingZoneAndThenTheSunr
   Process p(KAVLON_EXE, dir.path(), env, dir.path());
   // The misfit is logged at start-up, and the board keeps running on it.
   ASSERT_TRUE(p.wait_for_output(
-      "configuration warning: The time zone UTC does not fit the location 40.7128, -74.006: times would be wrong.",
+      "configuration warning: This computer's time zone UTC does not fit the location 40.7128, -74.006: times would "
+      "be wrong. Choose the place's time zone, such as America/New_York.",
       seconds(90)))
       << p.out() << p.err();
   const auto window = x.find_window("Kavlon", seconds(10));
