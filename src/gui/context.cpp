@@ -74,6 +74,17 @@ bool list_open(const ImGuiContext& g) {
   return top == nullptr || (top->Flags & ImGuiWindowFlags_Modal) == 0;
 }
 
+// A list or a modal window is open: it holds the keyboard.
+bool popup_open(const ImGuiContext& g) { return g.OpenPopupStack.Size > 0; }
+
+// The field being edited acts on `key` itself, as it told the toolkit when it started.
+bool field_uses(const ImGuiContext& g, Key key) {
+  for (const auto& [toolkit, ours] : kToolkitKeys) {
+    if (ours == key) return (g.ActiveIdUsingKeyInputMask & (ImU64{1} << toolkit)) != 0;
+  }
+  return false;
+}
+
 std::size_t key_index(Key k) { return static_cast<std::size_t>(k); }
 
 }  // namespace
@@ -257,7 +268,12 @@ void Context::take_keys() {
   ImGuiIO& io = ImGui::GetIO();
   const ImGuiContext& g = *imgui_;
   const bool editing = text_being_edited(g);
+  // A field reached by Tab in the last frame starts typing in this one, and takes its keys as
+  // a one-line field does.
+  const bool typing_starts = !editing && focus_.typing_pending();
   const bool list = list_open(g);
+  const bool popup = popup_open(g);
+  keys_left_.clear();
   for (const FeedEvent& e : feed_.take_frame()) {
     // A physical key means a physical keyboard: the one on the screen goes.
     if (!e.from_screen && (e.kind == FeedEvent::Kind::text || e.down)) keyboard_.hide();
@@ -275,25 +291,29 @@ void Context::take_keys() {
       key_to_toolkit_[i] = false;
       continue;
     }
+    // Who takes the press: the toolkit, the focus (Tab), or the program's shortcuts.
     bool to_toolkit = true;
+    bool to_focus = false;
     switch (e.key) {
       case Key::tab:
         // The toolkit's Tab reaches text fields only; ours reaches every control.
-        focus_.request_step(e.modifiers.shift ? -1 : +1);
         to_toolkit = false;
+        to_focus = true;
         break;
       case Key::escape:
         // An open list closes, a field being edited lets go; anything else is the program's.
         to_toolkit = list || editing;
-        escape_taken_ = to_toolkit;
         break;
       case Key::page_up:
       case Key::page_down:
       case Key::home:
       case Key::end:
-        // The board's test-day keys: inside a field being edited they also move the cursor,
-        // elsewhere they do not scroll or jump the focus.
-        to_toolkit = editing;
+        // The board's test-day keys, unless an open list or modal window takes them (they move
+        // through it) or the field being edited does (Home and End move the cursor, and Page Up
+        // and Page Down in a text area). Elsewhere they neither scroll nor jump the focus, which
+        // would also take it out of a field that has no use for them.
+        to_toolkit = popup || (editing && field_uses(g, e.key)) ||
+                     (typing_starts && (e.key == Key::home || e.key == Key::end));
         break;
       case Key::f1:
       case Key::comma:
@@ -302,6 +322,11 @@ void Context::take_keys() {
       default:
         break;
     }
+    if (!to_toolkit && !to_focus) keys_left_.push_back({e.key, e.modifiers, e.repeat});
+    // The toolkit repeats a held key by itself.
+    if (e.repeat) continue;
+    if (e.key == Key::escape) escape_taken_ = to_toolkit;
+    if (to_focus) focus_.request_step(e.modifiers.shift ? -1 : +1);
     key_to_toolkit_[i] = to_toolkit;
     io.KeysDown[i] = to_toolkit;
   }

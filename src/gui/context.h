@@ -76,6 +76,13 @@ struct FrameRecord {
   std::vector<const WidgetItem*> find_widgets(std::string_view name) const;
 };
 
+// A key pressed in a frame, as the program's own shortcuts read it.
+struct KeyPress {
+  Key key = Key::unknown;
+  Modifiers modifiers{};
+  bool repeat = false;  // the system repeating a held key
+};
+
 // Synthetic input for a headless frame.
 struct FrameInput {
   float time_step = 1.0f / 60.0f;  // seconds; must be > 0 for ImGui
@@ -145,6 +152,9 @@ class Context {
   // Input still waiting for the toolkit, a tap's release still to come, or a swipe still
   // gliding: the next frame should come at once, not after the usual wait.
   bool wants_next_frame_soon() const { return feed_.pending() || touch_.busy(); }
+  // The key presses of this frame that no field being edited, open list or window took, in
+  // order, a held key's repeats included: the program's own shortcuts act on these alone.
+  const std::vector<KeyPress>& keys_left() const { return keys_left_; }
   // True in a frame whose Escape the toolkit used itself (it closed an open list, or ended the
   // editing of a field); the program's windows then leave it alone.
   bool escape_taken() const { return escape_taken_; }
@@ -216,6 +226,7 @@ class Context {
   void after_new_frame();
   void update_screen_keyboard();
   InputFeed feed_;
+  std::vector<KeyPress> keys_left_;  // this frame's, see keys_left
   std::vector<Key> headless_held_;   // keys held in the last headless frame
   std::vector<bool> key_to_toolkit_ = std::vector<bool>(static_cast<std::size_t>(Key::count), false);
   bool finger_ = false;

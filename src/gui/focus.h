@@ -24,6 +24,9 @@ class KeyboardFocus {
   void begin_frame();
   // A Tab (+1) or Shift+Tab (-1) pressed in this frame.
   void request_step(int direction) { step_ = direction; }
+  // A field reached by Tab in the last frame takes typing from this frame on: the keys of this
+  // frame are already its.
+  bool typing_pending() const { return typing_target_ != 0; }
   // One control of the frame, as drawn. `takes_typing`: a text or number field.
   void note_control(std::uint32_t id, ImGuiWindow* window, Rect rect, bool takes_typing);
   // After the frame's controls: where this frame's Tab moves the focus.

@@ -12,6 +12,7 @@
 
 #include "app/board_glue.h"
 #include "app/kavlon_app.h"
+#include "app/read_input.h"
 #include "app/run.h"
 #include "gui/gl_window.h"
 #include "support/temp_folder.h"
@@ -47,6 +48,7 @@ class ShotBoard {
     if (keys.size() != 0) in.interaction = true;
     window_->poll_events();
     window_->begin_frame(0.05f);
+    read_board_keys(window_->context().keys_left(), in);
     in.toolkit_time_s = 0.05 * frames_;
     in.time_step_s = 0.05f;
     app_->update(in);

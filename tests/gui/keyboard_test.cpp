@@ -111,6 +111,43 @@ TEST(Keyboard, ArrowsPickInAListAndEscapeClosesItFirst) {
   EXPECT_FALSE(form.escape_taken);
 }
 
+TEST(Keyboard, KeysAnOpenListOrTheFieldBeingEditedTakesAreNotLeftToTheProgram) {
+  Headless h;
+  Form form;
+  std::vector<Key> left;  // the presses left to the program, over every frame
+  Driver owner(h, [&](Context& ctx) {
+    for (const KeyPress& k : ctx.keys_left()) left.push_back(k.key);
+    form.draw();
+  });
+  // Nothing open: the board's keys are the program's.
+  owner.press(Key::page_down);
+  owner.press(Key::f1);
+  EXPECT_EQ(left, (std::vector<Key>{Key::page_down, Key::f1}));
+  // An open list takes them: Page Down moves through it.
+  left.clear();
+  for (int i = 0; i < 6; ++i) owner.press(Key::tab);
+  ASSERT_EQ(owner.focused()->label, "Language");
+  owner.press(Key::enter);
+  ASSERT_TRUE(owner.find("Hebrew").focused);
+  owner.press(Key::page_down);
+  EXPECT_TRUE(owner.find("English").focused);
+  owner.press(Key::home);
+  EXPECT_TRUE(owner.find("Hebrew").focused);
+  owner.press(Key::escape);
+  EXPECT_EQ(owner.find_if_any("English"), nullptr);
+  EXPECT_TRUE(left.empty());
+  // A one-line field being edited takes Home and End (the cursor moves) and has no use for the
+  // others, which go to the program and leave it typing.
+  form.name = "Beis";
+  owner.click("Name");
+  owner.press(Key::home);
+  owner.press(Key::page_up);
+  owner.press(Key::f1);
+  owner.type("Ohel ");
+  EXPECT_EQ(form.name, "Ohel Beis");
+  EXPECT_EQ(left, (std::vector<Key>{Key::page_up, Key::f1}));
+}
+
 TEST(Keyboard, TenBackSpaceTapsEachWithinOneFrameDeleteTenCharacters) {
   Headless h;
   std::string text = "Kiddush after davening";
