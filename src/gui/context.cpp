@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <functional>
 #include <iterator>
 #include <utility>
 
@@ -249,19 +250,53 @@ void Context::take_pointer() {
     touch_.step({std::nullopt, false, io.DeltaTime, false});
     io.MousePos = ImVec2(-FLT_MAX, -FLT_MAX);
     io.MouseDown[0] = false;
+    toolkit_down_ = false;
+    held_back_ = false;
     return;
   }
   PointerSample sample{pos, down, io.DeltaTime, false};
   if (down && pos) sample.on_scroll_bar = on_scroll_bar(*pos);
-  const PointerVerdict verdict = touch_.step(sample);
+  PointerVerdict verdict = touch_.step(sample);
+  if (verdict.down && !toolkit_down_ && verdict.position) {
+    // A press reaches the controls: not when it is a tap's second landing on what its first
+    // one brought up.
+    held_back_ = !burst_.press(*verdict.position, ImGui::GetTime() + io.DeltaTime, shown_screen());
+  }
+  if (held_back_) {
+    if (verdict.down) {
+      verdict.down = false;
+      verdict.tap = false;
+    } else {
+      held_back_ = false;
+    }
+  }
   io.MousePos = verdict.position ? ImVec2(verdict.position->x, verdict.position->y) : ImVec2(-FLT_MAX, -FLT_MAX);
   io.MouseDown[0] = verdict.down;
+  toolkit_down_ = verdict.down;
   if (verdict.press_started) {
     scroll_window_ = pos ? scroll_area_under(*pos) : 0;
     scroll_offset_.reset();
   }
   pending_scroll_ = verdict.scroll_by;
   if (verdict.tap) tap_at_ = verdict.position;
+}
+
+ShownScreen Context::shown_screen() const {
+  ShownScreen shown;
+  // The windows as the last frame left them, as the toolkit finds the one under the pointer.
+  const ImGuiContext& g = *imgui_;
+  for (const ImGuiWindow* w : g.Windows) {
+    if (!w->WasActive || w->Hidden || (w->Flags & ImGuiWindowFlags_NoMouseInputs) != 0) continue;
+    shown.windows.push_back({w->ID, {{w->OuterRectClipped.Min.x, w->OuterRectClipped.Min.y},
+                                     {w->OuterRectClipped.Max.x, w->OuterRectClipped.Max.y}}});
+  }
+  shown.controls = shown_targets_;
+  return shown;
+}
+
+void Context::note_press_target(std::uint32_t id, std::string_view label, Rect visible, const ImGuiWindow* window) {
+  if (id == 0 || window == nullptr || visible.width() <= 0 || visible.height() <= 0) return;
+  drawing_targets_.push_back({id, std::hash<std::string_view>{}(label), visible, window->ID});
 }
 
 void Context::take_keys() {
@@ -419,6 +454,8 @@ void Context::end_frame() {
     focus_.end_frame();
     update_screen_keyboard();
     keyboard_.draw(*this);
+    shown_targets_ = std::move(drawing_targets_);
+    drawing_targets_.clear();
   }
   ImGui::Render();
   in_frame_ = false;

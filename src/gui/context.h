@@ -20,6 +20,7 @@
 #include "gui/keys.h"
 #include "gui/point_scale.h"
 #include "gui/screen_keyboard.h"
+#include "gui/tap_burst.h"
 #include "gui/touch_scroll.h"
 
 struct ImGuiContext;
@@ -168,6 +169,12 @@ class Context {
   // focus order, its ring, and the field the screen keyboard types into.
   // `takes_typing`: a text or number field; `numeric`: a number field.
   void note_control(std::uint32_t id, ImGuiWindow* window, Rect rect, bool takes_typing, bool numeric = false);
+  // Called by every control as it is drawn, enabled or not: where a press lands on it, and what
+  // it shows (`label`), for the burst of taps (gui/tap_burst.h). `visible`: its unclipped part.
+  void note_press_target(std::uint32_t id, std::string_view label, Rect visible, const ImGuiWindow* window);
+  // What a press did put a new view under the same controls: the rest of its burst of taps
+  // lands nowhere (gui::note_new_view).
+  void note_new_view() { burst_.new_view(); }
 
   void set_recording(bool on) { recording_ = on; }
   bool recording() const { return recording_; }
@@ -225,6 +232,8 @@ class Context {
   void take_keys();
   void after_new_frame();
   void update_screen_keyboard();
+  // What a press can land on now: the windows and the controls of the last frame drawn.
+  ShownScreen shown_screen() const;
   InputFeed feed_;
   std::vector<KeyPress> keys_left_;  // this frame's, see keys_left
   std::vector<Key> headless_held_;   // keys held in the last headless frame
@@ -236,6 +245,11 @@ class Context {
   float pending_scroll_ = 0;
   std::optional<float> scroll_offset_;  // where the current swipe has scrolled to, unrounded
   std::optional<Vec2> tap_at_;       // a tap reached the toolkit this frame, here
+  TapBurst burst_;
+  std::vector<ShownScreen::Control> drawing_targets_;  // noted in this frame
+  std::vector<ShownScreen::Control> shown_targets_;    // of the last frame drawn: on the screen now
+  bool toolkit_down_ = false;        // the toolkit saw the pointer down in the last frame
+  bool held_back_ = false;           // the press under way is held back from the toolkit
   ScreenKeyboard keyboard_;
   KeyboardFocus focus_;
   std::uint32_t editing_id_ = 0;     // the field being edited, as seen in this frame

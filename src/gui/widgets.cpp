@@ -299,6 +299,10 @@ Controls::~Controls() {
 
 bool button(std::string_view label, const ButtonLook& look) { return draw_button(label, look, std::nullopt); }
 
+void note_new_view() {
+  if (Context* ctx = Context::current()) ctx->note_new_view();
+}
+
 bool toggle_button(std::string_view label, bool selected, const ButtonLook& look) {
   return draw_button(label, look, selected);
 }
