@@ -169,6 +169,9 @@ class Context {
   // focus order, its ring, and the field the screen keyboard types into.
   // `takes_typing`: a text or number field; `numeric`: a number field.
   void note_control(std::uint32_t id, ImGuiWindow* window, Rect rect, bool takes_typing, bool numeric = false);
+  // The control `id` acted and may go away with what it did (a row's Remove): the keyboard's
+  // focus then moves on to the control after it (KeyboardFocus::move_on_if_gone).
+  void focus_moves_on_if_gone(std::uint32_t id) { focus_.move_on_if_gone(id); }
   // Called by every control as it is drawn, enabled or not: where a press lands on it, and what
   // it shows (`label`), for the burst of taps (gui/tap_burst.h). `visible`: its unclipped part.
   void note_press_target(std::uint32_t id, std::string_view label, Rect visible, const ImGuiWindow* window);

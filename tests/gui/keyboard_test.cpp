@@ -6,6 +6,7 @@
 #include <imgui.h>
 
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -146,6 +147,45 @@ TEST(Keyboard, KeysAnOpenListOrTheFieldBeingEditedTakesAreNotLeftToTheProgram) {
   owner.type("Ohel ");
   EXPECT_EQ(form.name, "Ohel Beis");
   EXPECT_EQ(left, (std::vector<Key>{Key::page_up, Key::f1}));
+}
+
+// A row removed from the keyboard takes its Remove along: the focus goes on to what came after
+// it (the next row's Remove, which moves up into its place, or the add button after the last),
+// and its ring stays in sight.
+TEST(Keyboard, ARowRemovedFromTheKeyboardHandsTheFocusOn) {
+  Headless h;
+  std::vector<std::string> rows = {"06:30", "07:00", "07:45"};
+  Driver owner(h, [&](Context&) {
+    Controls controls;
+    Window window("Settings", {.place = rect_xywh(0, 0, 900, 640)});
+    if (!window) return;
+    std::optional<std::size_t> removed;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      IdScope row(static_cast<int>(i));
+      text_field("##time", rows[i], {.width = 120});
+      same_line();
+      if (confirm_button("Remove", "Remove?")) removed = i;
+    }
+    if (removed) rows.erase(rows.begin() + static_cast<std::ptrdiff_t>(*removed));
+    if (button("Add time")) rows.emplace_back("08:00");
+  });
+  auto focused = [&] {
+    const WidgetItem* f = owner.focused();
+    return f == nullptr ? std::string("none") : f->label + (f->scope.empty() ? "" : " " + f->scope.back());
+  };
+  for (int i = 0; i < 6; ++i) owner.press(Key::tab);  // the last row's Remove
+  ASSERT_EQ(focused(), "Remove 2");
+  owner.press(Key::enter);
+  EXPECT_EQ(focused(), "Remove? 2");
+  owner.press(Key::enter);
+  EXPECT_EQ(rows, (std::vector<std::string>{"06:30", "07:00"}));
+  EXPECT_EQ(focused(), "Add time");
+  for (int i = 0; i < 3; ++i) owner.press(Key::tab, {.shift = true});  // the first row's Remove
+  ASSERT_EQ(focused(), "Remove 0");
+  owner.press(Key::enter);
+  owner.press(Key::enter);
+  EXPECT_EQ(rows, (std::vector<std::string>{"07:00"}));
+  EXPECT_EQ(focused(), "Remove 0") << "the next row's, now in its place";
 }
 
 TEST(Keyboard, TenBackSpaceTapsEachWithinOneFrameDeleteTenCharacters) {
