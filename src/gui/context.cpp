@@ -287,8 +287,11 @@ ShownScreen Context::shown_screen() const {
   const ImGuiContext& g = *imgui_;
   for (const ImGuiWindow* w : g.Windows) {
     if (!w->WasActive || w->Hidden || (w->Flags & ImGuiWindowFlags_NoMouseInputs) != 0) continue;
-    shown.windows.push_back({w->ID, {{w->OuterRectClipped.Min.x, w->OuterRectClipped.Min.y},
-                                     {w->OuterRectClipped.Max.x, w->OuterRectClipped.Max.y}}});
+    const bool inside = (w->Flags & ImGuiWindowFlags_ChildWindow) != 0 && w->ParentWindow != nullptr;
+    shown.windows.push_back({w->ID,
+                             {{w->OuterRectClipped.Min.x, w->OuterRectClipped.Min.y},
+                              {w->OuterRectClipped.Max.x, w->OuterRectClipped.Max.y}},
+                             inside ? w->ParentWindow->ID : 0});
   }
   shown.controls = shown_targets_;
   return shown;

@@ -1,5 +1,7 @@
 #include "gui/tap_burst.h"
 
+#include <algorithm>
+
 namespace kavlon::gui {
 
 namespace {
@@ -14,13 +16,14 @@ bool same(const std::optional<ShownScreen::Control>& a, const std::optional<Show
 }  // namespace
 
 std::optional<ShownScreen::Control> ShownScreen::at(Vec2 p) const {
-  std::optional<std::uint32_t> window;
-  for (auto w = windows.rbegin(); w != windows.rend() && !window; ++w) {
-    if (contains(w->rect, p)) window = w->id;
-  }
-  if (!window) return std::nullopt;
-  for (auto c = controls.rbegin(); c != controls.rend(); ++c) {
-    if (c->window == *window && contains(c->rect, p)) return *c;
+  auto front = std::find_if(windows.rbegin(), windows.rend(), [&](const Window& w) { return contains(w.rect, p); });
+  if (front == windows.rend()) return std::nullopt;
+  for (std::uint32_t window = front->id; window != 0;) {
+    for (auto c = controls.rbegin(); c != controls.rend(); ++c) {
+      if (c->window == window && contains(c->rect, p)) return *c;
+    }
+    const auto w = std::find_if(windows.begin(), windows.end(), [&](const Window& x) { return x.id == window; });
+    window = w != windows.end() ? w->parent : 0;
   }
   return std::nullopt;
 }

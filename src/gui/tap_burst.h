@@ -25,6 +25,7 @@ struct ShownScreen {
   struct Window {
     std::uint32_t id = 0;
     Rect rect;
+    std::uint32_t parent = 0;  // the window it lies in, for an area inside a window; 0: none
   };
   struct Control {
     std::uint32_t id = 0;
@@ -35,8 +36,9 @@ struct ShownScreen {
   std::vector<Window> windows;    // back to front
   std::vector<Control> controls;  // in the order drawn
 
-  // The control a press at `p` lands on: in the frontmost window there, the last drawn under
-  // `p`. Nothing (a window's empty part, or no window): none.
+  // The control a press at `p` lands on: in the frontmost window there (or, where that has
+  // none there, the window it lies in: a text area's own), the last drawn under `p`. Nothing
+  // (a window's empty part, or no window): none.
   std::optional<Control> at(Vec2 p) const;
 };
 
