@@ -41,7 +41,8 @@ struct WindowCapture {
 };
 
 // Input of one frame, read from the window's own events (ImGui 1.86 loses a key pressed and
-// released within one frame, so keys are not read from it).
+// released within one frame, so keys are not read from it); the test-day keys are those the
+// toolkit left to the program (read_board_keys).
 struct FrameInput {
   int page_up = 0;    // presses this frame
   int page_down = 0;

@@ -11,9 +11,6 @@ void read_input(const std::vector<gui::InputEvent>& events, FrameInput& in, bool
         break;
       case Kind::key_down:
         in.interaction = true;
-        if (e.key == gui::Key::page_up) ++in.page_up;
-        if (e.key == gui::Key::page_down) ++in.page_down;
-        if (e.key == gui::Key::home) in.home = true;
         // A held key repeats; a toggle must not follow it (every reopening would start afresh).
         if (!e.repeat && (e.key == gui::Key::f1 || (e.key == gui::Key::comma && e.ctrl))) {
           in.owner_center_toggle = !in.owner_center_toggle;
@@ -32,6 +29,14 @@ void read_input(const std::vector<gui::InputEvent>& events, FrameInput& in, bool
       case Kind::other:
         break;
     }
+  }
+}
+
+void read_board_keys(const std::vector<gui::KeyPress>& keys, FrameInput& in) {
+  for (const gui::KeyPress& k : keys) {
+    if (k.key == gui::Key::page_up) ++in.page_up;
+    if (k.key == gui::Key::page_down) ++in.page_down;
+    if (k.key == gui::Key::home) in.home = true;
   }
 }
 

@@ -185,6 +185,7 @@ Result<int> run(config::AppConfig config, fs::path config_path, std::chrono::ste
       break;
     }
     window->begin_frame();
+    read_board_keys(ctx.keys_left(), input);
     input.toolkit_time_s = ImGui::GetTime();
     input.time_step_s = std::max(0.0f, ImGui::GetIO().DeltaTime);
     input.now_steady = std::chrono::steady_clock::now();

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <functional>
 #include <iterator>
 #include <utility>
 
@@ -72,6 +73,17 @@ bool list_open(const ImGuiContext& g) {
   if (g.OpenPopupStack.Size == 0) return false;
   const ImGuiWindow* top = g.OpenPopupStack.back().Window;
   return top == nullptr || (top->Flags & ImGuiWindowFlags_Modal) == 0;
+}
+
+// A list or a modal window is open: it holds the keyboard.
+bool popup_open(const ImGuiContext& g) { return g.OpenPopupStack.Size > 0; }
+
+// The field being edited acts on `key` itself, as it told the toolkit when it started.
+bool field_uses(const ImGuiContext& g, Key key) {
+  for (const auto& [toolkit, ours] : kToolkitKeys) {
+    if (ours == key) return (g.ActiveIdUsingKeyInputMask & (ImU64{1} << toolkit)) != 0;
+  }
+  return false;
 }
 
 std::size_t key_index(Key k) { return static_cast<std::size_t>(k); }
@@ -238,13 +250,29 @@ void Context::take_pointer() {
     touch_.step({std::nullopt, false, io.DeltaTime, false});
     io.MousePos = ImVec2(-FLT_MAX, -FLT_MAX);
     io.MouseDown[0] = false;
+    toolkit_down_ = false;
+    held_back_ = false;
     return;
   }
   PointerSample sample{pos, down, io.DeltaTime, false};
   if (down && pos) sample.on_scroll_bar = on_scroll_bar(*pos);
-  const PointerVerdict verdict = touch_.step(sample);
+  PointerVerdict verdict = touch_.step(sample);
+  if (verdict.down && !toolkit_down_ && verdict.position) {
+    // A press reaches the controls: not when it is a tap's second landing on what its first
+    // one brought up.
+    held_back_ = !burst_.press(*verdict.position, ImGui::GetTime() + io.DeltaTime, shown_screen());
+  }
+  if (held_back_) {
+    if (verdict.down) {
+      verdict.down = false;
+      verdict.tap = false;
+    } else {
+      held_back_ = false;
+    }
+  }
   io.MousePos = verdict.position ? ImVec2(verdict.position->x, verdict.position->y) : ImVec2(-FLT_MAX, -FLT_MAX);
   io.MouseDown[0] = verdict.down;
+  toolkit_down_ = verdict.down;
   if (verdict.press_started) {
     scroll_window_ = pos ? scroll_area_under(*pos) : 0;
     scroll_offset_.reset();
@@ -253,11 +281,37 @@ void Context::take_pointer() {
   if (verdict.tap) tap_at_ = verdict.position;
 }
 
+ShownScreen Context::shown_screen() const {
+  ShownScreen shown;
+  // The windows as the last frame left them, as the toolkit finds the one under the pointer.
+  const ImGuiContext& g = *imgui_;
+  for (const ImGuiWindow* w : g.Windows) {
+    if (!w->WasActive || w->Hidden || (w->Flags & ImGuiWindowFlags_NoMouseInputs) != 0) continue;
+    const bool inside = (w->Flags & ImGuiWindowFlags_ChildWindow) != 0 && w->ParentWindow != nullptr;
+    shown.windows.push_back({w->ID,
+                             {{w->OuterRectClipped.Min.x, w->OuterRectClipped.Min.y},
+                              {w->OuterRectClipped.Max.x, w->OuterRectClipped.Max.y}},
+                             inside ? w->ParentWindow->ID : 0});
+  }
+  shown.controls = shown_targets_;
+  return shown;
+}
+
+void Context::note_press_target(std::uint32_t id, std::string_view label, Rect visible, const ImGuiWindow* window) {
+  if (id == 0 || window == nullptr || visible.width() <= 0 || visible.height() <= 0) return;
+  drawing_targets_.push_back({id, std::hash<std::string_view>{}(label), visible, window->ID});
+}
+
 void Context::take_keys() {
   ImGuiIO& io = ImGui::GetIO();
   const ImGuiContext& g = *imgui_;
   const bool editing = text_being_edited(g);
+  // A field reached by Tab in the last frame starts typing in this one, and takes its keys as
+  // a one-line field does.
+  const bool typing_starts = !editing && focus_.typing_pending();
   const bool list = list_open(g);
+  const bool popup = popup_open(g);
+  keys_left_.clear();
   for (const FeedEvent& e : feed_.take_frame()) {
     // A physical key means a physical keyboard: the one on the screen goes.
     if (!e.from_screen && (e.kind == FeedEvent::Kind::text || e.down)) keyboard_.hide();
@@ -275,25 +329,29 @@ void Context::take_keys() {
       key_to_toolkit_[i] = false;
       continue;
     }
+    // Who takes the press: the toolkit, the focus (Tab), or the program's shortcuts.
     bool to_toolkit = true;
+    bool to_focus = false;
     switch (e.key) {
       case Key::tab:
         // The toolkit's Tab reaches text fields only; ours reaches every control.
-        focus_.request_step(e.modifiers.shift ? -1 : +1);
         to_toolkit = false;
+        to_focus = true;
         break;
       case Key::escape:
         // An open list closes, a field being edited lets go; anything else is the program's.
         to_toolkit = list || editing;
-        escape_taken_ = to_toolkit;
         break;
       case Key::page_up:
       case Key::page_down:
       case Key::home:
       case Key::end:
-        // The board's test-day keys: inside a field being edited they also move the cursor,
-        // elsewhere they do not scroll or jump the focus.
-        to_toolkit = editing;
+        // The board's test-day keys, unless an open list or modal window takes them (they move
+        // through it) or the field being edited does (Home and End move the cursor, and Page Up
+        // and Page Down in a text area). Elsewhere they neither scroll nor jump the focus, which
+        // would also take it out of a field that has no use for them.
+        to_toolkit = popup || (editing && field_uses(g, e.key)) ||
+                     (typing_starts && (e.key == Key::home || e.key == Key::end));
         break;
       case Key::f1:
       case Key::comma:
@@ -302,6 +360,11 @@ void Context::take_keys() {
       default:
         break;
     }
+    if (!to_toolkit && !to_focus) keys_left_.push_back({e.key, e.modifiers, e.repeat});
+    // The toolkit repeats a held key by itself.
+    if (e.repeat) continue;
+    if (e.key == Key::escape) escape_taken_ = to_toolkit;
+    if (to_focus) focus_.request_step(e.modifiers.shift ? -1 : +1);
     key_to_toolkit_[i] = to_toolkit;
     io.KeysDown[i] = to_toolkit;
   }
@@ -394,6 +457,8 @@ void Context::end_frame() {
     focus_.end_frame();
     update_screen_keyboard();
     keyboard_.draw(*this);
+    shown_targets_ = std::move(drawing_targets_);
+    drawing_targets_.clear();
   }
   ImGui::Render();
   in_frame_ = false;

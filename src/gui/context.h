@@ -20,6 +20,7 @@
 #include "gui/keys.h"
 #include "gui/point_scale.h"
 #include "gui/screen_keyboard.h"
+#include "gui/tap_burst.h"
 #include "gui/touch_scroll.h"
 
 struct ImGuiContext;
@@ -74,6 +75,13 @@ struct FrameRecord {
   // Widgets whose visible label, given label or id name (the part after "##" or "###") equals
   // `name`.
   std::vector<const WidgetItem*> find_widgets(std::string_view name) const;
+};
+
+// A key pressed in a frame, as the program's own shortcuts read it.
+struct KeyPress {
+  Key key = Key::unknown;
+  Modifiers modifiers{};
+  bool repeat = false;  // the system repeating a held key
 };
 
 // Synthetic input for a headless frame.
@@ -145,6 +153,9 @@ class Context {
   // Input still waiting for the toolkit, a tap's release still to come, or a swipe still
   // gliding: the next frame should come at once, not after the usual wait.
   bool wants_next_frame_soon() const { return feed_.pending() || touch_.busy(); }
+  // The key presses of this frame that no field being edited, open list or window took, in
+  // order, a held key's repeats included: the program's own shortcuts act on these alone.
+  const std::vector<KeyPress>& keys_left() const { return keys_left_; }
   // True in a frame whose Escape the toolkit used itself (it closed an open list, or ended the
   // editing of a field); the program's windows then leave it alone.
   bool escape_taken() const { return escape_taken_; }
@@ -158,6 +169,15 @@ class Context {
   // focus order, its ring, and the field the screen keyboard types into.
   // `takes_typing`: a text or number field; `numeric`: a number field.
   void note_control(std::uint32_t id, ImGuiWindow* window, Rect rect, bool takes_typing, bool numeric = false);
+  // The control `id` acted and may go away with what it did (a row's Remove): the keyboard's
+  // focus then moves on to the control after it (KeyboardFocus::move_on_if_gone).
+  void focus_moves_on_if_gone(std::uint32_t id) { focus_.move_on_if_gone(id); }
+  // Called by every control as it is drawn, enabled or not: where a press lands on it, and what
+  // it shows (`label`), for the burst of taps (gui/tap_burst.h). `visible`: its unclipped part.
+  void note_press_target(std::uint32_t id, std::string_view label, Rect visible, const ImGuiWindow* window);
+  // What a press did put a new view under the same controls: the rest of its burst of taps
+  // lands nowhere (gui::note_new_view).
+  void note_new_view() { burst_.new_view(); }
 
   void set_recording(bool on) { recording_ = on; }
   bool recording() const { return recording_; }
@@ -215,7 +235,10 @@ class Context {
   void take_keys();
   void after_new_frame();
   void update_screen_keyboard();
+  // What a press can land on now: the windows and the controls of the last frame drawn.
+  ShownScreen shown_screen() const;
   InputFeed feed_;
+  std::vector<KeyPress> keys_left_;  // this frame's, see keys_left
   std::vector<Key> headless_held_;   // keys held in the last headless frame
   std::vector<bool> key_to_toolkit_ = std::vector<bool>(static_cast<std::size_t>(Key::count), false);
   bool finger_ = false;
@@ -225,6 +248,11 @@ class Context {
   float pending_scroll_ = 0;
   std::optional<float> scroll_offset_;  // where the current swipe has scrolled to, unrounded
   std::optional<Vec2> tap_at_;       // a tap reached the toolkit this frame, here
+  TapBurst burst_;
+  std::vector<ShownScreen::Control> drawing_targets_;  // noted in this frame
+  std::vector<ShownScreen::Control> shown_targets_;    // of the last frame drawn: on the screen now
+  bool toolkit_down_ = false;        // the toolkit saw the pointer down in the last frame
+  bool held_back_ = false;           // the press under way is held back from the toolkit
   ScreenKeyboard keyboard_;
   KeyboardFocus focus_;
   std::uint32_t editing_id_ = 0;     // the field being edited, as seen in this frame

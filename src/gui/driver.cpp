@@ -1,6 +1,7 @@
 #include "gui/driver.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace kavlon::gui {
@@ -9,13 +10,16 @@ namespace {
 
 // A pointer that moves to a control rests there a moment, as a hand does: long enough that
 // two clicks on one control are two clicks, not a double click (which selects a word in a
-// field). The toolkit's double-click time is 0.3 s.
-constexpr float kPointerMoveSeconds = 0.35f;
+// field; the toolkit's double-click time is 0.3 s), and that a click on what the last one
+// brought up is a click of its own, not a tap landing twice (gui/tap_burst.h).
+constexpr float kPointerMoveSeconds = 0.6f;
 // A click reaches the toolkit when the button is released (a press is held back until it is
 // known not to be a swipe), a list it opens is measured in the next frame and shown in the one
 // after.
 constexpr int kSettleFrames = 3;
 constexpr int kDragSteps = 8;
+// A frame of a quick double tap, in seconds.
+constexpr float kTapFrameSeconds = 1.0f / 60.0f;
 // Frames run at most after an action for the input still on its way to the toolkit.
 constexpr int kMostDrainFrames = 240;
 
@@ -152,6 +156,27 @@ void Driver::press_at(Vec2 point, bool finger) {
   down.mouse_down = true;
   frame(down);
   frame({});
+  settle();
+}
+
+void Driver::tap_twice(std::string_view name, float gap, std::initializer_list<std::string_view> scope) {
+  pointer_ = target(name, scope);
+  finger_ = true;
+  FrameInput move;
+  move.time_step = kPointerMoveSeconds;
+  frame(move);
+  FrameInput down;
+  down.mouse_down = true;
+  down.time_step = kTapFrameSeconds;
+  FrameInput up;
+  up.time_step = kTapFrameSeconds;
+  // A tap reaches the controls in the frame its finger leaves: the second leaves `gap` later.
+  frame(down);
+  frame(up);
+  const int between = std::max(1, static_cast<int>(std::lround(gap / kTapFrameSeconds)) - 2);
+  for (int i = 0; i < between; ++i) frame(up);
+  frame(down);
+  frame(up);
   settle();
 }
 

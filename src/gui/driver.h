@@ -65,6 +65,9 @@ class Driver {
   void click_at(Vec2 point);
   // The same with a finger.
   void tap(std::string_view name, std::initializer_list<std::string_view> scope = {});
+  // Taps the control twice with a finger that stays where it is, `gap` seconds apart (a tap
+  // that lands twice, or a quick double tap).
+  void tap_twice(std::string_view name, float gap, std::initializer_list<std::string_view> scope = {});
   // Rests the pointer on the control without pressing (its tooltip shows).
   void hover(std::string_view name, std::initializer_list<std::string_view> scope = {});
   // Opens the combo box `combo` and picks its entry `entry`.

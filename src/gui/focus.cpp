@@ -20,11 +20,25 @@ constexpr ImU32 kRingInner = IM_COL32(255, 255, 255, 255);
 ImRect to_imrect(Rect r) { return ImRect(r.min.x, r.min.y, r.max.x, r.max.y); }
 
 void draw_ring(ImGuiWindow* window, Rect r) {
+  // Around what shows of the control: at a scroll area's edge the area cuts the control, and a
+  // ring around the hidden part would be cut with it.
+  ImRect shown = to_imrect(r);
+  shown.ClipWithFull(window->ClipRect);
+  if (shown.GetWidth() <= 0 || shown.GetHeight() <= 0) return;
+  // Outside the window's own clip, which would cut the ring at the contents' edge (or, in a
+  // window without margins such as an overlay's, all round), but within reach of the control
+  // and never beyond the window it lies in or the screen.
+  ImRect clip = shown;
+  clip.Expand(kFocusRingReach);
+  ImRect bound = window->RootWindow->OuterRectClipped;
+  bound.Expand(kFocusRingReach);
+  clip.ClipWithFull(bound);
+  const ImVec2 display = ImGui::GetIO().DisplaySize;
+  clip.ClipWithFull(ImRect(0, 0, display.x, display.y));
   ImDrawList* list = window->DrawList;
-  // Outside the control: the window's own clip would cut the ring at its contents' edge.
-  list->PushClipRect(window->OuterRectClipped.Min, window->OuterRectClipped.Max, false);
+  list->PushClipRect(clip.Min, clip.Max, false);
   auto around = [&](float by, ImU32 color, float thickness) {
-    ImRect e = to_imrect(r);
+    ImRect e = shown;
     e.Expand(by);
     list->AddRect(e.Min, e.Max, color, 0.0f, 0, thickness);
   };
@@ -43,6 +57,7 @@ bool navigable(const ImGuiWindow* window) {
 
 void KeyboardFocus::begin_frame() {
   items_.clear();
+  ringed_ = std::exchange(ringed_now_, 0);
   if (typing_target_ == 0) return;
   ImGuiContext& g = *GImGui;
   if (g.NavId == typing_target_ && g.ActiveId != typing_target_) {
@@ -66,17 +81,48 @@ void KeyboardFocus::note_control(std::uint32_t id, ImGuiWindow* window, Rect rec
     g.NavDisableHighlight = false;
     g.NavDisableMouseHover = true;
     g.NavInputSource = ImGuiInputSource_Keyboard;
-    ImGui::ScrollToRect(window, r, ImGuiScrollFlags_KeepVisibleEdgeY);
     if (takes_typing) typing_target_ = id;
   }
-  if (id == g.NavId && !g.NavDisableHighlight && g.NavWindow != nullptr &&
-      g.NavWindow->RootWindow == window->RootWindow) {
-    draw_ring(window, rect);
+  if (id != g.NavId || g.NavDisableHighlight || g.NavWindow == nullptr || g.NavWindow->RootWindow != window->RootWindow) {
+    return;
   }
+  // A window that appears places itself (a list opens at its current entry): the next frame
+  // looks again.
+  if (window->Appearing) return;
+  if (id != ringed_) {
+    // The focus has just come here (Tab, the arrows, a row gone): the control and its ring
+    // wholly in view, every scroll area around it scrolled as far as it takes.
+    ImRect reach = to_imrect(rect);
+    reach.Expand(kFocusRingReach);
+    ImGui::ScrollToRect(window, reach, ImGuiScrollFlags_KeepVisibleEdgeY);
+  }
+  ringed_now_ = id;
+  draw_ring(window, rect);
+}
+
+std::uint32_t KeyboardFocus::successor_of_gone() const {
+  const ImGuiContext& g = *GImGui;
+  if (checking_ == 0 || g.NavId != checking_ || g.NavDisableHighlight) return 0;
+  auto drawn = [&](std::uint32_t id) {
+    return std::any_of(items_.begin(), items_.end(), [&](const Item& i) { return i.id == id; });
+  };
+  if (drawn(checking_)) return 0;
+  const auto at = std::find_if(last_items_.begin(), last_items_.end(), [&](const Item& i) { return i.id == checking_; });
+  if (at == last_items_.end()) return 0;
+  const ImGuiWindow* root = at->window->RootWindow;
+  auto still_here = [&](const Item& i) { return i.window->RootWindow == root && drawn(i.id); };
+  if (const auto after = std::find_if(std::next(at), last_items_.end(), still_here); after != last_items_.end()) {
+    return after->id;
+  }
+  const auto before = std::find_if(std::make_reverse_iterator(at), last_items_.rend(), still_here);
+  return before != last_items_.rend() ? before->id : 0;
 }
 
 void KeyboardFocus::end_frame() {
   const int step = std::exchange(step_, 0);
+  if (step == 0 && target_ == 0) target_ = successor_of_gone();
+  checking_ = std::exchange(leaving_, 0);
+  last_items_ = items_;
   if (step == 0) return;
   ImGuiContext& g = *GImGui;
   auto controls_of = [&](const ImGuiWindow* root) {

@@ -288,9 +288,11 @@ std::vector<InputEvent> GlWindow::poll_events() {
         const bool down = e.type == SDL_KEYDOWN;
         ev.kind = down ? InputEvent::Kind::key_down : InputEvent::Kind::key_up;
         ev.key = key_of(e.key.keysym.scancode);
-        ev.ctrl = (e.key.keysym.mod & KMOD_CTRL) != 0;
+        // The modifiers held with this key, not as they stand once the whole poll is read: an
+        // on-screen keyboard or a remote desktop sends Shift, Tab and both releases at once.
+        const Uint16 mod = e.key.keysym.mod;
+        ev.ctrl = (mod & KMOD_CTRL) != 0;
         ev.repeat = e.key.repeat != 0;
-        const SDL_Keymod mod = SDL_GetModState();
         ctx_->input_feed().push_key(ev.key, down,
                                     {(mod & KMOD_CTRL) != 0, (mod & KMOD_SHIFT) != 0, (mod & KMOD_ALT) != 0});
         io.KeySuper = (mod & KMOD_GUI) != 0;

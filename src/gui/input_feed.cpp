@@ -77,7 +77,12 @@ std::vector<FeedEvent> InputFeed::take_frame() {
     if (named(e.key)) {
       const std::size_t i = index_of(e.key);
       if (held_[i] == e.down) {
-        // A repeat of a held key, or a release never pressed: the state does not change.
+        // A repeat of a held key, or a release never pressed: the state does not change. A
+        // repeat still counts for the program's shortcuts (Page Up held steps day after day).
+        if (e.down) {
+          e.repeat = true;
+          out.push_back(std::move(e));
+        }
         queue_.pop_front();
         continue;
       }

@@ -34,6 +34,7 @@ struct FeedEvent {
   Modifiers modifiers{};   // key events: the modifiers held
   std::string text{};      // text events: UTF-8
   bool from_screen = false;  // sent by the on-screen keyboard, not a physical key
+  bool repeat = false;       // key events: a press of a key already held (the system repeating it)
 };
 
 class InputFeed {
@@ -46,8 +47,8 @@ class InputFeed {
   // Events still waiting for a frame.
   bool pending() const { return !queue_.empty(); }
   // The events of the frame about to begin, in order; the keys' held state follows them. A
-  // press of a key already held and a release of a key not held change nothing and are left
-  // out.
+  // press of a key already held changes nothing and comes marked as a repeat; a release of a
+  // key not held is left out.
   std::vector<FeedEvent> take_frame();
   bool held(Key key) const;
 

@@ -47,6 +47,8 @@ void record_item(WidgetItem::Kind kind, std::string_view given_label, std::strin
     ImGui::ScrollToRect(window, rect, ImGuiScrollFlags_KeepVisibleCenterY);
   }
   const bool enabled_now = enabled && (g.CurrentItemFlags & ImGuiItemFlags_Disabled) == 0;
+  const Rect visible = place.rect.intersected(place.clip.value_or(to_rect(window->ClipRect)));
+  if (kind != WidgetItem::Kind::scroll_area) ctx->note_press_target(place.id, given_label, visible, window);
   if (place.focusable && enabled_now && kind != WidgetItem::Kind::scroll_area) {
     const bool takes_typing = kind == WidgetItem::Kind::text_field || kind == WidgetItem::Kind::text_area ||
                               kind == WidgetItem::Kind::number;
@@ -60,7 +62,7 @@ void record_item(WidgetItem::Kind kind, std::string_view given_label, std::strin
   w.scope = ctx->id_scope();
   w.window = window->Name;
   w.rect = place.rect;
-  w.visible = place.rect.intersected(place.clip.value_or(to_rect(window->ClipRect)));
+  w.visible = visible;
   w.enabled = enabled_now;
   w.focused = place.id != 0 && place.id == g.NavId && !g.NavDisableHighlight;
   w.in_popup = (window->RootWindow->Flags & ImGuiWindowFlags_Popup) != 0;

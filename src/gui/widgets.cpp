@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "gui/focus.h"
 #include "gui/layout.h"
 #include "gui/paint.h"
 #include "gui/widget_record.h"
@@ -321,6 +322,10 @@ Controls::~Controls() {
 
 bool button(std::string_view label, const ButtonLook& look) { return draw_button(label, look, std::nullopt); }
 
+void note_new_view() {
+  if (Context* ctx = Context::current()) ctx->note_new_view();
+}
+
 bool toggle_button(std::string_view label, bool selected, const ButtonLook& look) {
   return draw_button(label, look, selected);
 }
@@ -358,6 +363,8 @@ bool confirm_button(std::string_view label, std::string_view confirm_label, cons
   if (ctx == nullptr) return true;
   if (armed) {
     ctx->armed_button() = {};
+    // What it removes takes it along: the focus goes on to what came after it.
+    ctx->focus_moves_on_if_gone(id);
     return true;
   }
   ctx->armed_button() = {id, ImGui::GetTime()};
@@ -476,6 +483,18 @@ float label_width(std::string_view text) {
 
 void tooltip(std::string_view text) {
   if (text.empty() || !ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled)) return;
+  const ImGuiContext& g = *ImGui::GetCurrentContext();
+  if (g.NavDisableMouseHover && !g.NavDisableHighlight && g.LastItemData.ID == g.NavId) {
+    // Shown for the keyboard's focus: beside its ring, not over it (the toolkit puts it on the
+    // control's lower edge), towards the middle of the screen so it stays on it.
+    const ImRect r = g.LastItemData.NavRect;
+    const ImVec2 display = ImGui::GetIO().DisplaySize;
+    const float gap = kFocusRingReach + 4;
+    const bool left = r.GetCenter().x < display.x / 2;
+    const bool below = r.GetCenter().y < display.y * 2 / 3;
+    ImGui::SetNextWindowPos(ImVec2(left ? r.Min.x : r.Max.x, below ? r.Max.y + gap : r.Min.y - gap), ImGuiCond_Always,
+                            ImVec2(left ? 0.0f : 1.0f, below ? 0.0f : 1.0f));
+  }
   Tooltip tip;
   label(text);
 }

@@ -75,6 +75,12 @@ bool button(std::string_view label, const ButtonLook& look = {});
 // seconds pass; it is as wide as the wider of its labels. True in the frame it acts.
 bool confirm_button(std::string_view label, std::string_view confirm_label, const ButtonLook& look = {},
                     const ButtonLook& armed_look = {});
+// What a press just did put a new view under the same controls (the next step of a series,
+// whose NEXT stands where NEXT stood): the rest of the burst of taps it came in lands nowhere,
+// so one tap that lands twice does not go two steps (gui/tap_burst.h). A control that appears
+// where another was (STATUS where MENU was) needs no such word: a tap's second landing never
+// presses it.
+void note_new_view();
 // A button that shows whether it is selected (a page, a week day); recorded as "on"/"off".
 bool toggle_button(std::string_view label, bool selected, const ButtonLook& look = {});
 // Width in points a button with this label and look takes.

@@ -1,7 +1,8 @@
 // The owner's screens with a keyboard alone, through the frame loop: the guided setup from a
-// missing file to its end, every Owner Center page and a saved change, and Escape closing
-// whatever is in front, the System Status window included. Keys go both to the toolkit (as the
-// window's feed would) and to the frame loop's own reading (read_input).
+// missing file to its end, every Owner Center page and a saved change, Escape closing whatever
+// is in front, the System Status window included, and the test-day keys left to whatever takes
+// them. Keys go both to the toolkit (as the window's feed would) and to the frame loop's own
+// reading (read_input, and read_board_keys for what the toolkit left).
 
 #include <gtest/gtest.h>
 
@@ -40,8 +41,9 @@ class KeyboardAtTheBoard {
     hooks.make_provider = [](const config::AppConfig&, const fs::path&) { return std::make_unique<EmptyProvider>(); };
     hooks.draw_status_window = draw_status_window;
     app.emplace(std::move(config), std::move(path), std::move(hooks));
-    driver.emplace(headless_, [this](gui::Context&) {
+    driver.emplace(headless_, [this](gui::Context& ctx) {
       FrameInput in = std::exchange(next_, FrameInput{});
+      read_board_keys(ctx.keys_left(), in);
       in.now_steady = now_;
       in.now_utc = data::UtcInstant{sys_days(year{2026} / 12 / 17) + hours(17)};
       app->update(in);
@@ -189,6 +191,40 @@ TEST(KeyboardOnly, EscapeClosesAnOpenListThenTheWindowInFrontTheStatusWindowIncl
   board.press(gui::Key::escape);
   EXPECT_FALSE(board.app->status_window_open());
   EXPECT_TRUE(board.app->owner_center_open());
+}
+
+TEST(KeyboardOnly, TheTestDayKeysGoToAnOpenListOrTheFieldBeingEditedNotToTheBoard) {
+  KeyboardAtTheBoard board(done_config(), "/nonexistent/config.toml");
+  board.press(gui::Key::f1);
+  board.app->owner_center().page = static_cast<int>(owner::OwnerPageId::appearance);
+  board.driver->step();
+  ASSERT_TRUE(board.tab_to("##language"));
+  board.press(gui::Key::enter);
+  ASSERT_NE(board.driver->find_if_any("English"), nullptr);
+  for (gui::Key k : {gui::Key::page_down, gui::Key::page_up, gui::Key::home, gui::Key::page_down}) board.press(k);
+  EXPECT_EQ(board.app->day_offset(), 0);
+  board.press(gui::Key::escape);
+  ASSERT_EQ(board.driver->find_if_any("English"), nullptr);
+  ASSERT_TRUE(board.app->owner_center_open());
+  // Nothing takes them now: they step the board's test day, the Owner Center open or not.
+  board.press(gui::Key::page_down);
+  EXPECT_EQ(board.app->day_offset(), -1);
+  // Reached by Tab, a field takes typing at once: a one-line field takes Home (the cursor moves)
+  // and leaves Page Up, which it has no use for; a text area takes Page Up and Page Down too.
+  board.app->owner_center().page = static_cast<int>(owner::OwnerPageId::location);
+  board.driver->step();
+  ASSERT_TRUE(board.tab_to("##location_name"));
+  board.press(gui::Key::home);
+  EXPECT_EQ(board.app->day_offset(), -1);
+  board.press(gui::Key::page_up);
+  EXPECT_EQ(board.app->day_offset(), 0);
+  board.driver->type("Shul of ");
+  EXPECT_TRUE(board.app->owner_center().working_config.location.name.starts_with("Shul of ")) << "still typing";
+  board.app->owner_center().page = static_cast<int>(owner::OwnerPageId::weekly_content);
+  board.driver->step();
+  ASSERT_TRUE(board.tab_to("##ticker_text"));
+  for (gui::Key k : {gui::Key::page_up, gui::Key::page_down, gui::Key::home}) board.press(k);
+  EXPECT_EQ(board.app->day_offset(), 0);
 }
 
 }  // namespace

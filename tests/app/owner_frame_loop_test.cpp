@@ -117,6 +117,19 @@ TEST(DisplayControls, StatusOpensTheSystemStatusWindow) {
   EXPECT_TRUE(board.shows("MENU"));
 }
 
+// MENU tapped twice in a hurry unfolds the controls; STATUS, unfolded under the finger, waits
+// for a tap of its own.
+TEST(DisplayControls, ATapLandingTwiceOnMenuDoesNotPressWhatUnfoldedUnderIt) {
+  OwnerAtTheBoard board(done_config(), "/nonexistent/config.toml");
+  const gui::Rect menu = board.driver->find("MENU").rect;
+  board.driver->tap_twice("MENU", 0.2f);
+  const gui::WidgetItem& status = board.driver->find("STATUS");
+  EXPECT_TRUE(status.rect.intersected(menu).width() > 0) << "STATUS lies where MENU was";
+  EXPECT_FALSE(board.app->status_window_open());
+  board.driver->tap("STATUS");
+  EXPECT_TRUE(board.app->status_window_open());
+}
+
 TEST(DisplayControls, StatusCallsForAttentionWhenTheConfigurationHasIssues) {
   config::AppConfig c = done_config();
   c.timezone = "Mars/Olympus_Mons";

@@ -1,5 +1,5 @@
-// The frame loop's reading of the window's events: every press of the test-day keys counts, a
-// held toggle key toggles once.
+// The frame loop's reading of the window's events and of the keys the toolkit left: every press
+// of the test-day keys counts, a held toggle key toggles once.
 
 #include <gtest/gtest.h>
 
@@ -36,30 +36,43 @@ std::vector<gui::InputEvent> held(gui::Key k, int repeats, bool ctrl = false) {
   return out;
 }
 
-TEST(ReadInput, AHeldToggleKeyTogglesOnceAndTheDayKeysCountEveryRepeat) {
+TEST(ReadInput, AHeldToggleKeyTogglesOnce) {
   struct Case {
     const char* name;
     std::vector<gui::InputEvent> events;
     bool toggle;
-    int page_up;
   };
   std::vector<gui::InputEvent> f1_twice = {key(gui::Key::f1), release(gui::Key::f1), key(gui::Key::f1)};
   const Case cases[] = {
-      {"F1 held", held(gui::Key::f1, 14), true, 0},
-      {"Ctrl+Comma held", held(gui::Key::comma, 14, true), true, 0},
-      {"Comma alone", held(gui::Key::comma, 0), false, 0},
-      {"F1 pressed twice", f1_twice, false, 0},
-      {"Page Up held", held(gui::Key::page_up, 2), false, 3},
+      {"F1 held", held(gui::Key::f1, 14), true},
+      {"Ctrl+Comma held", held(gui::Key::comma, 14, true), true},
+      {"Comma alone", held(gui::Key::comma, 0), false},
+      {"F1 pressed twice", f1_twice, false},
+      {"Page Up held", held(gui::Key::page_up, 2), false},
   };
   for (const Case& c : cases) {
     FrameInput in;
     bool quit = false;
     read_input(c.events, in, quit);
     EXPECT_EQ(in.owner_center_toggle, c.toggle) << c.name;
-    EXPECT_EQ(in.page_up, c.page_up) << c.name;
     EXPECT_TRUE(in.interaction) << c.name;
     EXPECT_FALSE(quit) << c.name;
   }
+}
+
+TEST(ReadInput, TheDayKeysCountEveryPressLeftToTheBoardRepeatsIncluded) {
+  const std::vector<gui::KeyPress> left = {{gui::Key::page_up},
+                                           {gui::Key::page_up, {}, true},
+                                           {gui::Key::page_up, {}, true},
+                                           {gui::Key::page_down},
+                                           {gui::Key::f1}};
+  FrameInput in;
+  read_board_keys(left, in);
+  EXPECT_EQ(in.page_up, 3);
+  EXPECT_EQ(in.page_down, 1);
+  EXPECT_FALSE(in.home);
+  read_board_keys({{gui::Key::home}}, in);
+  EXPECT_TRUE(in.home);
 }
 
 TEST(ReadInput, F1HeldOverManyFramesOpensTheOwnerCenterOnce) {

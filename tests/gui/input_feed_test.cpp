@@ -11,7 +11,8 @@
 namespace kavlon::gui {
 namespace {
 
-// A frame's events in a short form: "+bs" a press, "-bs" a release, "'a'" text.
+// A frame's events in a short form: "+bs" a press, "*bs" a held key's repeat, "-bs" a release,
+// "'a'" text.
 std::string shown(const std::vector<FeedEvent>& events) {
   std::string out;
   for (const FeedEvent& e : events) {
@@ -20,7 +21,7 @@ std::string shown(const std::vector<FeedEvent>& events) {
       out += "'" + e.text + "'";
       continue;
     }
-    out += e.down ? "+" : "-";
+    out += e.down ? (e.repeat ? "*" : "+") : "-";
     switch (e.key) {
       case Key::backspace: out += "bs"; break;
       case Key::enter: out += "enter"; break;
@@ -67,8 +68,9 @@ TEST(InputFeed, TextAfterAnEditingKeyWaitsForTheNextFrame) {
       // A letter's key and its character arrive together, as a keyboard sends them.
       {"a letter", {key(Key::a, true), text("a"), key(Key::a, false)}, {"+a 'a'", "-a"}},
       {"two keys at once", {key(Key::left, true), key(Key::enter, true)}, {"+left +enter", ""}},
-      // A repeat of a held key changes nothing; a release never pressed neither.
-      {"repeat", {key(Key::tab, true), key(Key::tab, true), key(Key::enter, false)}, {"+tab", ""}},
+      // A repeat of a held key changes nothing and comes marked; a release never pressed is
+      // left out.
+      {"repeat", {key(Key::tab, true), key(Key::tab, true), key(Key::enter, false)}, {"+tab *tab", ""}},
   };
   for (const Case& c : cases) {
     InputFeed feed;

@@ -6,6 +6,7 @@
 #include <imgui.h>
 
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -109,6 +110,82 @@ TEST(Keyboard, ArrowsPickInAListAndEscapeClosesItFirst) {
   form.escape_taken = false;
   owner.press(Key::escape);
   EXPECT_FALSE(form.escape_taken);
+}
+
+TEST(Keyboard, KeysAnOpenListOrTheFieldBeingEditedTakesAreNotLeftToTheProgram) {
+  Headless h;
+  Form form;
+  std::vector<Key> left;  // the presses left to the program, over every frame
+  Driver owner(h, [&](Context& ctx) {
+    for (const KeyPress& k : ctx.keys_left()) left.push_back(k.key);
+    form.draw();
+  });
+  // Nothing open: the board's keys are the program's.
+  owner.press(Key::page_down);
+  owner.press(Key::f1);
+  EXPECT_EQ(left, (std::vector<Key>{Key::page_down, Key::f1}));
+  // An open list takes them: Page Down moves through it.
+  left.clear();
+  for (int i = 0; i < 6; ++i) owner.press(Key::tab);
+  ASSERT_EQ(owner.focused()->label, "Language");
+  owner.press(Key::enter);
+  ASSERT_TRUE(owner.find("Hebrew").focused);
+  owner.press(Key::page_down);
+  EXPECT_TRUE(owner.find("English").focused);
+  owner.press(Key::home);
+  EXPECT_TRUE(owner.find("Hebrew").focused);
+  owner.press(Key::escape);
+  EXPECT_EQ(owner.find_if_any("English"), nullptr);
+  EXPECT_TRUE(left.empty());
+  // A one-line field being edited takes Home and End (the cursor moves) and has no use for the
+  // others, which go to the program and leave it typing.
+  form.name = "Beis";
+  owner.click("Name");
+  owner.press(Key::home);
+  owner.press(Key::page_up);
+  owner.press(Key::f1);
+  owner.type("Ohel ");
+  EXPECT_EQ(form.name, "Ohel Beis");
+  EXPECT_EQ(left, (std::vector<Key>{Key::page_up, Key::f1}));
+}
+
+// A row removed from the keyboard takes its Remove along: the focus goes on to what came after
+// it (the next row's Remove, which moves up into its place, or the add button after the last),
+// and its ring stays in sight.
+TEST(Keyboard, ARowRemovedFromTheKeyboardHandsTheFocusOn) {
+  Headless h;
+  std::vector<std::string> rows = {"06:30", "07:00", "07:45"};
+  Driver owner(h, [&](Context&) {
+    Controls controls;
+    Window window("Settings", {.place = rect_xywh(0, 0, 900, 640)});
+    if (!window) return;
+    std::optional<std::size_t> removed;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      IdScope row(static_cast<int>(i));
+      text_field("##time", rows[i], {.width = 120});
+      same_line();
+      if (confirm_button("Remove", "Remove?")) removed = i;
+    }
+    if (removed) rows.erase(rows.begin() + static_cast<std::ptrdiff_t>(*removed));
+    if (button("Add time")) rows.emplace_back("08:00");
+  });
+  auto focused = [&] {
+    const WidgetItem* f = owner.focused();
+    return f == nullptr ? std::string("none") : f->label + (f->scope.empty() ? "" : " " + f->scope.back());
+  };
+  for (int i = 0; i < 6; ++i) owner.press(Key::tab);  // the last row's Remove
+  ASSERT_EQ(focused(), "Remove 2");
+  owner.press(Key::enter);
+  EXPECT_EQ(focused(), "Remove? 2");
+  owner.press(Key::enter);
+  EXPECT_EQ(rows, (std::vector<std::string>{"06:30", "07:00"}));
+  EXPECT_EQ(focused(), "Add time");
+  for (int i = 0; i < 3; ++i) owner.press(Key::tab, {.shift = true});  // the first row's Remove
+  ASSERT_EQ(focused(), "Remove 0");
+  owner.press(Key::enter);
+  owner.press(Key::enter);
+  EXPECT_EQ(rows, (std::vector<std::string>{"07:00"}));
+  EXPECT_EQ(focused(), "Remove 0") << "the next row's, now in its place";
 }
 
 TEST(Keyboard, TenBackSpaceTapsEachWithinOneFrameDeleteTenCharacters) {

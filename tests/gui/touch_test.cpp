@@ -215,5 +215,66 @@ TEST(Touch, ARemovalAsksForASecondTapSoTheNextRowIsNotRemovedByTheSameTaps) {
   EXPECT_EQ(owner.find("Remove", {"1"}).label, "Remove?");
 }
 
+// A tap that lands twice (a bouncing screen, an impatient double tap): its second landing never
+// presses what the first one brought up under the finger, or a step that has just changed;
+// the same control takes both, and a tap a moment later is a tap of its own.
+TEST(Touch, ATapLandingTwiceNeverPressesWhatItsFirstLandingBroughtUp) {
+  struct Board {
+    bool menu_open = false;
+    int status = 0;
+    int step = 0;
+    int plus = 0;
+    void draw() {
+      Controls controls({.text_size = 18, .min_height = 44});
+      Window window("Board", {.place = rect_xywh(0, 0, 900, 700)});
+      if (!window) return;
+      // STATUS unfolds where MENU was.
+      if (!menu_open) {
+        if (button("MENU", {.min_size = {120, 44}})) menu_open = true;
+      } else if (button("STATUS", {.min_size = {120, 44}})) {
+        ++status;
+      }
+      // The next step's NEXT stands where NEXT stood.
+      if (button("NEXT", {.min_size = {120, 44}})) {
+        ++step;
+        note_new_view();
+      }
+      if (button("+")) ++plus;
+    }
+  };
+  struct Case {
+    const char* tapped;
+    float gap;  // seconds between the two landings
+    bool menu_open;
+    int status, step, plus;
+  };
+  const Case cases[] = {
+      {"MENU", 0.15f, true, 0, 0, 0},
+      {"MENU", 0.4f, true, 0, 0, 0},
+      {"MENU", 0.8f, true, 1, 0, 0},  // STATUS tapped on purpose
+      {"NEXT", 0.15f, false, 0, 1, 0},
+      {"NEXT", 0.8f, false, 0, 2, 0},
+      {"+", 0.15f, false, 0, 0, 2},  // the same control: a double tap counts twice
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.tapped) + " " + std::to_string(c.gap));
+    Headless h;
+    Board board;
+    Driver owner(h, [&](Context&) { board.draw(); });
+    owner.tap_twice(c.tapped, c.gap);
+    EXPECT_EQ(board.menu_open, c.menu_open);
+    EXPECT_EQ(board.status, c.status);
+    EXPECT_EQ(board.step, c.step);
+    EXPECT_EQ(board.plus, c.plus);
+    // Keys are never held back: Enter twice goes two steps.
+    for (int i = 0; i < 5 && (owner.focused() == nullptr || owner.focused()->label != "NEXT"); ++i) owner.press(Key::tab);
+    ASSERT_NE(owner.focused(), nullptr);
+    ASSERT_EQ(owner.focused()->label, "NEXT");
+    owner.press(Key::enter);
+    owner.press(Key::enter);
+    EXPECT_EQ(board.step, c.step + 2);
+  }
+}
+
 }  // namespace
 }  // namespace kavlon::gui

@@ -6,14 +6,18 @@
 
 #include <GLES3/gl3.h>
 
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <optional>
+#include <thread>
 
 #include "gui/area.h"
 #include "gui/gl_window.h"
 #include "gui/gles3/imgui_impl_gles3.h"
 #include "gui/presenter.h"
 #include "gui/texture.h"
+#include "gui/widgets.h"
 // After our headers: Xlib defines macros (None, Status) that would clash with their names.
 #include "support/x11_client.h"
 
@@ -169,6 +173,53 @@ TEST(GlWindow, ShowsWhatChangedAndTheScreenMatchesThePicture) {
               screen[i * 3 + 2] != captured->rgba[i * 4 + 2] || captured->rgba[i * 4 + 3] != 255;
   }
   EXPECT_EQ(differ, 0u);
+}
+
+// Shift and Tab pressed and released before the window reads its input, as an on-screen
+// keyboard or a remote desktop sends them: the focus goes back, as the keys held with Tab say.
+TEST(GlWindow, AQuickShiftTabMovesTheFocusBack) {
+  if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no DISPLAY";
+  const std::string title = "kavlon shift tab " + std::to_string(::getpid());
+  auto opened = GlWindow::open({.title = title, .width = 400, .height = 300, .vsync = false});
+  ASSERT_TRUE(opened.ok()) << opened.error();
+  GlWindow& w = **opened;
+  w.context().set_recording(true);
+  test::X11Client x;
+  ASSERT_TRUE(x.ok());
+  if (!x.can_fake_input()) GTEST_SKIP() << "needs the X server's test extension (libXtst)";
+  const auto window = x.find_window(title, std::chrono::seconds(10));
+  ASSERT_TRUE(window);
+  auto focused = [&]() -> std::string {
+    for (const WidgetItem& item : w.context().record().widgets) {
+      if (item.focused) return item.label;
+    }
+    return "";
+  };
+  // Frames until the focus rests on `name`, or two seconds pass.
+  auto frames_until = [&](const std::string& name) {
+    for (int f = 0; f < 100; ++f) {
+      w.poll_events();
+      w.begin_frame(0.05f);
+      {
+        Controls controls;
+        gui::Window keys("Keys", {.place = rect_xywh(0, 0, 400, 300)});
+        if (keys) {
+          for (const char* label : {"First", "Second", "Third"}) button(label);
+        }
+      }
+      w.end_frame(false);
+      if (focused() == name) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+  };
+  frames_until("");
+  x.press_chord(*window, {XK_Tab});
+  ASSERT_TRUE(frames_until("First"));
+  x.press_chord(*window, {XK_Tab});
+  ASSERT_TRUE(frames_until("Second"));
+  x.press_chord(*window, {XK_Shift_L, XK_Tab});
+  EXPECT_TRUE(frames_until("First")) << "focus on " << focused();
 }
 
 // What the damage comparison cannot see (here a texture's pixels changed behind its back, with

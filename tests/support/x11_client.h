@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <optional>
 #include <set>
 #include <string>
@@ -83,6 +84,17 @@ class X11Client {
   }
 
   void move_pointer(Window w, int x, int y) {
+    give_keyboard(w);
+    int rx = 0, ry = 0;
+    Window child = 0;
+    XTranslateCoordinates(display_, w, DefaultRootWindow(display_), x, y, &rx, &ry, &child);
+    fake_.motion(display_, DefaultScreen(display_), rx, ry, 0);
+    XSync(display_, False);
+    std::this_thread::sleep_for(std::chrono::milliseconds(80));
+  }
+
+  // Raises the window and gives it the keyboard (without a window manager nobody gives it).
+  void give_keyboard(Window w) {
     XRaiseWindow(display_, w);
     // Given once, a moment before the first press: a click that arrives with the focus may be
     // taken as the one that gave it.
@@ -94,12 +106,17 @@ class X11Client {
       XSync(display_, False);
       std::this_thread::sleep_for(std::chrono::milliseconds(300));
     }
-    int rx = 0, ry = 0;
-    Window child = 0;
-    XTranslateCoordinates(display_, w, DefaultRootWindow(display_), x, y, &rx, &ry, &child);
-    fake_.motion(display_, DefaultScreen(display_), rx, ry, 0);
+  }
+
+  // Presses `keys` in order and releases them in reverse with no pause between, as an on-screen
+  // keyboard or a remote desktop sends Shift+Tab: the window reads all of it in one poll.
+  void press_chord(Window w, std::initializer_list<KeySym> keys) {
+    give_keyboard(w);
+    std::vector<KeyCode> codes;
+    for (KeySym sym : keys) codes.push_back(XKeysymToKeycode(display_, sym));
+    for (KeyCode code : codes) fake_.key(display_, code, True, 0);
+    for (auto it = codes.rbegin(); it != codes.rend(); ++it) fake_.key(display_, *it, False, 0);
     XSync(display_, False);
-    std::this_thread::sleep_for(std::chrono::milliseconds(80));
   }
 
   // Types ASCII letters, digits and "/_-" into the window that has the keyboard, holding Shift

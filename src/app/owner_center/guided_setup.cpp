@@ -164,6 +164,8 @@ void draw_step(ConfigUi& state, const WorkingCheck& check) {
 void go_to_step(ConfigUi& state, int step) {
   state.onboarding_step = std::clamp(step, 0, kLastStep);
   state.error_message.reset();
+  // The next step's BACK and NEXT stand where these stood: a tap that lands twice goes one step.
+  gui::note_new_view();
 }
 
 std::optional<config::AppConfig> draw_navigation(ConfigUi& state) {

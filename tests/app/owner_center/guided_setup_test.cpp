@@ -134,6 +134,22 @@ TEST(GuidedSetup, BackAndNextMoveOneStepAndTheStepOutlivesClosing) {
   EXPECT_TRUE(s.working_config.services.mincha.empty());
 }
 
+// One tap that lands twice goes one step: the next step's NEXT or BACK, where the tapped one
+// stood, takes no press from the same burst of taps; a tap a moment later goes on.
+TEST(GuidedSetup, ATapLandingTwiceGoesOneStep) {
+  config::AppConfig fresh;
+  ConfigUi s = ConfigUi::create(fresh, "/x/config.toml");
+  OwnerHarness h(s);
+  h.owner().tap_twice("BEGIN SETUP", 0.15f);
+  EXPECT_EQ(s.onboarding_step, 1);
+  h.owner().tap_twice("NEXT", 0.15f);
+  EXPECT_EQ(s.onboarding_step, 2);
+  h.owner().tap_twice("BACK", 0.3f);
+  EXPECT_EQ(s.onboarding_step, 1);
+  h.owner().tap_twice("NEXT", 0.8f);
+  EXPECT_EQ(s.onboarding_step, 3);
+}
+
 // At 1280 x 720 a finger swiping up a step scrolls the step: the window stays where it is, no
 // time changes, and NEXT stays whole on the screen for the next tap.
 TEST(GuidedSetup, ASwipeUpAStepScrollsItAndNextStaysOnTheScreen) {

@@ -66,7 +66,9 @@ class WindowRun {
     w = find(label, scope);
     ASSERT_NE(w, nullptr) << label;
     const gui::Vec2 at = w->visible.center();
-    frames(1, {.mouse = at});
+    // The pointer rests a moment on its way, as a hand does: a click right on what the last one
+    // brought there would be one tap landing twice.
+    frames(1, {.time_step = 0.6f, .mouse = at});
     frames(1, {.mouse = at, .mouse_down = true});
     frames(3, {.mouse = at});
   }

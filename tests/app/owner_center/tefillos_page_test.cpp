@@ -2,6 +2,7 @@
 #include <imgui.h>
 #include <imgui_internal.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -163,6 +164,26 @@ TEST(TefillosPage, RowsAreRemovedAfterDrawingAndAddedWithEachSectionsTime) {
   h.owner().click("+ Add Maariv time");
   EXPECT_EQ(services.maariv, (std::vector<std::string>{"18:00"}));
   EXPECT_EQ(shown_clock(h.owner(), "owner_maariv", 0), (Shown{"6", "00", "PM", ""}));
+}
+
+// Removed from the keyboard, the only Mincha time takes its Remove along: the focus, and its
+// ring, go on to the card's add button.
+TEST(TefillosPage, ATimeRemovedFromTheKeyboardHandsTheFocusOnToTheAddButton) {
+  config::AppConfig applied = applied_config();
+  applied.services.mincha = {"13:45"};
+  ConfigUi s = tefillos_page(applied);
+  OwnerHarness h(s);
+  auto on_mincha_remove = [&] {
+    const gui::WidgetItem* f = h.owner().focused();
+    return f != nullptr && f->label == "Remove" && std::ranges::count(f->scope, "owner_mincha") == 1;
+  };
+  for (int i = 0; i < 80 && !on_mincha_remove(); ++i) h.owner().press(gui::Key::tab);
+  ASSERT_TRUE(on_mincha_remove());
+  h.owner().press(gui::Key::enter);
+  h.owner().press(gui::Key::enter);
+  EXPECT_TRUE(s.working_config.services.mincha.empty());
+  ASSERT_NE(h.owner().focused(), nullptr);
+  EXPECT_EQ(h.owner().focused()->label, "+ Add Mincha time");
 }
 
 TEST(ServiceRules, AddedRuleIsTheDefaultAndDayButtonsKeepTheOrderOfClicks) {
