@@ -236,7 +236,7 @@ void Presenter::sweep(Damage& damage, int fb_width, int fb_height) {
   damage.rects.push_back({0, sweep_row_, fb_width, std::min(end, fb_height)});
   if (end > fb_height) damage.rects.push_back({0, 0, fb_width, end - fb_height});
   sweep_row_ = end % fb_height;
-  damage.rects = compute_merged_boxes(std::move(damage.rects));
+  damage.rects = compute_merged_boxes(std::move(damage.rects)).boxes;
 }
 
 Damage Presenter::draw(ImDrawData& frame, int fb_width, int fb_height, const DamageMarks& marks, bool full) {
