@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <tuple>
 
 namespace kavlon::gui {
 
@@ -195,27 +196,63 @@ DamageTracker::Frame compute_damage_frame(const ImDrawData& frame, int fb_width,
   return f;
 }
 
-std::vector<PixelRect> compute_merged_boxes(std::vector<PixelRect> rects) {
+MergedBoxes compute_merged_boxes(std::vector<PixelRect> rects, std::size_t max_boxes) {
+  MergedBoxes out;
   std::erase_if(rects, [](const PixelRect& r) { return r.empty(); });
+  // Top to bottom: the boxes that grow are the ones just above, and changes scattered over the
+  // screen pile up boxes early, where the pass gives up.
+  std::sort(rects.begin(), rects.end(), [](const PixelRect& a, const PixelRect& b) { return std::tie(a.y0, a.x0) < std::tie(b.y0, b.x0); });
   const auto box_of = [](const PixelRect& a, const PixelRect& b) {
     return PixelRect{std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
   };
-  for (bool merged = true; merged;) {
-    merged = false;
-    for (std::size_t i = 0; i < rects.size() && !merged; ++i) {
-      for (std::size_t j = i + 1; j < rects.size(); ++j) {
-        const PixelRect both = box_of(rects[i], rects[j]);
-        const bool overlap = !rects[i].intersected(rects[j]).empty();
-        const bool cheap = static_cast<double>(both.area()) <= kMergeSlack * static_cast<double>(rects[i].area() + rects[j].area());
-        if (!overlap && !cheap) continue;
-        rects[i] = both;
-        rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(j));
-        merged = true;
-        break;
+  const auto joins = [&](const PixelRect& a, const PixelRect& b) {
+    ++out.comparisons;
+    if (!a.intersected(b).empty()) return true;
+    return static_cast<double>(box_of(a, b).area()) <= kMergeSlack * static_cast<double>(a.area() + b.area());
+  };
+  // The boxes never join one another: each new one takes in every box it joins before it is
+  // kept, and a grown box is weighed again against all.
+  std::vector<PixelRect>& boxes = out.boxes;
+  for (PixelRect grown : rects) {
+    for (std::size_t k = 0; k < boxes.size();) {
+      if (!joins(grown, boxes[k])) {
+        ++k;
+        continue;
       }
+      grown = box_of(grown, boxes[k]);
+      boxes[k] = boxes.back();
+      boxes.pop_back();
+      k = 0;
+    }
+    boxes.push_back(grown);
+    if (boxes.size() > max_boxes) {
+      boxes.clear();
+      out.gave_up = true;
+      break;
     }
   }
-  return rects;
+  return out;
+}
+
+Damage compute_damage_boxes(std::vector<PixelRect> runs, std::span<const PixelRect> marked, int fb_width, int fb_height) {
+  Damage d;
+  const double screen = static_cast<double>(fb_width) * fb_height;
+  std::int64_t changed = 0;
+  for (const PixelRect& r : runs) changed += r.area();
+  // The runs are disjoint: when they alone cover the share, so would any merge of them.
+  bool full = static_cast<double>(changed) > DamageTracker::kFullShare * screen;
+  if (!full) {
+    runs.insert(runs.end(), marked.begin(), marked.end());
+    MergedBoxes merged = compute_merged_boxes(std::move(runs), DamageTracker::kMaxRects);
+    d.rects = std::move(merged.boxes);
+    full = merged.gave_up || static_cast<double>(d.area()) > DamageTracker::kFullShare * screen;
+  }
+  if (full) {
+    d.rects.assign(1, PixelRect{0, 0, fb_width, fb_height});
+    if (d.rects[0].empty()) d.rects.clear();
+    d.full = true;
+  }
+  return d;
 }
 
 Damage DamageTracker::compare(const ImDrawData& frame, int fb_width, int fb_height, const DamageMarks& marks) {
@@ -264,21 +301,22 @@ Damage DamageTracker::compare(const ImDrawData& frame, int fb_width, int fb_heig
         if (!contains_sorted(in_new, s.hash)) grow(s.bounds);
       }
     }
-    // The boxes of neighbouring tiles in a row become one; compute_merged_boxes joins rows.
-    std::vector<PixelRect> rects;
+    // The boxes of neighbouring tiles in a row become one; compute_damage_boxes joins rows.
+    std::vector<PixelRect> runs;
     for (int ty = 0; ty < next.tiles_y; ++ty) {
       PixelRect run;
       for (int tx = 0; tx < next.tiles_x; ++tx) {
         const PixelRect& b = box[static_cast<std::size_t>(ty) * next.tiles_x + tx];
         if (b.empty()) {
-          if (!run.empty()) rects.push_back(run);
+          if (!run.empty()) runs.push_back(run);
           run = {};
           continue;
         }
         run = run.empty() ? b : PixelRect{std::min(run.x0, b.x0), std::min(run.y0, b.y0), std::max(run.x1, b.x1), std::max(run.y1, b.y1)};
       }
-      if (!run.empty()) rects.push_back(run);
+      if (!run.empty()) runs.push_back(run);
     }
+    std::vector<PixelRect> marked;
     for (TextureId id : marks.textures()) {
       PixelRect drawn;  // everything drawn with the texture, as one box
       for (const Shape& s : next.shapes) {
@@ -286,12 +324,11 @@ Damage DamageTracker::compare(const ImDrawData& frame, int fb_width, int fb_heig
         drawn = drawn.empty() ? s.bounds : PixelRect{std::min(drawn.x0, s.bounds.x0), std::min(drawn.y0, s.bounds.y0),
                                                      std::max(drawn.x1, s.bounds.x1), std::max(drawn.y1, s.bounds.y1)};
       }
-      rects.push_back(drawn);
+      marked.push_back(drawn);
     }
-    for (const Rect& a : marks.areas()) rects.push_back(to_pixels(a.min.x, a.min.y, a.max.x, a.max.y, frame, fb_width, fb_height));
-    d.rects = compute_merged_boxes(std::move(rects));
-    const double share = static_cast<double>(d.area()) / (static_cast<double>(fb_width) * fb_height);
-    full = share > kFullShare || d.rects.size() > kMaxRects;
+    for (const Rect& a : marks.areas()) marked.push_back(to_pixels(a.min.x, a.min.y, a.max.x, a.max.y, frame, fb_width, fb_height));
+    d = compute_damage_boxes(std::move(runs), marked, fb_width, fb_height);
+    full = d.full;
   }
   if (full) {
     d.rects.assign(1, PixelRect{0, 0, fb_width, fb_height});

@@ -9,6 +9,7 @@
 // its texture: a texture that changes under the same id is announced through DamageMarks, as
 // is any other change the draw data cannot show.
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -60,7 +61,9 @@ struct Damage {
 class DamageTracker {
  public:
   // Above this share of the framebuffer, or this many rectangles, the whole frame is painted:
-  // one pass is then cheaper than many scissored ones.
+  // one pass is then cheaper than many scissored ones. Both are known before the merge ends:
+  // changed tiles that cover the share are not merged at all, and the merge stops once it
+  // holds more rectangles, so scattered changes cost little to give up on.
   static constexpr double kFullShare = 0.6;
   static constexpr std::size_t kMaxRects = 64;
   // Pixels. Shapes are compared tile by tile, and what changed in each tile becomes one box:
@@ -106,9 +109,25 @@ class DamageTracker {
 // The shapes of `frame` as the tracker sees them, for a framebuffer of the given size.
 DamageTracker::Frame compute_damage_frame(const ImDrawData& frame, int fb_width, int fb_height);
 
-// Disjoint rectangles covering `rects`: any two that overlap, or whose bounding box is hardly
-// larger than both together (a quarter more), are replaced by their bounding box, until no
-// more can be. Few rectangles, at the price of a little area painted for nothing.
-std::vector<PixelRect> compute_merged_boxes(std::vector<PixelRect> rects);
+// Boxes to paint for a set of changed rectangles.
+struct MergedBoxes {
+  std::vector<PixelRect> boxes;  // disjoint, covering every rectangle; empty when given up
+  bool gave_up = false;          // more than the limit: paint everything instead
+  std::size_t comparisons = 0;   // pairs of boxes weighed, for tests and benchmarks
+};
+
+// Disjoint boxes covering `rects`: any two that overlap, or whose bounding box is hardly
+// larger than both together (a quarter more), become their bounding box, until no two can.
+// Few boxes, at the price of a little area painted for nothing. One pass over the rectangles
+// from top to bottom, each joined with the boxes it reaches (and those the grown box reaches
+// in turn); the pass gives up as soon as it holds more than `max_boxes` boxes, so it weighs at
+// most about 2 x rects x max_boxes pairs.
+MergedBoxes compute_merged_boxes(std::vector<PixelRect> rects, std::size_t max_boxes = SIZE_MAX);
+
+// What to paint for `runs`, the disjoint boxes of what changed in rows of tiles, and `marked`,
+// the rectangles marks add, in a framebuffer of `fb_width` x `fb_height` pixels: few disjoint
+// boxes covering them all, or the whole framebuffer (full) when there would be more than
+// DamageTracker::kMaxRects boxes or they would cover more than DamageTracker::kFullShare.
+Damage compute_damage_boxes(std::vector<PixelRect> runs, std::span<const PixelRect> marked, int fb_width, int fb_height);
 
 }  // namespace kavlon::gui

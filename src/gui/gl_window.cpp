@@ -381,12 +381,15 @@ void GlWindow::begin_frame(std::optional<float> time_step_s) {
   ctx_->begin_toolkit_frame();
 }
 
-void GlWindow::end_frame(bool present) {
+void GlWindow::end_frame(bool present, std::optional<std::chrono::system_clock::time_point> now_utc) {
   make_current();
   ctx_->end_frame();
   ImDrawData* frame = ImGui::GetDrawData();
   Damage damage;
-  if (frame != nullptr) damage = presenter_->draw(*frame, drawable_w_, drawable_h_, ctx_->damage_marks(), full_redraw_);
+  if (frame != nullptr) {
+    damage = presenter_->draw(*frame, drawable_w_, drawable_h_, ctx_->damage_marks(), full_redraw_,
+                              now_utc.value_or(std::chrono::system_clock::now()));
+  }
   ctx_->damage_marks().clear();
   ++stats_.frames;
   stats_.painted_pixels += static_cast<std::uint64_t>(damage.area());

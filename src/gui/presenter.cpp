@@ -52,6 +52,14 @@ Box renderer_scissor(const ImVec4& clip, const ImDrawData& d, int fb_height) {
 
 }  // namespace
 
+bool MinuteRenewal::due(std::chrono::system_clock::time_point now_utc) const {
+  return minute_ != std::chrono::floor<std::chrono::minutes>(now_utc.time_since_epoch());
+}
+
+void MinuteRenewal::renewed(std::chrono::system_clock::time_point now_utc) {
+  minute_ = std::chrono::floor<std::chrono::minutes>(now_utc.time_since_epoch());
+}
+
 Result<std::unique_ptr<Presenter>> Presenter::create(GlFlavour flavour, const char* glsl, Picture picture) {
   std::unique_ptr<Presenter> p(new Presenter());
   p->flavour_ = flavour;
@@ -218,36 +226,17 @@ void Presenter::render(const ImDrawData& frame, const Damage& damage) {
   gles3::render(frame, width_, height_, plan_.vertices, plan_.indices, plan_.draws);
 }
 
-void Presenter::sweep(Damage& damage, int fb_width, int fb_height) {
-  // Rows fall due at fb_height / kSweepFrames a frame, counted in kSweepFrames-ths of a row.
-  sweep_due_ += fb_height;
-  ++sweep_waited_;
-  if (damage.full) {
-    sweep_due_ = 0;
-    sweep_waited_ = 0;
-    return;
-  }
-  if (damage.rects.empty() && sweep_waited_ < kSweepWait) return;
-  const int rows = static_cast<int>(std::min<std::int64_t>((sweep_due_ + kSweepFrames - 1) / kSweepFrames, fb_height));
-  sweep_due_ = std::max<std::int64_t>(0, sweep_due_ - std::int64_t{rows} * kSweepFrames);
-  sweep_waited_ = 0;
-  if (sweep_row_ >= fb_height) sweep_row_ = 0;
-  const int end = sweep_row_ + rows;
-  damage.rects.push_back({0, sweep_row_, fb_width, std::min(end, fb_height)});
-  if (end > fb_height) damage.rects.push_back({0, 0, fb_width, end - fb_height});
-  sweep_row_ = end % fb_height;
-  damage.rects = compute_merged_boxes(std::move(damage.rects));
-}
-
-Damage Presenter::draw(ImDrawData& frame, int fb_width, int fb_height, const DamageMarks& marks, bool full) {
+Damage Presenter::draw(ImDrawData& frame, int fb_width, int fb_height, const DamageMarks& marks, bool full,
+                       std::chrono::system_clock::time_point now_utc) {
   if (fb_width <= 0 || fb_height <= 0) return {};
   if (fb_width != width_ || fb_height != height_) resize(fb_width, fb_height);
+  // Compared every frame, so that the next frame is compared with this one.
   Damage damage = tracker_.compare(frame, fb_width, fb_height, marks);
-  if (full && !damage.full) {
+  if ((full || renewal_.due(now_utc)) && !damage.full) {
     damage.rects.assign(1, PixelRect{0, 0, fb_width, fb_height});
     damage.full = true;
   }
-  sweep(damage, fb_width, fb_height);
+  if (damage.full) renewal_.renewed(now_utc);
   if (damage.rects.empty()) return damage;
 
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);

@@ -7,21 +7,20 @@
 // back buffer when the window is never swapped (its parts are copied to the screen instead,
 // see SubBufferCopy), else a framebuffer of our own that show() copies to the back buffer
 // before each swap. Each frame only the rectangles that DamageTracker reports are cleared and
-// painted again, with scissoring (only the shapes that reach them are sent to the GPU), and
-// with them a band of rows that moves down the picture: a sweep that paints the whole picture
-// again every kSweepFrames frames, give or take kSweepWait, and so repairs anything the
-// comparison could have missed. The band joins a frame that paints anyway, as many rows as
-// fell due since the last one; a frame that would paint nothing else takes it only after
-// kSweepWait frames without one. With a software rasteriser a painted frame costs far more for
-// its own sake than for its rows: a band in every frame would cost as much as the whole
-// picture painted at once.
+// painted again, with scissoring (only the shapes that reach them are sent to the GPU). Once a
+// minute of the wall clock the whole picture is painted again (see MinuteRenewal), which
+// repairs anything the comparison could have missed. With a software rasteriser a frame that
+// paints at all costs far more for its own sake than for its pixels, so the renewal is one
+// whole frame at the minute, when the clock changes anyway, and not a little in every frame.
 // read_pixels reads the picture, so it is exactly what was rendered, whatever damage did.
 //
 // Frame-loop thread only, with the window's GL context current and its toolkit context
 // current (the renderer keeps its state in the toolkit context).
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,13 +38,24 @@ enum class Picture {
   own,          // a framebuffer of the presenter's own
 };
 
+// When the whole picture is painted again, whatever the comparison found: in the first frame
+// of each new minute of the wall clock, and not again in that minute. Minutes are counted in
+// UTC; every zone's offset is whole minutes, so the board's clock turns its minute in the same
+// frame. A clock set back or forward is a new minute too.
+class MinuteRenewal {
+ public:
+  // Whether the frame at `now_utc` must paint the whole picture: no whole picture yet, or the
+  // last one was painted in another minute.
+  bool due(std::chrono::system_clock::time_point now_utc) const;
+  // The whole picture was painted at `now_utc` (a renewal, or for any other reason).
+  void renewed(std::chrono::system_clock::time_point now_utc);
+
+ private:
+  std::optional<std::chrono::minutes> minute_;  // of the last whole picture, since 1970
+};
+
 class Presenter {
  public:
-  // Frames of one sweep: about 5 s at the frame loop's pace of 50 ms.
-  static constexpr int kSweepFrames = 100;
-  // The most frames the sweep waits for a frame that paints anyway: about 1 s.
-  static constexpr int kSweepWait = 20;
-
   // Starts the renderer for `flavour`; `glsl` is its shader version line ("#version 150",
   // "#version 300 es"). The error names the failed step.
   static Result<std::unique_ptr<Presenter>> create(GlFlavour flavour, const char* glsl, Picture picture);
@@ -59,9 +69,10 @@ class Presenter {
   void upload_fonts(ImFontAtlas& atlas);
 
   // Paints `frame` into the picture, sized `fb_width` x `fb_height` pixels: everything when
-  // `full` (or on the first frame or a new size), else what changed since the last call (with
-  // `marks`) and the sweep's next band. Returns what was painted.
-  Damage draw(ImDrawData& frame, int fb_width, int fb_height, const DamageMarks& marks, bool full);
+  // `full`, on the first frame, a new size or the first frame of a minute of `now_utc`, else
+  // what changed since the last call (with `marks`). Returns what was painted.
+  Damage draw(ImDrawData& frame, int fb_width, int fb_height, const DamageMarks& marks, bool full,
+              std::chrono::system_clock::time_point now_utc);
   // Copies the picture to the window's back buffer (the caller then swaps); nothing to do
   // when the picture is the back buffer.
   void show();
@@ -73,8 +84,6 @@ class Presenter {
  private:
   Presenter() = default;
   void resize(int width, int height);
-  // Adds the sweep's band to `damage` when one is due in this frame.
-  void sweep(Damage& damage, int fb_width, int fb_height);
   // Sends what is to be painted to the GPU: every command for a whole frame, else the shapes
   // of the frame (as the tracker found them) that reach the damaged rectangles.
   void render(const ImDrawData& frame, const Damage& damage);
@@ -90,9 +99,7 @@ class Presenter {
   unsigned colour_buffer_ = 0;
   int width_ = 0;
   int height_ = 0;
-  int sweep_row_ = 0;             // the top of the sweep's next band
-  std::int64_t sweep_due_ = 0;    // rows due, in kSweepFrames-ths of a row
-  int sweep_waited_ = 0;          // frames since the last band
+  MinuteRenewal renewal_;
   DamageTracker tracker_;
   // What one frame sends to the GPU; kept from frame to frame so that their memory is reused.
   struct Plan {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <random>
 #include <tuple>
 #include <string>
 
@@ -176,7 +177,9 @@ TEST(MergedBoxes, DisjointAndCoveringEveryInput) {
       {{{0, 0, 10, 10}, {8, 8, 20, 12}, {18, 0, 22, 4}}, {{0, 0, 22, 12}}},
   };
   for (const Case& c : cases) {
-    auto out = compute_merged_boxes(c.in);
+    const MergedBoxes merged = compute_merged_boxes(c.in);
+    EXPECT_FALSE(merged.gave_up);
+    auto out = merged.boxes;
     for (std::size_t i = 0; i < out.size(); ++i) {
       for (std::size_t j = i + 1; j < out.size(); ++j) EXPECT_TRUE(out[i].intersected(out[j]).empty());
     }
@@ -186,6 +189,119 @@ TEST(MergedBoxes, DisjointAndCoveringEveryInput) {
     auto want = c.out;
     std::sort(want.begin(), want.end(), order);
     EXPECT_EQ(out, want);
+  }
+}
+
+// Changed tiles of a 4K screen (120 x 68 tiles of 32 pixels), each as the box of what changed
+// in it, inset a little; neighbours in a row already joined, as the tracker hands them over.
+std::vector<PixelRect> tile_runs(double share, unsigned seed) {
+  constexpr int T = DamageTracker::kTile, kTilesX = 120, kTilesY = 68;
+  std::mt19937 random(seed);
+  std::bernoulli_distribution pick(share);
+  std::vector<PixelRect> runs;
+  for (int ty = 0; ty < kTilesY; ++ty) {
+    PixelRect run;
+    for (int tx = 0; tx <= kTilesX; ++tx) {
+      if (tx < kTilesX && pick(random)) {
+        const PixelRect box{tx * T + 3, ty * T + 5, tx * T + 29, ty * T + 27};
+        run = run.empty() ? box : PixelRect{run.x0, run.y0, box.x1, box.y1};
+      } else if (!run.empty()) {
+        runs.push_back(run);
+        run = {};
+      }
+    }
+  }
+  return runs;
+}
+
+// Whatever the pattern: the boxes are disjoint, cover every changed tile, and no two of them
+// would still be joined (overlapping, or their box hardly larger than both).
+TEST(MergedBoxes, CoverEveryChangedTileAndLeaveNoTwoToJoin) {
+  for (const double share : {0.01, 0.05, 0.2}) {
+    SCOPED_TRACE(share);
+    const std::vector<PixelRect> runs = tile_runs(share, 1);
+    const MergedBoxes merged = compute_merged_boxes(runs);
+    ASSERT_FALSE(merged.gave_up);
+    const Damage d{merged.boxes, false};
+    for (const PixelRect& r : runs) EXPECT_TRUE(covers(d, r));
+    int overlapping = 0, joinable = 0;
+    for (std::size_t i = 0; i < d.rects.size(); ++i) {
+      for (std::size_t j = i + 1; j < d.rects.size(); ++j) {
+        const PixelRect& a = d.rects[i];
+        const PixelRect& b = d.rects[j];
+        overlapping += !a.intersected(b).empty();
+        const PixelRect both{std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
+        joinable += static_cast<double>(both.area()) <= 1.25 * static_cast<double>(a.area() + b.area());
+      }
+    }
+    EXPECT_EQ(overlapping, 0);
+    EXPECT_EQ(joinable, 0);
+  }
+}
+
+// Changes scattered over a 4K screen (a fifth of its tiles) need far more boxes than are worth
+// painting one by one: the merge gives up once it holds more than the limit, having weighed
+// about as many pairs as that many boxes make, not every pair of the 1,300 runs again and again.
+TEST(MergedBoxes, ScatteredChangesGiveUpEarly) {
+  const std::vector<PixelRect> runs = tile_runs(0.2, 7);
+  ASSERT_GT(runs.size(), 1000u);
+  constexpr std::size_t kMax = DamageTracker::kMaxRects;
+  const MergedBoxes merged = compute_merged_boxes(runs, kMax);
+  EXPECT_TRUE(merged.gave_up);
+  EXPECT_TRUE(merged.boxes.empty());
+  EXPECT_LE(merged.comparisons, 2 * (kMax + 1) * (kMax + 1)) << merged.comparisons;
+}
+
+// One pass: each rectangle is weighed against the boxes kept so far (again after each box it
+// takes in), never against every pair once more after each merge. Forty lone boxes at the top
+// and a column of sixty stacked rows below, which become one box.
+TEST(MergedBoxes, OnePassWeighsEachRectangleAgainstTheBoxesKept) {
+  std::vector<PixelRect> rects;
+  for (int i = 0; i < 40; ++i) rects.push_back({1000 + i * 60, 0, 1020 + i * 60, 20});
+  for (int row = 0; row < 60; ++row) rects.push_back({100, 100 + row * 30, 400, 130 + row * 30});
+  const MergedBoxes merged = compute_merged_boxes(rects, DamageTracker::kMaxRects);
+  ASSERT_FALSE(merged.gave_up);
+  EXPECT_EQ(merged.boxes.size(), 41u);
+  EXPECT_TRUE(std::find(merged.boxes.begin(), merged.boxes.end(), PixelRect{100, 100, 400, 1900}) != merged.boxes.end());
+  // Each row meets the 40 lone boxes and the column twice at most (before and after taking the
+  // column in).
+  EXPECT_LE(merged.comparisons, rects.size() * 2 * 41) << merged.comparisons;
+}
+
+// A board of small squares, one in each tile, some of them changed: the damage covers every
+// changed square, or the frame is painted whole when the changes are too many or too wide.
+TEST_F(DamageTest, ChangedTilesAreCoveredOrTheFrameIsWhole) {
+  constexpr int T = DamageTracker::kTile, kTilesX = kW / T, kTilesY = (kH + T - 1) / T;
+  auto squares = [&](const std::vector<bool>& changed) {
+    h_.frame([&](Context& ctx) {
+      Area area(ctx, "##tiles", rect_xywh(0, 0, kW, kH));
+      for (int t = 0; t < kTilesX * kTilesY; ++t) {
+        area.ui().fill(rect_xywh(static_cast<float>(t % kTilesX * T + 4), static_cast<float>(t / kTilesX * T + 4), T - 8, T - 8),
+                       changed[static_cast<std::size_t>(t)] ? rgb(0xE2B769) : rgb(0x303030));
+      }
+    });
+    return tracker_.compare(*h_.draw_data(), kW, kH, {});
+  };
+  const std::vector<bool> none(static_cast<std::size_t>(kTilesX * kTilesY), false);
+  struct Case {
+    double share;
+    bool whole;
+  };
+  // 240 tiles: a tenth of them scattered make fewer boxes than the limit, 70 % cover too much.
+  for (const Case c : {Case{0.05, false}, Case{0.1, false}, Case{0.7, true}}) {
+    SCOPED_TRACE(c.share);
+    std::mt19937 random(11);
+    std::bernoulli_distribution pick(c.share);
+    std::vector<bool> changed = none;
+    for (std::size_t t = 0; t < changed.size(); ++t) changed[t] = pick(random);
+    squares(none);
+    const Damage d = squares(changed);
+    EXPECT_EQ(d.full, c.whole);
+    for (int t = 0; t < kTilesX * kTilesY; ++t) {
+      if (!changed[static_cast<std::size_t>(t)]) continue;
+      const PixelRect square{t % kTilesX * T + 4, t / kTilesX * T + 4, t % kTilesX * T + T - 4, t / kTilesX * T + T - 4};
+      EXPECT_TRUE(covers(d, square.intersected(kAll))) << "tile " << t;
+    }
   }
 }
 

@@ -1,6 +1,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <string>
 
@@ -23,6 +24,10 @@
 
 namespace kavlon::gui {
 namespace {
+
+// 2024-03-05 10:15:00 UTC: a wall clock for the frames whose painting depends on it.
+const std::chrono::system_clock::time_point kTenFifteen{
+    std::chrono::sys_days{std::chrono::year{2024} / 3 / 5}.time_since_epoch() + std::chrono::hours(10) + std::chrono::minutes(15)};
 
 bool env_on(const char* name) {
   const char* v = std::getenv(name);
@@ -126,7 +131,8 @@ TEST(GlWindow, ShowsWhatChangedAndTheScreenMatchesThePicture) {
       ui.child(rect_xywh(20, 100, 360, 40)).text({20.0f + f * 7, 105}, "ticker " + std::to_string(f), {kProportional, 24, rgb(0xFFFFFF)});
       ui.child(rect_xywh(200, 20, 100, 60)).text({210, 30}, std::to_string(f / 3), {kProportional, 32, rgb(0xE2B769)});
     }
-    w.end_frame(true);
+    // A wall clock within one minute: no renewal of the whole picture in these frames.
+    w.end_frame(true, kTenFifteen + std::chrono::milliseconds(50 * f));
   };
   draw(0);
   const PresentStats first = w.stats();
@@ -151,9 +157,8 @@ TEST(GlWindow, ShowsWhatChangedAndTheScreenMatchesThePicture) {
   EXPECT_LT(moved.painted_pixels - first.painted_pixels, 7u * 400 * 240 / 4);
   EXPECT_EQ(moved.presented, 8u);
 
-  // The same frame again: nothing painted, nothing shown (the sweep's band waits for a frame
-  // that paints); a picture asked for in that frame is still the whole window as the screen
-  // shows it.
+  // The same frame again: nothing painted, nothing shown; a picture asked for in that frame is
+  // still the whole window as the screen shows it.
   w.request_capture("unchanged");
   draw(7);
   EXPECT_EQ(w.stats().presented, moved.presented);
@@ -223,25 +228,26 @@ TEST(GlWindow, AQuickShiftTabMovesTheFocusBack) {
 }
 
 // What the damage comparison cannot see (here a texture's pixels changed behind its back, with
-// no mark) is repaired by the sweep: on a board where nothing changes, a band once in
-// kSweepWait frames, as many rows as fell due; the whole picture within one sweep and one wait.
-TEST(GlWindow, TheSweepRepairsWhatTheComparisonMissedWithinOneSweep) {
+// no mark) is repaired by one whole picture in the first frame of the next minute of the wall
+// clock; the quiet frames before it and after it in that minute paint and show nothing.
+TEST(GlWindow, TheWholePictureIsRenewedInTheFirstFrameOfEachMinuteOnly) {
   if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no DISPLAY";
-  auto opened = GlWindow::open({.title = "kavlon sweep", .width = 320, .height = 200, .vsync = false});
+  auto opened = GlWindow::open({.title = "kavlon renewal", .width = 320, .height = 200, .vsync = false});
   ASSERT_TRUE(opened.ok()) << opened.error();
   GlWindow& w = **opened;
   std::optional<Texture> texture;
-  auto draw = [&] {
+  auto draw = [&](std::chrono::system_clock::time_point now) {
     w.poll_events();
     w.begin_frame(0.05f);
     if (!texture) texture = Texture::upload({1, 1, {200, 20, 20, 255}}, TextureFilter::nearest);
     {
-      Area area(w.context(), "##sweep", rect_xywh(0, 0, 320, 200));
+      Area area(w.context(), "##renewal", rect_xywh(0, 0, 320, 200));
       area.ui().image(area.ui().rect(), texture->id(), rgb(0xFFFFFF));
     }
-    w.end_frame(false);
+    w.end_frame(true, now);
   };
-  draw();
+  auto t = kTenFifteen + std::chrono::seconds(58);
+  draw(t);
   ASSERT_TRUE(texture);
   const std::uint8_t blue[] = {20, 20, 200, 255};
   glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(reinterpret_cast<std::uintptr_t>(texture->id())));
@@ -253,17 +259,20 @@ TEST(GlWindow, TheSweepRepairsWhatTheComparisonMissedWithinOneSweep) {
     for (int y = 0; y < px.height; ++y) rows += px.at(160, y).b == 200 && px.at(0, y).b == 200 && px.at(319, y).b == 200;
     return rows;
   };
-  const std::uint64_t before = w.stats().painted_pixels;
-  int frames = 0;
-  for (; frames < Presenter::kSweepWait - 1; ++frames) draw();
-  EXPECT_EQ(w.stats().painted_pixels, before) << "a quiet frame waits for the band";
-  draw();
-  ++frames;
-  const int band = (200 * Presenter::kSweepWait + Presenter::kSweepFrames - 1) / Presenter::kSweepFrames;
-  EXPECT_EQ(w.stats().painted_pixels - before, static_cast<std::uint64_t>(band) * 320);
-  EXPECT_EQ(blue_rows(), band);
-  for (; frames < Presenter::kSweepFrames + Presenter::kSweepWait; ++frames) draw();
+  // A few frames for the window to settle (an exposure the X server reports late is shown).
+  for (int f = 0; f < 5; ++f) draw(t += std::chrono::milliseconds(50));
+  const PresentStats before = w.stats();
+  for (t += std::chrono::milliseconds(50); t < kTenFifteen + std::chrono::minutes(1); t += std::chrono::milliseconds(50)) draw(t);
+  EXPECT_EQ(w.stats().painted_pixels, before.painted_pixels) << "quiet frames in the minute";
+  EXPECT_EQ(w.stats().presented, before.presented);
+  EXPECT_EQ(blue_rows(), 0);
+  draw(t);  // 10:16:00.000
+  EXPECT_EQ(w.stats().painted_pixels - before.painted_pixels, 320u * 200u);
+  EXPECT_EQ(w.stats().presented, before.presented + 1);
   EXPECT_EQ(blue_rows(), 200);
+  for (int f = 0; f < 60; ++f) draw(t += std::chrono::milliseconds(50));
+  EXPECT_EQ(w.stats().painted_pixels - before.painted_pixels, 320u * 200u);
+  EXPECT_EQ(w.stats().presented, before.presented + 1);
 }
 
 // The vertex and index buffers only grow: a frame with fewer shapes than the last reuses them
