@@ -51,7 +51,7 @@ ImGuiWindow* window_under(Vec2 p) {
 bool on_scroll_bar(Vec2 p) {
   ImGuiWindow* w = window_under(p);
   if (w == nullptr) return false;
-  for (const auto [shown, axis] : {std::pair{w->ScrollbarY, ImGuiAxis_Y}, std::pair{w->ScrollbarX, ImGuiAxis_X}}) {
+  for (const auto& [shown, axis] : {std::pair{w->ScrollbarY, ImGuiAxis_Y}, std::pair{w->ScrollbarX, ImGuiAxis_X}}) {
     if (shown && ImGui::GetWindowScrollbarRect(w, axis).Contains(ImVec2(p.x, p.y))) return true;
   }
   return false;
