@@ -84,6 +84,11 @@ MeasureFn measurer(const Context& ctx, const TextStyle& style) {
   };
 }
 
+// The lines label() draws, wrapped at `width` points (FLT_MAX: at line feeds only).
+TextBlock label_block(const Context& ctx, const TextStyle& style, std::string_view text, float width) {
+  return layout_text(text, width, Align::left, style.size, measurer(ctx, style), &text::visual_lines);
+}
+
 // A painting cell over `rect` in the current window, clipped as the window clips.
 Ui window_ui(Context& ctx, Rect rect) {
   ImGuiWindow* w = ImGui::GetCurrentWindow();
@@ -412,7 +417,7 @@ void label(std::string_view text, const LabelLook& look) {
   }
   const TextStyle style = control_text(*ctx, look.color.value_or(style_color(ImGuiCol_Text)));
   const float width = look.wrap ? std::max(1.0f, ImGui::GetContentRegionAvail().x) : FLT_MAX;
-  const TextBlock block = layout_text(text, width, Align::left, style.size, measurer(*ctx, style), &text::visual_lines);
+  const TextBlock block = label_block(*ctx, style, text, width);
   float block_width = 0;
   for (const TextLine& l : block.lines) block_width = std::max(block_width, l.x + l.width);
   // Placed as the toolkit places its own text: level with a control's text on the same line.
@@ -436,6 +441,13 @@ float label_width(std::string_view text) {
   const TextStyle style = control_text(*ctx, Color{});
   const LineTransform transform = text::contains_hebrew(text) ? &text::visual : nullptr;
   return ctx->fonts().measure(style.family, style.size, transform != nullptr ? transform(text) : std::string(text)).x;
+}
+
+float wrapped_label_height(std::string_view text, float width) {
+  const Context* ctx = Context::current();
+  if (ctx == nullptr || !ctx->fonts().built()) return ImGui::CalcTextSize(text.data(), text.data() + text.size()).y;
+  const TextStyle style = control_text(*ctx, Color{});
+  return std::max(label_block(*ctx, style, text, std::max(1.0f, width)).height, style.size);
 }
 
 void tooltip(std::string_view text) {

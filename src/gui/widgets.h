@@ -115,6 +115,9 @@ struct LabelLook {
 void label(std::string_view text, const LabelLook& look = {});
 // Width in points of `text` drawn by label() on one line, in the control font in force.
 float label_width(std::string_view text);
+// Height in points of `text` drawn by label() with `wrap` in a space `width` points wide, in
+// the control font in force.
+float wrapped_label_height(std::string_view text, float width);
 // Shows `text` in a tooltip while the pointer rests on the last control.
 void tooltip(std::string_view text);
 

@@ -36,7 +36,7 @@ std::optional<config::AppConfig> draw_owner_window(ConfigUi& state, TestingInput
     const float height = std::clamp(display.y - 24, 460.0f, 740.0f);
     // Placed, not movable: a finger swiping up a step must not carry NEXT off the screen.
     gui::Window window(owner_window_title(state), {.size = {width, height}, .centered = true});
-    if (window) saved = show_guided_setup(state, height);
+    if (window) saved = show_guided_setup(state);
     state.file_picker.draw();
   } else {
     const gui::Vec2 size{std::min(kOwnerWindowWidth, display.x), std::min(kOwnerWindowHeight, display.y)};
