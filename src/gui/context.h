@@ -152,12 +152,14 @@ class Context {
   bool window_in_front(std::string_view name, std::string_view other) const;
   const ScreenKeyboard& screen_keyboard() const { return keyboard_; }
   // Points at the bottom of the display the screen keyboard covers now (0 while hidden):
-  // scroll areas leave that much room under their contents so a field can scroll above it.
+  // windows with fields keep above it, and scroll areas it covers leave room under their
+  // contents so a field can scroll above it.
   float covered_bottom() const;
   // Called by every control of gui/widgets.h as it is drawn (see gui/focus.h): the keyboard
   // focus order, its ring, and the field the screen keyboard types into.
-  // `takes_typing`: a text or number field; `numeric`: a number field.
-  void note_control(std::uint32_t id, ImGuiWindow* window, Rect rect, bool takes_typing, bool numeric = false);
+  // `takes_typing`: a text or number field, which takes what `kind` says.
+  void note_control(std::uint32_t id, ImGuiWindow* window, Rect rect, bool takes_typing,
+                    FieldKind kind = FieldKind::words);
 
   void set_recording(bool on) { recording_ = on; }
   bool recording() const { return recording_; }
@@ -230,7 +232,7 @@ class Context {
   std::uint32_t editing_id_ = 0;     // the field being edited, as seen in this frame
   ImGuiWindow* editing_window_ = nullptr;
   std::optional<Rect> editing_rect_;
-  bool editing_numeric_ = false;
+  FieldKind editing_kind_ = FieldKind::words;
 };
 
 }  // namespace kavlon::gui

@@ -375,7 +375,7 @@ bool text_field(std::string_view label, std::string& value, const FieldOptions& 
     const std::string hint = text::visual(options.hint);
     changed = ImGui::InputTextWithHint(shown.c_str(), hint.c_str(), &value);
     const detail::ItemPlace place = detail::last_item();
-    record_item(WidgetItem::Kind::text_field, label, value, place);
+    record_item(WidgetItem::Kind::text_field, label, value, place, true, options.kind);
     frame = place.rect;
   }
   draw_reading_order(value, frame);
@@ -397,7 +397,7 @@ bool text_area(std::string_view label, std::string& value, int rows, const Field
     const ImVec2 at = ImGui::GetCursorScreenPos();
     const detail::ItemPlace place{ImGui::GetID(shown.c_str()), {{at.x, at.y}, {at.x + width, at.y + height}}};
     changed = ImGui::InputTextMultiline(shown.c_str(), &value, ImVec2(width, height));
-    record_item(WidgetItem::Kind::text_area, label, value, place);
+    record_item(WidgetItem::Kind::text_area, label, value, place, true, options.kind);
     frame = place.rect;
     Context* ctx = Context::current();
     if (value.empty() && !options.hint.empty() && ImGui::GetActiveID() != place.id && ctx != nullptr) {

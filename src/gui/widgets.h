@@ -25,6 +25,7 @@
 #include "gui/fonts.h"
 #include "gui/geometry.h"
 #include "gui/guards.h"
+#include "gui/screen_keyboard.h"
 
 namespace kavlon::gui {
 
@@ -95,6 +96,7 @@ struct FieldOptions {
   std::string_view hint{};  // grey text shown while the field is empty
   float width = 0;          // points; 0: the item width in force (text_field) or the available
                             // width (text_area); negative: leaves that much free at the right
+  FieldKind kind = FieldKind::words;  // what it takes: the screen keyboard opens on its page
 };
 
 // A one-line text field editing `value` (UTF-8). True in the frames where the owner changed
