@@ -7,6 +7,7 @@
 // on creation and in begin_frame.
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -196,6 +197,18 @@ class Context {
     double since = 0;
   };
   ArmedButton& armed_button() { return armed_; }
+  // The number boxes' own state (gui/widgets.h): the text being typed into one, and what a box
+  // changed of what was typed or stored, said under it while it shows the value it changed to.
+  struct NumberBoxes {
+    std::uint32_t typing = 0;  // the box being typed into; 0: none
+    std::string typed;         // its text as last typed
+    struct Note {
+      std::string text;   // "59 is the most: 99 was changed to 59."
+      std::string value;  // the box's text after the change
+    };
+    std::map<std::uint32_t, Note> notes;  // by the box's toolkit id
+  };
+  NumberBoxes& number_boxes() { return number_boxes_; }
 
  private:
   FontLibrary fonts_;  // before imgui_: the toolkit context points at its atlas
@@ -210,6 +223,7 @@ class Context {
   float control_min_height_ = 0;
   std::uint32_t reveal_target_ = 0;
   ArmedButton armed_;
+  NumberBoxes number_boxes_;
   DamageMarks damage_marks_;
 
   // Input: see begin_toolkit_frame.
