@@ -395,14 +395,14 @@ void Context::after_new_frame() {
   ImGui::SetScrollY(w, target);
 }
 
-void Context::note_control(std::uint32_t id, ImGuiWindow* window, Rect rect, bool takes_typing, bool numeric) {
+void Context::note_control(std::uint32_t id, ImGuiWindow* window, Rect rect, bool takes_typing, FieldKind kind) {
   focus_.note_control(id, window, rect, takes_typing);
   const ImGuiContext& g = *imgui_;
   if (id != 0 && id == g.ActiveId && text_being_edited(g)) {
     editing_id_ = id;
     editing_window_ = window;
     editing_rect_ = rect;
-    editing_numeric_ = numeric;
+    editing_kind_ = kind;
   }
 }
 
@@ -413,20 +413,29 @@ void Context::update_screen_keyboard() {
     keyboard_.hide();
     return;
   }
-  const bool numeric = editing_id_ == editing && editing_numeric_;
+  const FieldKind kind = editing_id_ == editing ? editing_kind_ : FieldKind::words;
   const bool finger_on_field = finger_ && tap_at_ && editing_id_ == editing && editing_rect_ &&
                                contains(*editing_rect_, *tap_at_);
-  if (finger_on_field || (keyboard_.visible() && keyboard_.field() != editing)) keyboard_.open(editing, numeric);
+  if (finger_on_field || (keyboard_.visible() && keyboard_.field() != editing)) keyboard_.open(editing, kind);
   if (!keyboard_.visible() || editing_id_ != editing || editing_window_ == nullptr) return;
-  // The field goes above the keyboard: its scroll areas scroll, inside out, as far as needed.
-  const float top = keyboard_.area(display_size()).min.y - 12;
-  float overlap = editing_rect_->max.y - top;
-  for (ImGuiWindow* w = editing_window_; overlap > 0 && w != nullptr;
+  // The field goes where the owner sees it: above the keyboard and inside every scroll area
+  // around it, which scroll, inside out, as far as needed (its top stays in view first).
+  constexpr float kClearance = 12;
+  const float keyboard_top = keyboard_.area(display_size()).min.y - kClearance;
+  float field_top = editing_rect_->min.y;
+  float field_bottom = editing_rect_->max.y;
+  for (ImGuiWindow* w = editing_window_; w != nullptr;
        w = (w->Flags & ImGuiWindowFlags_ChildWindow) != 0 ? w->ParentWindow : nullptr) {
-    const float by = std::min(std::max(w->ScrollMax.y - w->Scroll.y, 0.0f), overlap);
-    if (by <= 0) continue;
+    const float bottom = std::min(w->InnerClipRect.Max.y, keyboard_top);
+    const float top = w->InnerClipRect.Min.y;
+    float by = 0;
+    if (field_bottom > bottom) by = field_bottom - bottom;
+    if (field_top - by < top) by = field_top - top;
+    by = std::clamp(by, -w->Scroll.y, std::max(w->ScrollMax.y - w->Scroll.y, 0.0f));
+    if (by == 0) continue;
     ImGui::SetScrollY(w, w->Scroll.y + by);
-    overlap -= by;
+    field_top -= by;
+    field_bottom -= by;
   }
 }
 

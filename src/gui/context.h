@@ -7,6 +7,7 @@
 // on creation and in begin_frame.
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -163,12 +164,14 @@ class Context {
   bool window_in_front(std::string_view name, std::string_view other) const;
   const ScreenKeyboard& screen_keyboard() const { return keyboard_; }
   // Points at the bottom of the display the screen keyboard covers now (0 while hidden):
-  // scroll areas leave that much room under their contents so a field can scroll above it.
+  // windows with fields keep above it, and scroll areas it covers leave room under their
+  // contents so a field can scroll above it.
   float covered_bottom() const;
   // Called by every control of gui/widgets.h as it is drawn (see gui/focus.h): the keyboard
   // focus order, its ring, and the field the screen keyboard types into.
-  // `takes_typing`: a text or number field; `numeric`: a number field.
-  void note_control(std::uint32_t id, ImGuiWindow* window, Rect rect, bool takes_typing, bool numeric = false);
+  // `takes_typing`: a text or number field, which takes what `kind` says.
+  void note_control(std::uint32_t id, ImGuiWindow* window, Rect rect, bool takes_typing,
+                    FieldKind kind = FieldKind::words);
   // The control `id` acted and may go away with what it did (a row's Remove): the keyboard's
   // focus then moves on to the control after it (KeyboardFocus::move_on_if_gone).
   void focus_moves_on_if_gone(std::uint32_t id) { focus_.move_on_if_gone(id); }
@@ -214,6 +217,18 @@ class Context {
     double since = 0;
   };
   ArmedButton& armed_button() { return armed_; }
+  // The number boxes' own state (gui/widgets.h): the text being typed into one, and what a box
+  // changed of what was typed or stored, said under it while it shows the value it changed to.
+  struct NumberBoxes {
+    std::uint32_t typing = 0;  // the box being typed into; 0: none
+    std::string typed;         // its text as last typed
+    struct Note {
+      std::string text;   // "59 is the most: 99 was changed to 59."
+      std::string value;  // the box's text after the change
+    };
+    std::map<std::uint32_t, Note> notes;  // by the box's toolkit id
+  };
+  NumberBoxes& number_boxes() { return number_boxes_; }
 
  private:
   FontLibrary fonts_;  // before imgui_: the toolkit context points at its atlas
@@ -228,6 +243,7 @@ class Context {
   float control_min_height_ = 0;
   std::uint32_t reveal_target_ = 0;
   ArmedButton armed_;
+  NumberBoxes number_boxes_;
   DamageMarks damage_marks_;
 
   // Input: see begin_toolkit_frame.
@@ -258,7 +274,7 @@ class Context {
   std::uint32_t editing_id_ = 0;     // the field being edited, as seen in this frame
   ImGuiWindow* editing_window_ = nullptr;
   std::optional<Rect> editing_rect_;
-  bool editing_numeric_ = false;
+  FieldKind editing_kind_ = FieldKind::words;
 };
 
 }  // namespace kavlon::gui

@@ -178,10 +178,13 @@ ScrollArea::ScrollArea(std::string_view id, const ScrollAreaOptions& options) {
 ScrollArea::~ScrollArea() {
   std::optional<float> contents;
   if (shown_) {
-    if (const Context* ctx = Context::current(); ctx != nullptr && ctx->covered_bottom() > 0) {
-      ImGui::Dummy(ImVec2(0, ctx->covered_bottom()));
-    }
     const ImGuiWindow* w = ImGui::GetCurrentWindowRead();
+    if (const Context* ctx = Context::current(); ctx != nullptr && ctx->covered_bottom() > 0) {
+      // None where the area stays above the keyboard (its window made room for it).
+      if (w->Pos.y + w->Size.y > ctx->display_size().y - ctx->covered_bottom()) {
+        ImGui::Dummy(ImVec2(0, ctx->covered_bottom()));
+      }
+    }
     contents = w->DC.CursorMaxPos.y - w->Pos.y + w->Scroll.y + w->WindowPadding.y;
   }
   ImGui::EndChild();

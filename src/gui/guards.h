@@ -148,7 +148,7 @@ struct ScrollAreaOptions {
 
 // A region that scrolls its contents vertically, by its bar, the wheel or a finger dragged over
 // it. Recorded as a widget, so a test driver can bring it into view. While the screen keyboard
-// shows, its contents get room below them to scroll a field above the keyboard.
+// covers part of it, its contents get room below them to scroll a field above the keyboard.
 class ScrollArea : Guard {
  public:
   [[nodiscard]] ScrollArea(std::string_view id, const ScrollAreaOptions& options = {});

@@ -158,9 +158,12 @@ std::vector<ScreenKey> compute_keyboard_keys(KeyboardPage page, bool shifted, Re
   return keys;
 }
 
-void ScreenKeyboard::open(std::uint32_t field, bool numeric) {
+void ScreenKeyboard::open(std::uint32_t field, FieldKind kind) {
   field_ = field;
-  page_ = numeric ? KeyboardPage::symbols : letters_;
+  kind_ = kind;
+  // A link typed in Hebrew letters is no link: only names and notices take the owner's last choice.
+  letters_ = kind == FieldKind::words ? words_letters_ : KeyboardPage::english;
+  page_ = kind == FieldKind::digits ? KeyboardPage::symbols : letters_;
   shifted_ = false;
   pressed_.reset();
 }
@@ -208,6 +211,7 @@ void ScreenKeyboard::act(const ScreenKey& key, InputFeed& feed) {
                      ? KeyboardPage::english
                      : KeyboardPage::hebrew;
       page_ = letters_;
+      if (kind_ == FieldKind::words) words_letters_ = letters_;
       break;
     case Action::symbols: page_ = KeyboardPage::symbols; break;
     case Action::letters: page_ = letters_; break;

@@ -26,6 +26,13 @@ class InputFeed;
 
 enum class KeyboardPage { english, hebrew, symbols };
 
+// What a field takes, which chooses the page the keyboard opens on.
+enum class FieldKind {
+  words,   // names and notices: the letters page the owner used last (Hebrew or English)
+  latin,   // links, addresses, paths, e-mail, zone names: English letters, whatever was used last
+  digits,  // numbers, ZIP codes, times: the digits page
+};
+
 // One key on the screen.
 struct ScreenKey {
   enum class Action { type, backspace, enter, shift, space, language, symbols, letters, hide };
@@ -49,9 +56,9 @@ class ScreenKeyboard {
   bool visible() const { return field_ != 0; }
   // The field (toolkit id) it types into; 0 while hidden.
   std::uint32_t field() const { return field_; }
-  // Shows it for `field`; a number field starts on the digits page, a text field on the last
-  // letters page used.
-  void open(std::uint32_t field, bool numeric);
+  // Shows it for `field`, on the page for its kind. The letters page chosen in a `words` field is
+  // the one the next `words` field opens on; a `latin` field never changes it.
+  void open(std::uint32_t field, FieldKind kind);
   void hide() {
     field_ = 0;
     pressed_.reset();
@@ -72,7 +79,10 @@ class ScreenKeyboard {
 
   std::uint32_t field_ = 0;
   KeyboardPage page_ = KeyboardPage::english;
-  KeyboardPage letters_ = KeyboardPage::english;  // the letters page to go back to from symbols
+  FieldKind kind_ = FieldKind::words;  // of the field it types into
+  // The letters page to go back to from the digits, and the last one chosen in a `words` field.
+  KeyboardPage letters_ = KeyboardPage::english;
+  KeyboardPage words_letters_ = KeyboardPage::english;
   bool shifted_ = false;
   std::optional<std::string> pressed_;  // the key under a press that began on the keyboard
   bool press_on_keyboard_ = false;      // the current press began on the keyboard

@@ -36,7 +36,7 @@ ItemPlace last_item() {
 }
 
 void record_item(WidgetItem::Kind kind, std::string_view given_label, std::string value, const ItemPlace& place,
-                 bool enabled) {
+                 bool enabled, FieldKind field) {
   Context* ctx = Context::current();
   if (ctx == nullptr) return;
   const ImGuiContext& g = *ImGui::GetCurrentContext();
@@ -52,7 +52,8 @@ void record_item(WidgetItem::Kind kind, std::string_view given_label, std::strin
   if (place.focusable && enabled_now && kind != WidgetItem::Kind::scroll_area) {
     const bool takes_typing = kind == WidgetItem::Kind::text_field || kind == WidgetItem::Kind::text_area ||
                               kind == WidgetItem::Kind::number;
-    ctx->note_control(place.id, window, place.rect, takes_typing, kind == WidgetItem::Kind::number);
+    ctx->note_control(place.id, window, place.rect, takes_typing,
+                      kind == WidgetItem::Kind::number ? FieldKind::digits : field);
   }
   if (!ctx->recording()) return;
   WidgetItem w;

@@ -33,8 +33,9 @@ ItemPlace last_item();
 // Records a control of the current window when the current Context records, scrolls it into
 // view when it is the Context's reveal target, and gives it its place in the keyboard's focus
 // order (Context::note_control).
+// `field`: what a text field takes (a number field always takes digits).
 void record_item(WidgetItem::Kind kind, std::string_view given_label, std::string value, const ItemPlace& place,
-                 bool enabled = true);
+                 bool enabled = true, FieldKind field = FieldKind::words);
 inline void record_last_item(WidgetItem::Kind kind, std::string_view given_label, std::string value,
                              bool enabled = true) {
   record_item(kind, given_label, std::move(value), last_item(), enabled);

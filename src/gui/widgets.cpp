@@ -8,8 +8,14 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
+#include <optional>
+#include <string>
+#include <utility>
 
+#include "base/white_space.h"
 #include "gui/focus.h"
 #include "gui/layout.h"
 #include "gui/paint.h"
@@ -83,6 +89,11 @@ MeasureFn measurer(const Context& ctx, const TextStyle& style) {
   return [&ctx, family = std::string(style.family), size = style.size](std::string_view t) {
     return ctx.fonts().measure(family, size, t).x;
   };
+}
+
+// The lines label() draws, wrapped at `width` points (FLT_MAX: at line feeds only).
+TextBlock label_block(const Context& ctx, const TextStyle& style, std::string_view text, float width) {
+  return layout_text(text, width, Align::left, style.size, measurer(ctx, style), &text::visual_lines);
 }
 
 // A painting cell over `rect` in the current window, clipped as the window clips.
@@ -230,15 +241,144 @@ T stepped(T value, T step, int direction) {
 
 enum class NumberKind { field, slider };
 
-// [-] box-or-slider [+] label, as one item of the line layout.
+// The number typed into a box as the owner reads it: without blanks around it and without
+// the box's suffix.
+std::string_view typed_number(std::string_view text, std::string_view suffix) {
+  text = trim_white_space(text);
+  if (const std::string_view unit = trim_white_space(suffix); !unit.empty() && text.ends_with(unit)) {
+    text = trim_white_space(text.substr(0, text.size() - unit.size()));
+  }
+  return text;
+}
+
+// `text` read as one plain decimal number; none for anything else ("", "-", "1-2").
+std::optional<long double> parse_number(std::string_view text) {
+  if (text.empty()) return std::nullopt;
+  const std::string plain(text);
+  char* end = nullptr;
+  const long double n = std::strtold(plain.c_str(), &end);
+  if (end != plain.c_str() + plain.size() || std::isnan(n)) return std::nullopt;
+  return n;
+}
+
+// A value as a box's note names it: whole numbers as they are, others without trailing zeros.
+template <class T>
+std::string note_number(T v, int decimals) {
+  if constexpr (std::is_integral_v<T>) {
+    return std::to_string(v);
+  } else {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.*f", std::clamp(decimals, 0, 12), static_cast<double>(v));
+    std::string out(buf);
+    if (out.find('.') != std::string::npos) {
+      while (out.back() == '0') out.pop_back();
+      if (out.back() == '.') out.pop_back();
+    }
+    return out == "-0" ? "0" : out;
+  }
+}
+
+template <class T>
+struct Kept {
+  T value{};
+  std::string note;  // empty: kept as typed
+};
+
+// What a box keeps of the number `n` the owner typed (`typed`, as typed): the nearest value in
+// its range (the type's own range when it has none), whole for whole-number types, and, when
+// that is not `n`, the words that say so.
+template <class T>
+Kept<T> keep_typed(long double n, std::string_view typed, const Range<T>* range, const NumberFormat& format) {
+  const T lo = range != nullptr ? range->min : std::numeric_limits<T>::lowest();
+  const T hi = range != nullptr ? range->max : std::numeric_limits<T>::max();
+  const auto changed = [&](const std::string& why, T to) {
+    return Kept<T>{to, why + std::string(typed) + " was changed to " + note_number(to, format.decimals) + "."};
+  };
+  if (n > static_cast<long double>(hi)) return changed(note_number(hi, format.decimals) + " is the most: ", hi);
+  if (n < static_cast<long double>(lo)) return changed(note_number(lo, format.decimals) + " is the least: ", lo);
+  if constexpr (std::is_integral_v<T>) {
+    const long double whole = std::round(n);
+    if (whole != n) return changed("Whole numbers only: ", static_cast<T>(whole));
+  }
+  return {static_cast<T>(n), {}};
+}
+
+// Under a number box: what it changed, in a band coloured like the box, at least `width`
+// points wide (as wide as the words where there is room).
+void draw_number_note(const std::string& text, float width) {
+  Context* ctx = Context::current();
+  if (ctx == nullptr || !ctx->fonts().built()) return;
+  const TextStyle style = control_text(*ctx, style_color(ImGuiCol_Text));
+  const Vec2 pad{ImGui::GetStyle().FramePadding.x, 4};
+  const float words = std::ceil(ctx->fonts().measure(style.family, style.size, text).x) + 2 * pad.x + 1;
+  const float band = std::max(width, std::min(words, ImGui::GetContentRegionAvail().x));
+  const TextBlock block = label_block(*ctx, style, text, std::max(1.0f, band - 2 * pad.x));
+  const ImVec2 at = ImGui::GetCursorScreenPos();
+  const Rect box{{at.x, at.y}, {at.x + band, at.y + block.height + 2 * pad.y}};
+  ImGui::Dummy(ImVec2(box.width(), box.height()));
+  const Ui ui = window_ui(*ctx, box);
+  ui.fill(box, style_color(ImGuiCol_FrameBg), ImGui::GetStyle().FrameRounding);
+  ui.text_block({box.min.x + pad.x, box.min.y + pad.y}, block, style);
+}
+
+// A number box: the owner's typing, kept within `range` (the type's own without one). While it
+// is typed into, each number typed is taken at once; when the typing ends, what was changed of
+// the last one typed is said under the box. True in a frame the value changed.
+template <class T>
+bool number_box(T& value, const Range<T>* range, const std::string& fmt, const NumberFormat& format) {
+  Context* ctx = Context::current();
+  const ImGuiID id = ImGui::GetID("##value");
+  char text[64];
+  ImGui::DataTypeFormatString(text, sizeof text, data_type<T>(), &value, fmt.c_str());
+  // One tap starts the typing; the whole number is selected, so digits replace it.
+  const bool edited = ImGui::InputText("##value", text, sizeof text,
+                                       ImGuiInputTextFlags_CharsDecimal | ImGuiInputTextFlags_AutoSelectAll);
+  bool changed = false;
+  if (edited) {
+    if (const std::optional<long double> n = parse_number(typed_number(text, format.suffix))) {
+      const T kept = keep_typed<T>(*n, "", range, format).value;
+      changed = kept != value;
+      value = kept;
+    }
+  }
+  if (ctx == nullptr) return changed;
+  Context::NumberBoxes& boxes = ctx->number_boxes();
+  if (ImGui::IsItemActivated()) {
+    boxes.typing = id;
+    boxes.typed.clear();
+    boxes.notes.erase(id);
+  }
+  if (edited && boxes.typing == id) boxes.typed = text;
+  if (ImGui::IsItemDeactivated() && boxes.typing == id) {
+    const std::string typed = std::exchange(boxes.typed, {});
+    boxes.typing = 0;
+    const std::string_view number = typed_number(typed, format.suffix);
+    std::string note;
+    if (const std::optional<long double> n = parse_number(number)) {
+      note = keep_typed<T>(*n, number, range, format).note;
+    } else if (!number.empty()) {
+      // "1-2": the box goes back to its value.
+      note = "Not a number: " + std::string(number) + " was changed to " + note_number(value, format.decimals) + ".";
+    }
+    if (!note.empty()) {
+      ImGui::DataTypeFormatString(text, sizeof text, data_type<T>(), &value, fmt.c_str());
+      boxes.notes[id] = {std::move(note), text};
+    }
+  }
+  return changed;
+}
+
+// [-] box-or-slider [+] label, as one item of the line layout. `pulled_from`: the stored value
+// before it was pulled into the range, for the box's note.
 template <class T>
 bool draw_number(NumberKind kind, std::string_view label, T& value, const Range<T>* range, T step,
-                 const NumberFormat& format) {
+                 const NumberFormat& format, const T* pulled_from = nullptr) {
   const ImGuiDataType type = data_type<T>();
   const std::string fmt = printf_format(type, format);
   Group group;
   IdScope scope(name_of(label));
   TouchPadding padding;
+  const float left = ImGui::GetCursorScreenPos().x;
   const float side = control_height();
   const float inner = ImGui::GetStyle().ItemInnerSpacing.x;
   const bool at_min = range != nullptr && !(range->min < value);
@@ -262,9 +402,9 @@ bool draw_number(NumberKind kind, std::string_view label, T& value, const Range<
     changed |= ImGui::SliderScalar("##value", type, &value, &range->min, &range->max, fmt.c_str(),
                                    ImGuiSliderFlags_AlwaysClamp);
   } else {
-    // One tap starts the typing; the toolkit selects the whole number, so digits replace it.
-    changed |= ImGui::InputScalar("##value", type, &value, nullptr, nullptr, fmt.c_str());
+    changed |= number_box(value, range, fmt, format);
   }
+  const ImGuiID box_id = ImGui::GetItemID();
   char shown_value[64];
   ImGui::DataTypeFormatString(shown_value, sizeof shown_value, type, &value, fmt.c_str());
   record_last_item(kind == NumberKind::slider ? WidgetItem::Kind::slider : WidgetItem::Kind::number, label,
@@ -274,9 +414,26 @@ bool draw_number(NumberKind kind, std::string_view label, T& value, const Range<
     value = stepped(value, step, +1);
     changed = true;
   }
+  const float controls_width = ImGui::GetItemRectMax().x - left;
   if (const std::string_view text = visible_part(label); !text.empty()) {
     same_line(inner);
     gui::label(text, {.beside_controls = true});
+  }
+  if (Context* ctx = Context::current(); ctx != nullptr && kind == NumberKind::field) {
+    auto& notes = ctx->number_boxes().notes;
+    if (pulled_from != nullptr) {
+      Kept<T> kept = keep_typed<T>(static_cast<long double>(*pulled_from), note_number(*pulled_from, format.decimals),
+                                   range, format);
+      if (!kept.note.empty()) notes[box_id] = {std::move(kept.note), shown_value};
+    }
+    if (const auto note = notes.find(box_id); note != notes.end()) {
+      // Said while the box still shows what it changed to.
+      if (note->second.value == shown_value) {
+        draw_number_note(note->second.text, controls_width);
+      } else {
+        notes.erase(note);
+      }
+    }
   }
   return changed;
 }
@@ -399,7 +556,7 @@ bool text_field(std::string_view label, std::string& value, const FieldOptions& 
     const std::string hint = text::visual(options.hint);
     changed = ImGui::InputTextWithHint(shown.c_str(), hint.c_str(), &value);
     const detail::ItemPlace place = detail::last_item();
-    record_item(WidgetItem::Kind::text_field, label, value, place);
+    record_item(WidgetItem::Kind::text_field, label, value, place, true, options.kind);
     frame = place.rect;
   }
   draw_reading_order(value, frame);
@@ -422,7 +579,7 @@ bool text_area(std::string_view label, std::string& value, int rows, const Field
     const ImVec2 at = ImGui::GetCursorScreenPos();
     const detail::ItemPlace place{ImGui::GetID(shown.c_str()), {{at.x, at.y}, {at.x + width, at.y + height}}};
     changed = ImGui::InputTextMultiline(shown.c_str(), &value, ImVec2(width, height));
-    record_item(WidgetItem::Kind::text_area, label, value, place);
+    record_item(WidgetItem::Kind::text_area, label, value, place, true, options.kind);
     frame = place.rect;
     rows_height = height;
     Context* ctx = Context::current();
@@ -455,7 +612,7 @@ void label(std::string_view text, const LabelLook& look) {
   }
   const TextStyle style = control_text(*ctx, look.color.value_or(style_color(ImGuiCol_Text)));
   const float width = look.wrap ? std::max(1.0f, ImGui::GetContentRegionAvail().x) : FLT_MAX;
-  const TextBlock block = layout_text(text, width, Align::left, style.size, measurer(*ctx, style), &text::visual_lines);
+  const TextBlock block = label_block(*ctx, style, text, width);
   float block_width = 0;
   for (const TextLine& l : block.lines) block_width = std::max(block_width, l.x + l.width);
   // Placed as the toolkit places its own text: level with a control's text on the same line.
@@ -479,6 +636,13 @@ float label_width(std::string_view text) {
   const TextStyle style = control_text(*ctx, Color{});
   const LineTransform transform = text::contains_hebrew(text) ? &text::visual : nullptr;
   return ctx->fonts().measure(style.family, style.size, transform != nullptr ? transform(text) : std::string(text)).x;
+}
+
+float wrapped_label_height(std::string_view text, float width) {
+  const Context* ctx = Context::current();
+  if (ctx == nullptr || !ctx->fonts().built()) return ImGui::CalcTextSize(text.data(), text.data() + text.size()).y;
+  const TextStyle style = control_text(*ctx, Color{});
+  return std::max(label_block(*ctx, style, text, std::max(1.0f, width)).height, style.size);
 }
 
 void tooltip(std::string_view text) {
@@ -543,8 +707,10 @@ template <class T>
 bool number_field(std::string_view label, T& value, std::optional<Range<std::type_identity_t<T>>> range,
                   std::type_identity_t<T> step, const NumberFormat& format) {
   const bool usable = range && range->min <= range->max;
+  const T stored = value;
   const bool pulled = usable && pull_into(value, *range);
-  bool typed = draw_number<T>(NumberKind::field, label, value, usable ? &*range : nullptr, step, format);
+  bool typed = draw_number<T>(NumberKind::field, label, value, usable ? &*range : nullptr, step, format,
+                              pulled ? &stored : nullptr);
   // Typing may leave the range for a moment ("1" on the way to "15"); the value never does.
   if (usable) typed |= pull_into(value, *range);
   return counted(pulled || typed);

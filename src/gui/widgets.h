@@ -25,6 +25,7 @@
 #include "gui/fonts.h"
 #include "gui/geometry.h"
 #include "gui/guards.h"
+#include "gui/screen_keyboard.h"
 
 namespace kavlon::gui {
 
@@ -101,6 +102,7 @@ struct FieldOptions {
   std::string_view hint{};  // grey text shown while the field is empty
   float width = 0;          // points; 0: the item width in force (text_field) or the available
                             // width (text_area); negative: leaves that much free at the right
+  FieldKind kind = FieldKind::words;  // what it takes: the screen keyboard opens on its page
 };
 
 // A one-line text field editing `value` (UTF-8). True in the frames where the owner changed
@@ -121,6 +123,9 @@ struct LabelLook {
 void label(std::string_view text, const LabelLook& look = {});
 // Width in points of `text` drawn by label() on one line, in the control font in force.
 float label_width(std::string_view text);
+// Height in points of `text` drawn by label() with `wrap` in a space `width` points wide, in
+// the control font in force.
+float wrapped_label_height(std::string_view text, float width);
 // Shows `text` in a tooltip while the pointer rests on the last control.
 void tooltip(std::string_view text);
 

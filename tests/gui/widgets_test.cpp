@@ -156,6 +156,62 @@ TEST(Numbers, OneTapTakesTypingAndTheStepsStopAtTheRange) {
   EXPECT_DOUBLE_EQ(elevation, 9);
 }
 
+// A number typed out of its box's range, or with a fraction into a whole-number box, is
+// changed, and the box says so under it until it shows another value; a stored value pulled
+// into the range is named the same way.
+TEST(Numbers, BoxesSayUnderThemWhatTheyChangedAndWhy) {
+  struct Case {
+    const char* box;
+    const char* typed;
+    const char* note;  // "" for none
+  };
+  const Case cases[] = {
+      {"Minute", "99", "59 is the most: 99 was changed to 59."},
+      {"Minute", "-5", "0 is the least: -5 was changed to 0."},
+      {"Minute", "30", ""},
+      {"Refresh", "-5", "5 is the least: -5 was changed to 5."},
+      {"Refresh", "7.6", "Whole numbers only: 7.6 was changed to 8."},
+      {"Latitude", "95.5", "90 is the most: 95.5 was changed to 90."},
+      {"Latitude", "4-5", "Not a number: 4-5 was changed to 40.5."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.box) + " " + c.typed);
+    Headless h;
+    std::int32_t minute = 15;
+    std::uint64_t refresh = 30;
+    double latitude = 40.5;
+    std::int64_t offset = 900;
+    Driver owner(h, in_window([&] {
+      number_field("Minute", minute, Range<std::int32_t>{0, 59}, 1, {.min_digits = 2, .width = 80});
+      number_field("Refresh", refresh, Range<std::uint64_t>{5, 240}, 1, {.suffix = " minutes", .width = 160});
+      number_field("Latitude", latitude, Range<double>{-90, 90}, 0.0001, {.decimals = 4, .width = 160});
+      number_field("Offset", offset, Range<std::int64_t>{-720, 720}, 1, {.suffix = " min", .width = 120});
+    }));
+    EXPECT_FALSE(owner.record().find_text("720 is the most: 900 was changed to 720.").empty()) << "a stored value";
+    owner.tap(c.box);
+    owner.type(c.typed);
+    const bool says = *c.note != '\0';
+    if (says) {
+      EXPECT_TRUE(owner.record().find_text(c.note).empty()) << "not while the owner types";
+    }
+    owner.press(Key::enter);
+    if (!says) {
+      int notes = 0;
+      for (const PaintItem& item : owner.record().items) notes += item.text.find("was changed") != std::string::npos;
+      EXPECT_EQ(notes, 1) << "only the stored offset's";
+      continue;
+    }
+    const auto said = owner.record().find_text(c.note);
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_GE(said.front()->rect.min.y, owner.find(c.box).rect.max.y) << "under its box";
+    // It stays while the box shows what it was changed to, and goes when it shows another value.
+    owner.step(2);
+    EXPECT_EQ(owner.record().find_text(c.note).size(), 1u);
+    owner.tap(std::string_view(c.note).find("most") != std::string_view::npos ? "step_down" : "step_up", {c.box});
+    EXPECT_TRUE(owner.record().find_text(c.note).empty());
+  }
+}
+
 TEST(Numbers, SlidersMoveToATapAndByTheirSteps) {
   Headless h;
   float speed = 0.5f;

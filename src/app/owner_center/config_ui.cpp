@@ -268,24 +268,15 @@ std::optional<config::AppConfig> ConfigUi::show(TestingInputs& testing) {
   page = std::clamp(page, 0, kOwnerPageCount - 1);
   draw_issue_list(*this, c);
   const OwnerPage& shown = owner_pages()[static_cast<std::size_t>(page)];
+  WindowFoot foot("owner_save_bar", error_message, 10);
   {
     FieldIssueScope issues(c.issues, c.warnings);
     gui::IdScope id(shown.label);
-    const float below = std::max(shown.reserved_below, below_page_ + 2);
-    gui::ScrollArea area("owner_page", {.max_height = std::max(gui::available().y - below, shown.min_height)});
+    gui::ScrollArea area("owner_page", {.max_height = foot.page_height()});
     if (area) shown.draw(*this, testing);
   }
-  const float page_end = owner_line_y();
-  if (error_message) {
-    gui::space(10);
-    owner_error_line(*error_message);
-  }
-  gui::space(8);
-
   std::optional<config::AppConfig> to_save;
-  {
-    const float row = std::max(gui::available().x - 22, 120.0f);
-    gui::Panel bar({.fill = P.ink, .border = P.gold, .margins = {10, 7, 10, 7}, .min_width = row + 20});
+  foot.draw([&] {
     if (owner_button("SAVE & APPLY", {.kind = ButtonKind::primary, .min_size = {150, 36}, .emphasised = true,
                                       .enabled = c.issues.empty() && !saving})) {
       to_save = save_and_apply();
@@ -303,8 +294,7 @@ std::optional<config::AppConfig> ConfigUi::show(TestingInputs& testing) {
       gui::same_line_if_fits(issue_count_button_width(fix));
       if (draw_issue_count_button(fix + "###fix_issues", P.warning)) open_issue_list();
     }
-  }
-  below_page_ = owner_line_y() - page_end;
+  });
   file_picker.draw();
   return to_save;
 }

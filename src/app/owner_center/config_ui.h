@@ -115,9 +115,6 @@ struct ConfigUi {
   // current_check's cache and the count of control changes it was made after.
   std::optional<WorkingCheck> checked_;
   std::uint64_t control_changes_seen_ = 0;
-  // Points the error line and the save bar took under the page area in the last frame: the
-  // area leaves that much room, so the bar's wrapped problem line stays inside the window.
-  float below_page_ = 0;
 
   // Open in guided-setup mode when `applied` has not completed onboarding, else closed; the
   // working copy and the baseline are taken from `applied`. Jobs run on `jobs` (a JobOwner of

@@ -161,6 +161,52 @@ void owner_error_line(std::string_view text) {
   owner_text(text, {.color = P.error, .wrap = true});
 }
 
+float owner_error_line_height(std::string_view text) {
+  // As owner_error_line lays it out: a band of 10 and 6 points of margin around wrapped text.
+  const float band = std::max(gui::available().x - 2, 120.0f);
+  gui::FontScope font(gui::kProportional, kBodyText);
+  return gui::wrapped_label_height(text, band - 20) + 12;
+}
+
+namespace {
+// Before the first bar is measured: a row of buttons a finger's height, in its margins.
+constexpr float kBarEstimate = kControlHeight + 14;
+// Between the page area (or the problem line) and the bar.
+constexpr float kAboveBar = 8;
+}  // namespace
+
+WindowFoot::WindowFoot(std::string_view id, const std::optional<std::string>& problem, float gap)
+    : problem_(&problem), gap_(gap) {
+  height_key_ = ImGui::GetID((std::string(id) + "#foot").c_str());
+  page_top_ = ImGui::GetCursorScreenPos().y;
+  bottom_ = page_top_ + gui::available().y;
+  bar_height_ = ImGui::GetStateStorage()->GetFloat(height_key_, kBarEstimate);
+  if (problem) problem_room_ = owner_error_line_height(*problem) + gap;
+}
+
+float WindowFoot::page_height(float least) const {
+  return std::max(bottom_ - bar_height_ - kAboveBar - problem_room_ - page_top_, least);
+}
+
+void WindowFoot::begin_bar() {
+  const ImVec2 at = ImGui::GetCursorScreenPos();
+  const float page_end = at.y - ImGui::GetStyle().ItemSpacing.y;
+  // Its place; only a page taller than the window leaves room for (the least page) pushes it.
+  const float bar = std::max(bottom_ - bar_height_, page_end + problem_room_ + kAboveBar);
+  if (*problem_) {
+    // A problem that came up while the page was drawn lies over the page's end for a frame.
+    ImGui::SetCursorScreenPos(ImVec2(at.x, bar - kAboveBar - owner_error_line_height(**problem_)));
+    owner_error_line(**problem_);
+  }
+  ImGui::SetCursorScreenPos(ImVec2(at.x, bar));
+  bar_top_ = bar;
+}
+
+void WindowFoot::end_bar() {
+  const float height = ImGui::GetItemRectMax().y - bar_top_;
+  if (height > 0) ImGui::GetStateStorage()->SetFloat(height_key_, height);
+}
+
 void owner_page_heading(std::string_view title, std::string_view subtitle) {
   {
     gui::Panel band({.fill = P.paper,

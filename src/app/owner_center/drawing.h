@@ -92,6 +92,38 @@ void owner_masthead();
 // window's grey between the bands is too light for it.
 void owner_error_line(std::string_view text);
 
+// Height in points owner_error_line takes for `text` at the available width.
+float owner_error_line_height(std::string_view text);
+
+// The foot of the Owner Center's and the guided setup's windows: a problem line ("Failed to
+// save: ...") over a bar of buttons, under the page area. The bar keeps its place at the
+// bottom of the window whether a problem shows or not and however short the page is, so a
+// finger going back to it finds it where it was; the problem line takes its room from the page
+// area instead. Made where the page area starts; `gap` is the space above the problem line.
+class WindowFoot {
+ public:
+  WindowFoot(std::string_view id, const std::optional<std::string>& problem, float gap);
+  // The most the page area may take, at least `least` points (on a window too short for that,
+  // the foot follows the page instead of keeping its place).
+  float page_height(float least = kControlHeight) const;
+  // After the page area: the problem line, if any, and the bar, in which `body` draws its
+  // buttons.
+  template <class Body>
+  void draw(Body&& body);
+
+ private:
+  void begin_bar();
+  void end_bar();
+  const std::optional<std::string>* problem_;
+  float gap_;
+  unsigned int height_key_;  // the bar's height, measured when it was last drawn
+  float page_top_;           // screen points
+  float bottom_;             // of the window's contents, screen points
+  float bar_height_;
+  float problem_room_ = 0;  // left under the page area for the problem line and its gap
+  float bar_top_ = 0;       // where this frame's bar is drawn
+};
+
 // A page's heading: the title upper-cased over the subtitle, on a paper band; then 7 points.
 void owner_page_heading(std::string_view title, std::string_view subtitle);
 
@@ -148,6 +180,19 @@ template <class Body>
 void owner_section_frame(std::string_view title, Body&& body) {
   detail::SectionFrame frame(title);
   body();
+}
+
+template <class Body>
+void WindowFoot::draw(Body&& body) {
+  begin_bar();
+  {
+    gui::Panel bar({.fill = kOwnerPalette.ink,
+                    .border = kOwnerPalette.gold,
+                    .margins = {10, 7, 10, 7},
+                    .min_width = std::max(gui::available().x - 22, 120.0f) + 20});
+    body();
+  }
+  end_bar();
 }
 
 template <class Body>

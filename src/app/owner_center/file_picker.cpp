@@ -210,7 +210,8 @@ void FilePicker::draw_body() {
   {
     InkText ink;
     const float go = gui::button_width("Go") + 10;
-    gui::text_field("##picker_path", path_text_, {.hint = "Type a folder or file path", .width = -go});
+    gui::text_field("##picker_path", path_text_,
+                    {.hint = "Type a folder or file path", .width = -go, .kind = gui::FieldKind::latin});
   }
   gui::same_line();
   if (owner_button("Go")) go_to(fs::path(path_text_));

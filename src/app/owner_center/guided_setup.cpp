@@ -168,9 +168,8 @@ void go_to_step(ConfigUi& state, int step) {
   gui::note_new_view();
 }
 
+// The buttons of the navigation bar.
 std::optional<config::AppConfig> draw_navigation(ConfigUi& state) {
-  const float row = std::max(gui::available().x - 22, 120.0f);
-  gui::Panel bar({.fill = P.ink, .border = P.gold, .margins = {10, 7, 10, 7}, .min_width = row + 20});
   bool first = true;
   const auto next_place = [&](std::string_view label) {
     if (!first) gui::same_line_if_fits(gui::button_width(label));
@@ -211,26 +210,24 @@ std::optional<config::AppConfig> draw_navigation(ConfigUi& state) {
 
 }  // namespace
 
-std::optional<config::AppConfig> show_guided_setup(ConfigUi& state, float height) {
+std::optional<config::AppConfig> show_guided_setup(ConfigUi& state) {
   OwnerStyle style;
   owner_masthead();
   state.onboarding_step = std::clamp(state.onboarding_step, 0, kLastStep);
   draw_step_strip(state.onboarding_step);
   gui::space(8);
+  WindowFoot foot("guided_navigation", state.error_message, 6);
   {
     const WorkingCheck check = state.current_check();
     const std::string_view name = kStepNames[static_cast<std::size_t>(state.onboarding_step)];
     // Each step its own area, so a step opens from its top.
     gui::IdScope step(name);
-    gui::ScrollArea area("guided_step", {.max_height = std::max(height - 300, 160.0f)});
+    gui::ScrollArea area("guided_step", {.max_height = foot.page_height()});
     if (area) draw_step(state, check);
   }
-  if (state.error_message) {
-    gui::space(6);
-    owner_error_line(*state.error_message);
-  }
-  gui::space(8);
-  return draw_navigation(state);
+  std::optional<config::AppConfig> saved;
+  foot.draw([&] { saved = draw_navigation(state); });
+  return saved;
 }
 
 }  // namespace kavlon::owner

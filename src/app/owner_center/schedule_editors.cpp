@@ -138,7 +138,7 @@ void edit_clock_time(std::string_view id, std::string& time) {
     {
       IssueFrame mark(true);  // validation refuses such a time: the field shows it
       InkText ink;
-      gui::text_field("##time", time, {.hint = "8:15 AM", .width = 95});
+      gui::text_field("##time", time, {.hint = "8:15 AM", .width = 95, .kind = gui::FieldKind::digits});
     }
     gui::same_line();
     gui::label("Use HH:MM until corrected", {.color = P.warning, .beside_controls = true});

@@ -9,6 +9,30 @@
 
 namespace kavlon::owner {
 
+namespace {
+
+// Between a window and the screen keyboard's top edge, in points.
+constexpr float kOverKeyboardMargin = 6;
+// A window over the keyboard is never shorter than this (or than its usual height): its
+// masthead, a field of its page and its bar. On a screen too short for it, its top leaves the
+// screen rather than its bar going under the keyboard.
+constexpr float kLeastOverKeyboard = 400;
+
+// Where a window `size` points large lies: in the middle of the screen; while the screen
+// keyboard covers `covered` points at its bottom, in the band above the keyboard, shorter when
+// it must be, so its bar and the field being typed into stay in sight.
+gui::Rect compute_window_place(gui::Vec2 display, gui::Vec2 size, float covered) {
+  const float left = (display.x - size.x) / 2;
+  if (covered <= 0) return gui::rect_xywh(left, (display.y - size.y) / 2, size.x, size.y);
+  const float room = display.y - covered - 2 * kOverKeyboardMargin;
+  const float height = std::max(std::min(size.y, room), std::min(size.y, kLeastOverKeyboard));
+  const float top =
+      height <= room ? kOverKeyboardMargin + (room - height) / 2 : display.y - covered - kOverKeyboardMargin - height;
+  return gui::rect_xywh(left, top, size.x, height);
+}
+
+}  // namespace
+
 std::string_view owner_window_title(const ConfigUi& state) {
   return state.onboarding ? "Welcome to Kavlon" : "Owner Center";
 }
@@ -31,16 +55,17 @@ std::optional<config::AppConfig> draw_owner_window(ConfigUi& state, TestingInput
       .var(ImGuiStyleVar_WindowRounding, 0.0f);
   AssetListings::Use listings(state.asset_listings, *state.jobs);
   std::optional<config::AppConfig> saved;
+  const float covered = ctx != nullptr ? ctx->covered_bottom() : 0;
   if (state.onboarding) {
-    const float width = std::clamp(display.x - 24, 340.0f, 900.0f);
-    const float height = std::clamp(display.y - 24, 460.0f, 740.0f);
+    const gui::Vec2 size{std::clamp(display.x - 24, 340.0f, 900.0f), std::clamp(display.y - 24, 460.0f, 740.0f)};
     // Placed, not movable: a finger swiping up a step must not carry NEXT off the screen.
-    gui::Window window(owner_window_title(state), {.size = {width, height}, .centered = true});
-    if (window) saved = show_guided_setup(state, height);
+    gui::Window window(owner_window_title(state), {.place = compute_window_place(display, size, covered)});
+    if (window) saved = show_guided_setup(state);
     state.file_picker.draw();
   } else {
-    const gui::Vec2 size{std::min(kOwnerWindowWidth, display.x), std::min(kOwnerWindowHeight, display.y)};
-    gui::Window window(owner_window_title(state), {.size = {std::max(size.x, 360.0f), size.y}, .centered = true});
+    const gui::Vec2 size{std::max(std::min(kOwnerWindowWidth, display.x), 360.0f),
+                         std::min(kOwnerWindowHeight, display.y)};
+    gui::Window window(owner_window_title(state), {.place = compute_window_place(display, size, covered)});
     if (window) saved = state.show(testing);
   }
   return saved;

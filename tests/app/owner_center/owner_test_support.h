@@ -6,8 +6,10 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/owner_center/config_ui.h"
 #include "app/owner_center/window.h"
@@ -136,5 +138,27 @@ inline ConfigUi open_owner_center(const config::AppConfig& applied, const std::f
   s.toggle(applied);
   return s;
 }
+
+// A window of an open state, as a test prepares it: a page of the Owner Center or a step of the
+// guided setup, with the buttons of its bar.
+struct OwnerWindowCase {
+  const char* name;
+  std::function<void(ConfigUi&)> prepare;
+  std::vector<std::string> bar;
+};
+
+inline std::function<void(ConfigUi&)> on_page(OwnerPageId id) {
+  return [id](ConfigUi& s) { s.page = static_cast<int>(id); };
+}
+
+inline std::function<void(ConfigUi&)> at_setup_step(int step) {
+  return [step](ConfigUi& s) {
+    s.onboarding = true;
+    s.onboarding_step = step;
+  };
+}
+
+inline const std::vector<std::string> kSaveBar = {"SAVE & APPLY", "CLOSE WITHOUT SAVING", "RESET CHANGES"};
+inline const std::vector<std::string> kSetupBar = {"BACK", "NEXT", "SET UP LATER"};
 
 }  // namespace kavlon::owner::test

@@ -27,6 +27,7 @@ void shoot(const PageShot& shot, int width, int height, const std::function<void
   c.services.rules[0].days = {config::ScheduleDay::friday, config::ScheduleDay::sunday};
   c.weather.enabled = true;
   c.weather.user_agent = "Kavlon/0.1 (set contact in config.toml)";
+  c.weather.refresh_minutes = 300;  // out of its range: the box says what it changed
   if (place) place(c);
   ConfigUi state = test::open_owner_center(c, "/x/config.toml");
   state.page = static_cast<int>(shot.page);

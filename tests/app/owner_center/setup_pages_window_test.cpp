@@ -61,6 +61,13 @@ TEST(OwnerWindow, ShiurimAppearanceAndGuidedSetup) {
       {"setup_4_tefillos", setup_step(3), "+ Add Mincha time"},
       {"setup_5_finish", setup_step(4), "REVIEW YOUR BOARD"},
       {"setup_5_finish_issues", setup_step(4, "Mars/Olympus_Mons"), "REVIEW YOUR BOARD"},
+      {"setup_5_finish_save_failed",
+       [](ConfigUi& s) {
+         setup_step(4)(s);
+         s.error_message =
+             "Failed to save setup: could not write /home/gabbai/kavlon/config.toml: Read-only file system";
+       },
+       "REVIEW YOUR BOARD"},
   };
   for (const Shot& shot : shots) {
     for (const auto& [width, height] : {std::pair{1280, 720}, std::pair{1920, 1080}}) shoot(shot, width, height);

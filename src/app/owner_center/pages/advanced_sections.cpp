@@ -26,11 +26,13 @@ constexpr float kNumberWidth = 200;
 void plain_line(std::string_view text) { owner_text(text, {.wrap = true}); }
 
 // `field`: the key validation names it by, so its problems show under it.
-void text_row(std::string_view caption, std::string_view id, std::string& value, std::string_view field = {}) {
+// `kind`: what it takes, for the screen keyboard.
+void text_row(std::string_view caption, std::string_view id, std::string& value, std::string_view field = {},
+              gui::FieldKind kind = gui::FieldKind::words) {
   FieldMark mark(field);
   const float width = owner_caption(caption, kFieldWidth);
   InkText ink;
-  gui::text_field(id, value, {.width = width});
+  gui::text_field(id, value, {.width = width, .kind = kind});
 }
 
 // A captioned number; `range` none: the whole range of the key's type. Its − and + step a
@@ -60,7 +62,7 @@ void edit_time_list(std::string_view title, std::vector<std::string>& times) {
     gui::IdScope row(static_cast<int>(i));
     {
       InkText ink;
-      gui::text_field("##time", times[i], {.width = 140});
+      gui::text_field("##time", times[i], {.width = 140, .kind = gui::FieldKind::digits});
     }
     gui::same_line();
     if (owner_remove_button()) remove = i;
@@ -77,7 +79,7 @@ void show_location_section(ConfigUi& state) {
   {
     const float width = owner_caption("ZIP (US):", 160);
     InkText ink;
-    gui::text_field("##zip", loc.zip_code, {.width = width});
+    gui::text_field("##zip", loc.zip_code, {.width = width, .kind = gui::FieldKind::digits});
   }
   gui::same_line();
   if (owner_button("Lookup", {.enabled = !state.zip_lookup_rx.active()})) {
@@ -144,7 +146,7 @@ void show_classes_section(config::ClassesConfig& classes) {
     {
       const float width = owner_caption("Time:", 100);
       InkText ink;
-      gui::text_field("##class_time", item.time, {.width = width});
+      gui::text_field("##class_time", item.time, {.width = width, .kind = gui::FieldKind::digits});
     }
     gui::same_line();
     {
@@ -218,24 +220,24 @@ void show_content_section(config::ContentConfig& c) {
 
 void show_overrides_section(config::OverridesConfig& o) {
   gui::check_box("Enable per-day overrides (dir/YYYY-MM-DD.toml)", o.enabled);
-  text_row("Overrides dir:", "##overrides_dir", o.dir, "overrides.dir");
+  text_row("Overrides dir:", "##overrides_dir", o.dir, "overrides.dir", gui::FieldKind::latin);
 }
 
 void show_datasets_section(config::DatasetsConfig& d) {
   plain_line("Use this to deploy content locally (no runtime scraping).");
   gui::check_box("Enable Hayom Yom dataset (dir/YYYY-MM-DD.toml)", d.hayom_yom_enabled);
-  text_row("Hayom Yom dir:", "##hayom_yom_dir", d.hayom_yom_dir, "datasets.hayom_yom_dir");
+  text_row("Hayom Yom dir:", "##hayom_yom_dir", d.hayom_yom_dir, "datasets.hayom_yom_dir", gui::FieldKind::latin);
   plain_line("Each file may include: hayom_yom_he = \"...\" and/or hayom_yom_en = \"...\".");
   gui::space(6);
   gui::check_box("Enable raw day HTML cache (dir/YYYY-MM-DD.html) for rich formatting", d.day_raw_enabled);
-  text_row("Raw day HTML dir:", "##day_raw_dir", d.day_raw_dir, "datasets.day_raw_dir");
+  text_row("Raw day HTML dir:", "##day_raw_dir", d.day_raw_dir, "datasets.day_raw_dir", gui::FieldKind::latin);
 }
 
 void show_weather_section(config::WeatherConfig& w) {
   gui::check_box("Enable weather ticker", w.enabled);
   number_row<std::uint64_t>("Refresh (minutes):", "##refresh_minutes", w.refresh_minutes,
                             gui::Range<std::uint64_t>{config::limits::weather_min_refresh_minutes, 240}, 0.25f);
-  text_row("User-Agent:", "##user_agent", w.user_agent, "weather.user_agent");
+  text_row("User-Agent:", "##user_agent", w.user_agent, "weather.user_agent", gui::FieldKind::latin);
   plain_line("Tip: NWS may reject generic User-Agent strings. Include an email or phone number.");
   number_row<std::uint64_t>("Forecast periods:", "##max_periods", w.max_periods, gui::Range<std::uint64_t>{config::limits::weather_max_periods.min, 20}, 0.25f);
 }

@@ -104,7 +104,7 @@ void draw_image_row(ConfigUi& state, const ImageRow& row) {
   if (!source) source.emplace();
   {
     InkText ink;
-    gui::text_field("##source", *source, {.hint = "No image selected", .width = 360});
+    gui::text_field("##source", *source, {.hint = "No image selected", .width = 360, .kind = gui::FieldKind::latin});
   }
   gui::same_line_if_fits(gui::button_width("Choose image"));
   if (owner_button("Choose image")) pick_file_with_filter(state, row.id, "Image", {"png", "jpg", "jpeg"});

@@ -18,7 +18,8 @@ void show_backup_section(ConfigUi& state) {
   owner_text("Restore or transfer a configuration");
   {
     InkText ink;
-    gui::text_area("##paste_input", state.paste_input, 4, {.hint = "Paste a Kavlon configuration here"});
+    gui::text_area("##paste_input", state.paste_input, 4,
+                   {.hint = "Paste a Kavlon configuration here", .kind = gui::FieldKind::latin});
   }
   if (owner_button("Validate & load pasted setup")) {
     auto loaded = read_pasted_setup(state.paste_input, state.working_config.remote_management,

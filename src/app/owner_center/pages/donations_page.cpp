@@ -95,7 +95,8 @@ bool draw_image_choice(const MethodLook& m, config::PaymentAccountConfig& accoun
   if (!account.qr_image_data) {
     const float width = owner_caption("Image URL or file:", 360);
     InkText ink;
-    gui::text_field("##qr_image", account.qr_image, {.hint = "https://... or assets/payments/...", .width = width});
+    gui::text_field("##qr_image", account.qr_image,
+                    {.hint = "https://... or assets/payments/...", .width = width, .kind = gui::FieldKind::latin});
   } else {
     // The decoded size, estimated from the Base64 text's length.
     const std::size_t kib = account.qr_image_data->size() * 3 / 4096;
@@ -129,7 +130,10 @@ bool draw_account(const MethodLook& m, config::PaymentAccountConfig& account, co
     // Wide enough for its hint: Zelle's example is longer than most labels.
     const float width = owner_caption("Label shown on board:", std::max(300.0f, gui::label_width(m.recipient_hint) + 24));
     InkText ink;
-    gui::text_field("##account_label", account.account_label, {.hint = m.recipient_hint, .width = width});
+    // A cashtag, a user name, a phone number or an e-mail; the other link's name may be Hebrew.
+    const gui::FieldKind kind =
+        m.method == config::PaymentMethod::Custom ? gui::FieldKind::words : gui::FieldKind::latin;
+    gui::text_field("##account_label", account.account_label, {.hint = m.recipient_hint, .width = width, .kind = kind});
   }
   bool link_marked = false;
   {
@@ -137,7 +141,8 @@ bool draw_account(const MethodLook& m, config::PaymentAccountConfig& account, co
     link_marked = static_cast<bool>(mark);
     const float width = owner_caption(m.link_label, 430);
     InkText ink;
-    gui::text_field("##payment_url", account.payment_url, {.hint = m.link_hint, .width = width});
+    gui::text_field("##payment_url", account.payment_url,
+                    {.hint = m.link_hint, .width = width, .kind = gui::FieldKind::latin});
   }
   owner_text(m.link_note, {.size = kSmallText, .wrap = true});
   draw_link_status(m, account, link_marked);
@@ -186,7 +191,7 @@ void draw_tracking(config::PaymentsConfig& p) {
         gui::table_next_column();
         FieldMark mark(r.field);
         InkText ink;
-        gui::text_field("##value", r.value, {.hint = r.hint, .width = r.width});
+        gui::text_field("##value", r.value, {.hint = r.hint, .width = r.width, .kind = gui::FieldKind::latin});
       }
     }
   }

@@ -87,7 +87,7 @@ void show_live_stream_section(config::ExperimentalConfig& e) {
     FieldMark mark("experimental.web_embed_url");
     const float width = owner_caption("Embed URL:", 780);
     InkText ink;
-    if (gui::text_field("##web_embed_url", e.web_embed_url, {.width = width})) {
+    if (gui::text_field("##web_embed_url", e.web_embed_url, {.width = width, .kind = gui::FieldKind::latin})) {
       e.web_embed_preset = config::detect_from_url(e.web_embed_url);
     }
   }

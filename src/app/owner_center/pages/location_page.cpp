@@ -19,7 +19,7 @@ void draw_find_location(ConfigUi& state) {
   owner_text("US ZIP code");
   {
     InkText ink;
-    gui::text_field("##zip", location.zip_code, {.hint = "11213", .width = 120});
+    gui::text_field("##zip", location.zip_code, {.hint = "11213", .width = 120, .kind = gui::FieldKind::digits});
   }
   gui::same_line();
   const bool running = state.zip_lookup_rx.active();

@@ -39,7 +39,7 @@ void draw_font_file(ConfigUi& state, config::FontConfig& font) {
   {
     const float width = owner_caption("Font file (.ttf/.otf):", 360);
     InkText ink;
-    gui::text_field("##font_custom_path", font.custom_path, {.width = width});
+    gui::text_field("##font_custom_path", font.custom_path, {.width = width, .kind = gui::FieldKind::latin});
   }
   gui::same_line_if_fits(gui::button_width("Choose font"));
   if (owner_button("Choose font")) pick_file_with_filter(state, "advanced_font", "Font", {"ttf", "otf"});
@@ -54,7 +54,7 @@ void draw_image_row(ConfigUi& state, std::string_view caption, std::string_view 
     const float width = owner_caption(caption, 360);
     std::string text = value.value_or("");
     InkText ink;
-    if (gui::text_field("##path", text, {.width = width})) value = std::move(text);
+    if (gui::text_field("##path", text, {.width = width, .kind = gui::FieldKind::latin})) value = std::move(text);
   }
   gui::same_line_if_fits(gui::button_width("Choose image"));
   if (owner_button("Choose image")) pick_file_with_filter(state, pick_id, "Image", {"png", "jpg", "jpeg"});

@@ -13,15 +13,15 @@ void plain(ConfigUi& state, TestingInputs&) {
 }
 
 constexpr std::array<OwnerPage, kOwnerPageCount> kPages{{
-    {"Home", plain<show_home_page>, 100, 180},
-    {"Tefillos", plain<show_tefillos_page>, 100, 180},
-    {"Shiurim", plain<show_shiurim_page>, 100, 180},
-    {"Weekly content", plain<show_weekly_content_page>, 100, 180},
-    {"Donations", plain<show_donations_page>, 100, 180},
-    {"Appearance", plain<show_appearance_page>, 100, 180},
-    {"Location", plain<show_location_page>, 100, 180},
-    {"Remote", plain<show_remote_page>, 100, 180},
-    {"Advanced", show_advanced_page, 90, 120},
+    {"Home", plain<show_home_page>},
+    {"Tefillos", plain<show_tefillos_page>},
+    {"Shiurim", plain<show_shiurim_page>},
+    {"Weekly content", plain<show_weekly_content_page>},
+    {"Donations", plain<show_donations_page>},
+    {"Appearance", plain<show_appearance_page>},
+    {"Location", plain<show_location_page>},
+    {"Remote", plain<show_remote_page>},
+    {"Advanced", show_advanced_page},
 }};
 
 }  // namespace

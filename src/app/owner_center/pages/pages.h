@@ -33,8 +33,6 @@ namespace kavlon::owner {
 struct OwnerPage {
   std::string_view label;                     // its button in the status strip
   void (*draw)(ConfigUi&, TestingInputs&);
-  float reserved_below;                       // points kept under the page area (error line, save bar)
-  float min_height;                           // the page area is never shorter
 };
 
 // Every page, in the order of their buttons (index = ConfigUi::page).

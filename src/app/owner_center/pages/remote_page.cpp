@@ -32,7 +32,7 @@ void draw_this_display(config::RemoteManagementConfig& remote) {
   {
     FieldMark mark("remote_management.service_url");
     row_label("Companion service:");
-    gui::text_field("##service_url", remote.service_url, {.width = 360});
+    gui::text_field("##service_url", remote.service_url, {.width = 360, .kind = gui::FieldKind::latin});
   }
   {
     FieldMark mark("remote_management.poll_seconds");

@@ -39,7 +39,8 @@ void show_testing_section(TestingInputs& t, std::optional<std::string>& status) 
     constexpr std::string_view kHint = "HH:MM or HH:MM:SS";
     const float width = owner_caption("Time override (local):", std::max(140.0f, gui::button_width(kHint)));
     InkText ink;
-    gui::text_field("##time_override", t.time_override_input, {.hint = kHint, .width = width});
+    gui::text_field("##time_override", t.time_override_input,
+                    {.hint = kHint, .width = width, .kind = gui::FieldKind::digits});
   }
   gui::same_line_if_fits(gui::button_width("Apply"));
   if (owner_button("Apply")) {

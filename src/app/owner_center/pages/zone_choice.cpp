@@ -53,7 +53,7 @@ void draw_zone_choice(ConfigUi& state) {
     {
       const std::string hint = std::string(tz::local_zone().name()) + " (this computer's zone)";
       InkText ink;
-      gui::text_field("##timezone", state.timezone_input, {.hint = hint, .width = 320});
+      gui::text_field("##timezone", state.timezone_input, {.hint = hint, .width = 320, .kind = gui::FieldKind::latin});
     }
     gui::same_line_if_fits(260);
     const std::string preview = matches.empty() ? "No zone matches" : "Choose a time zone...";
