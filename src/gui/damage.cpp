@@ -150,10 +150,9 @@ void add_shapes(int list_index, int cmd_index, const ImDrawData& frame, int fb_w
   emit(from, count, lo, hi);
 }
 
-}  // namespace
-
-DamageTracker::Frame compute_damage_frame(const ImDrawData& frame, int fb_width, int fb_height) {
-  DamageTracker::Frame f;
+// The shapes of the frame, in drawing order.
+std::vector<DamageTracker::Shape> compute_shapes(const ImDrawData& frame, int fb_width, int fb_height) {
+  std::vector<DamageTracker::Shape> shapes;
   const PixelRect screen{0, 0, fb_width, fb_height};
   for (int n = 0; n < frame.CmdListsCount; ++n) {
     const ImDrawList* list = frame.CmdLists[n];
@@ -165,13 +164,17 @@ DamageTracker::Frame compute_damage_frame(const ImDrawData& frame, int fb_width,
         s.hash = mix(mix(1, reinterpret_cast<std::uintptr_t>(cmd.UserCallback)),
                      reinterpret_cast<std::uintptr_t>(cmd.UserCallbackData));
         s.bounds = screen;
-        f.shapes.push_back(s);
+        shapes.push_back(s);
         continue;
       }
-      add_shapes(n, c, frame, fb_width, fb_height, f.shapes);
+      add_shapes(n, c, frame, fb_width, fb_height, shapes);
     }
   }
+  return shapes;
+}
 
+// Places each shape in the tiles it reaches, and hashes each tile's shapes in order.
+void place_in_tiles(DamageTracker::Frame& f, int fb_width, int fb_height) {
   constexpr int T = DamageTracker::kTile;
   f.tiles_x = (fb_width + T - 1) / T;
   f.tiles_y = (fb_height + T - 1) / T;
@@ -193,6 +196,21 @@ DamageTracker::Frame compute_damage_frame(const ImDrawData& frame, int fb_width,
       f.tile_hash[t] = mix(f.tile_hash[t] + 1, f.shapes[i].hash);
     });
   }
+}
+
+// The same shapes in the same places and order: the tiles would come out as they are.
+bool same_shapes(const std::vector<DamageTracker::Shape>& a, const std::vector<DamageTracker::Shape>& b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const DamageTracker::Shape& x, const DamageTracker::Shape& y) {
+    return x.hash == y.hash && x.bounds == y.bounds;
+  });
+}
+
+}  // namespace
+
+DamageTracker::Frame compute_damage_frame(const ImDrawData& frame, int fb_width, int fb_height) {
+  DamageTracker::Frame f;
+  f.shapes = compute_shapes(frame, fb_width, fb_height);
+  place_in_tiles(f, fb_width, fb_height);
   return f;
 }
 
@@ -256,9 +274,18 @@ Damage compute_damage_boxes(std::vector<PixelRect> runs, std::span<const PixelRe
 }
 
 Damage DamageTracker::compare(const ImDrawData& frame, int fb_width, int fb_height, const DamageMarks& marks) {
-  Frame next = compute_damage_frame(frame, fb_width, fb_height);
-  Damage d;
+  std::vector<Shape> shapes = compute_shapes(frame, fb_width, fb_height);
   bool full = !valid_ || fb_width != width_ || fb_height != height_ || marks.all();
+  // Most frames of a board show what the last one did: those need no tiles, only the new
+  // frame's shapes, where the painter looks them up in its draw data.
+  if (!full && marks.textures().empty() && marks.areas().empty() && same_shapes(shapes, previous_.shapes)) {
+    previous_.shapes = std::move(shapes);
+    return {};
+  }
+  Frame next;
+  next.shapes = std::move(shapes);
+  place_in_tiles(next, fb_width, fb_height);
+  Damage d;
   if (!full) {
     const std::vector<std::uint64_t> in_old = sorted_hashes(previous_);
     const std::vector<std::uint64_t> in_new = sorted_hashes(next);

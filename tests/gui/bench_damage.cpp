@@ -4,6 +4,7 @@
 // to paint (merging them, or giving up and painting everything); BM_DamageCompare4K a whole
 // comparison of one frame with the one before (the two frames alternate).
 //
+//   unchanged      nothing (most frames of a board)
 //   clock          a 6 x 2 tile box, as the clock's seconds
 //   rows           every fourth row of tiles across the screen
 //   scattered/P    P % of the tiles, picked at random
@@ -140,6 +141,7 @@ void BM_DamageCompare4K(benchmark::State& st, const std::vector<bool>& changed) 
   st.counters["boxes"] = static_cast<double>(d.rects.size());
   st.counters["full"] = d.full ? 1 : 0;
 }
+BENCHMARK_CAPTURE(BM_DamageCompare4K, unchanged, none())->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_DamageCompare4K, clock, clock_tiles())->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_DamageCompare4K, rows, row_tiles())->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_DamageCompare4K, scattered_1, scattered_tiles(1))->Unit(benchmark::kMillisecond);

@@ -40,12 +40,14 @@ struct Scene {
   bool swap_order = false;
   float band_y = 64;
   TextureId picture = nullptr;
+  int unseen = 0;  // shapes outside the window, which paint nothing but move the rest on
 };
 
 void draw(Context& ctx, const Scene& s) {
   {
     Area board(ctx, "##board", rect_xywh(0, 0, kW, kH));
     const Ui& ui = board.ui();
+    for (int i = 0; i < s.unseen; ++i) ImGui::GetWindowDrawList()->AddRectFilled({-40, -40}, {-20, -20}, IM_COL32_WHITE);
     ui.fill(ui.rect(), rgb(0x202020));
     const Ui clock = ui.child(rect_xywh(20, 20, 200, 60));
     clock.fill(clock.rect(), rgb(0x303030));
@@ -151,6 +153,27 @@ TEST_F(DamageTest, MarksRepaintWhatTheDrawDataCannotShow) {
   marks.clear();
   marks.everything_changed();
   EXPECT_TRUE(frame(s, marks).full);
+}
+
+// The painter finds the shapes it repaints in the last frame's draw data: an unchanged frame
+// whose shapes lie elsewhere in it must leave their new places behind.
+TEST_F(DamageTest, AnUnchangedFrameLeavesItsOwnShapesForThePainter) {
+  Scene s;
+  frame(s);
+  s.unseen = 3;
+  EXPECT_TRUE(frame(s).rects.empty());
+  const DamageTracker::Frame expected = compute_damage_frame(*h_.draw_data(), kW, kH);
+  const auto fields = [](const DamageTracker::Shape& x) {
+    return std::tuple(x.hash, x.bounds.x0, x.bounds.y0, x.bounds.x1, x.bounds.y1, x.list, x.command, x.first, x.end, x.lowest, x.highest);
+  };
+  ASSERT_EQ(tracker_.frame().shapes.size(), expected.shapes.size());
+  for (std::size_t i = 0; i < expected.shapes.size(); ++i) EXPECT_EQ(fields(tracker_.frame().shapes[i]), fields(expected.shapes[i])) << i;
+  EXPECT_EQ(tracker_.frame().tile_hash, expected.tile_hash);
+  EXPECT_EQ(tracker_.frame().tile_shapes, expected.tile_shapes);
+  s.clock = "10:15:01";
+  const Damage clock = frame(s);
+  ASSERT_FALSE(clock.rects.empty());
+  EXPECT_TRUE(within(clock, {20, 20, 220, 80}));
 }
 
 TEST_F(DamageTest, ANewFramebufferSizeIsWhole) {
