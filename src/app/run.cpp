@@ -204,6 +204,7 @@ Result<int> run(config::AppConfig config, fs::path config_path, std::chrono::ste
       log::debug(kModule, "presentation", {{"frames", now.frames - stats_before.frames},
                                            {"presented", now.presented - stats_before.presented},
                                            {"painted_pixels", now.painted_pixels - stats_before.painted_pixels},
+                                           {"drawn_pixels", now.drawn_pixels - stats_before.drawn_pixels},
                                            {"full_redraw", window->full_redraw()}});
       stats_before = now;
       stats_mark = frame_start;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <tuple>
 
 namespace kavlon::gui {
@@ -212,6 +213,54 @@ DamageTracker::Frame compute_damage_frame(const ImDrawData& frame, int fb_width,
   f.shapes = compute_shapes(frame, fb_width, fb_height);
   place_in_tiles(f, fb_width, fb_height);
   return f;
+}
+
+PixelRect opaque_cover(const ImDrawData& frame, const DamageTracker::Shape& shape, TextureId white, Vec2 white_uv) {
+  // One quad: two triangles over four vertices of their own, as a rectangle fill makes.
+  if (white == nullptr || shape.list < 0 || shape.texture != white || shape.end - shape.first != 6 || shape.highest - shape.lowest != 3) {
+    return {};
+  }
+  const ImDrawList& list = *frame.CmdLists[shape.list];
+  const ImDrawCmd& cmd = list.CmdBuffer[shape.command];
+  const ImDrawVert* v = list.VtxBuffer.Data + cmd.VtxOffset + shape.lowest;
+  const ImDrawIdx* idx = list.IdxBuffer.Data + cmd.IdxOffset + shape.first;
+  float x0 = v[0].pos.x, y0 = v[0].pos.y, x1 = x0, y1 = y0;
+  for (int i = 0; i < 4; ++i) {
+    // Opaque, and from the white pixel alone: what lies beneath cannot show through.
+    if (((v[i].col >> IM_COL32_A_SHIFT) & 0xFF) != 0xFF || v[i].uv.x != white_uv.x || v[i].uv.y != white_uv.y) return {};
+    x0 = std::min(x0, v[i].pos.x);
+    y0 = std::min(y0, v[i].pos.y);
+    x1 = std::max(x1, v[i].pos.x);
+    y1 = std::max(y1, v[i].pos.y);
+  }
+  if (!(x0 < x1 && y0 < y1)) return {};
+  // The four corners, each once...
+  unsigned corners = 0;
+  for (int i = 0; i < 4; ++i) {
+    const bool right = v[i].pos.x == x1, bottom = v[i].pos.y == y1;
+    if ((!right && v[i].pos.x != x0) || (!bottom && v[i].pos.y != y0)) return {};
+    corners |= 1u << ((right ? 2 : 0) + (bottom ? 1 : 0));
+  }
+  if (corners != 0xF) return {};
+  // ...and two triangles that meet along a diagonal, so that together they are the rectangle.
+  unsigned a[3], b[3];
+  for (int i = 0; i < 3; ++i) {
+    a[i] = static_cast<unsigned>(idx[i]) - shape.lowest;
+    b[i] = static_cast<unsigned>(idx[i + 3]) - shape.lowest;
+  }
+  if (a[0] == a[1] || a[1] == a[2] || a[0] == a[2] || b[0] == b[1] || b[1] == b[2] || b[0] == b[2]) return {};
+  unsigned shared[3];
+  int n = 0;
+  for (unsigned i : a) {
+    if (std::find(std::begin(b), std::end(b), i) != std::end(b)) shared[n++] = i;
+  }
+  if (n != 2 || v[shared[0]].pos.x == v[shared[1]].pos.x || v[shared[0]].pos.y == v[shared[1]].pos.y) return {};
+  // Pixels wholly inside: their centres are covered whatever the rasteriser's rounding.
+  const float sx = frame.FramebufferScale.x, sy = frame.FramebufferScale.y;
+  const PixelRect r{static_cast<int>(std::ceil((x0 - frame.DisplayPos.x) * sx)), static_cast<int>(std::ceil((y0 - frame.DisplayPos.y) * sy)),
+                    static_cast<int>(std::floor((x1 - frame.DisplayPos.x) * sx)), static_cast<int>(std::floor((y1 - frame.DisplayPos.y) * sy))};
+  if (r.empty()) return {};
+  return r;
 }
 
 MergedBoxes compute_merged_boxes(std::vector<PixelRect> rects, std::size_t max_boxes) {

@@ -109,6 +109,11 @@ class DamageTracker {
 // The shapes of `frame` as the tracker sees them, for a framebuffer of the given size.
 DamageTracker::Frame compute_damage_frame(const ImDrawData& frame, int fb_width, int fb_height);
 
+// The pixels that `shape` of `frame` paints over whatever lies beneath it: those wholly inside
+// an axis-aligned rectangle filled in opaque colours from the white pixel (at `white_uv`) of
+// the texture `white`. Empty for any other shape. Its clip rectangle is not applied.
+PixelRect opaque_cover(const ImDrawData& frame, const DamageTracker::Shape& shape, TextureId white, Vec2 white_uv);
+
 // Boxes to paint for a set of changed rectangles.
 struct MergedBoxes {
   std::vector<PixelRect> boxes;  // disjoint, covering every rectangle; empty when given up

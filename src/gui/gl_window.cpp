@@ -393,6 +393,7 @@ void GlWindow::end_frame(bool present, std::optional<std::chrono::system_clock::
   ctx_->damage_marks().clear();
   ++stats_.frames;
   stats_.painted_pixels += static_cast<std::uint64_t>(damage.area());
+  stats_.drawn_pixels = presenter_->drawn_pixels();
   capture_rendered_frame();
   show(present, damage);
   delete_dropped_textures();

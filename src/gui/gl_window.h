@@ -86,6 +86,7 @@ struct PresentStats {
   std::uint64_t frames = 0;          // end_frame calls
   std::uint64_t presented = 0;       // frames shown on the screen
   std::uint64_t painted_pixels = 0;  // pixels painted again, summed over all frames
+  std::uint64_t drawn_pixels = 0;    // of those, once for each layer drawn on them
 };
 
 class GlWindow {

@@ -148,6 +148,7 @@ void Presenter::resize(int width, int height) {
 }
 
 void Presenter::plan_whole(const ImDrawData& frame) {
+  for (const DamageTracker::Shape& shape : tracker_.frame().shapes) drawn_pixels_ += static_cast<std::uint64_t>(shape.bounds.area());
   for (int n = 0; n < frame.CmdListsCount; ++n) {
     const ImDrawList& list = *frame.CmdLists[n];
     const auto base = static_cast<std::uint32_t>(plan_.vertices.size());
@@ -174,19 +175,37 @@ void Presenter::plan_parts(const ImDrawData& frame, const std::vector<PixelRect>
   // Each shape that reaches a damaged rectangle is drawn there, cut to it; its vertices go up
   // once, whichever rectangles it reaches. A rectangle's draws keep the frame's order, so each
   // of its pixels is blended as in a whole frame; the rectangles are disjoint.
+  const std::vector<DamageTracker::Shape>& shapes = tracker_.frame().shapes;
+  // Under an opaque rectangle that fills a box nothing shows: the box is painted from the last
+  // such shape up. With a software rasteriser every layer painted costs, and a board's boxes lie
+  // on a background, a card and often a row's band.
+  std::vector<std::size_t> from(boxes, 0);
+  const ImFontAtlas* atlas = ImGui::GetIO().Fonts;
+  for (std::size_t i = 0; i < shapes.size(); ++i) {
+    PixelRect cover = opaque_cover(frame, shapes[i], atlas->TexID, {atlas->TexUvWhitePixel.x, atlas->TexUvWhitePixel.y});
+    if (cover.empty()) continue;
+    const Box s = renderer_scissor(frame.CmdLists[shapes[i].list]->CmdBuffer[shapes[i].command].ClipRect, frame, height_);
+    cover = cover.intersected({s.x, height_ - (s.y + s.h), s.x + s.w, height_ - s.y});
+    for (std::size_t k = 0; k < boxes; ++k) {
+      if (cover.intersected(rects[k]) == rects[k]) from[k] = i;
+    }
+  }
   std::vector<std::pair<int, int>> last(boxes, {-1, -1});  // (list, command) of a box's last draw
-  for (const DamageTracker::Shape& shape : tracker_.frame().shapes) {
+  for (std::size_t i = 0; i < shapes.size(); ++i) {
+    const DamageTracker::Shape& shape = shapes[i];
     if (shape.list < 0) continue;  // a callback: the program adds none
     const ImDrawList& list = *frame.CmdLists[shape.list];
     const ImDrawCmd& cmd = list.CmdBuffer[shape.command];
     const Box scissor = renderer_scissor(cmd.ClipRect, frame, height_);
     std::uint32_t base = UINT32_MAX;
     for (std::size_t k = 0; k < boxes; ++k) {
+      if (i < from[k]) continue;
       const PixelRect& r = rects[k];
       if (shape.bounds.intersected(r).empty()) continue;
       const int x0 = std::max(scissor.x, r.x0), y0 = std::max(scissor.y, height_ - r.y1);
       const int x1 = std::min(scissor.x + scissor.w, r.x1), y1 = std::min(scissor.y + scissor.h, height_ - r.y0);
       if (x1 <= x0 || y1 <= y0) continue;
+      drawn_pixels_ += static_cast<std::uint64_t>(shape.bounds.intersected(r).intersected({x0, height_ - y1, x1, height_ - y0}).area());
       if (base == UINT32_MAX) {
         base = static_cast<std::uint32_t>(plan_.vertices.size());
         const ImDrawVert* v = list.VtxBuffer.Data + cmd.VtxOffset;

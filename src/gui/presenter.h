@@ -78,6 +78,9 @@ class Presenter {
   void show();
   Pixels read_pixels() const;
   bool one_channel_fonts() const { return swizzle_; }
+  // Pixels drawn since the presenter began, a pixel once for each shape drawn there (the
+  // shape's bounding box, so an upper bound): what the rasteriser went through.
+  std::uint64_t drawn_pixels() const { return drawn_pixels_; }
   int width() const { return width_; }
   int height() const { return height_; }
 
@@ -99,6 +102,7 @@ class Presenter {
   unsigned colour_buffer_ = 0;
   int width_ = 0;
   int height_ = 0;
+  std::uint64_t drawn_pixels_ = 0;
   MinuteRenewal renewal_;
   DamageTracker tracker_;
   // What one frame sends to the GPU; kept from frame to frame so that their memory is reused.

@@ -176,6 +176,46 @@ TEST_F(DamageTest, AnUnchangedFrameLeavesItsOwnShapesForThePainter) {
   EXPECT_TRUE(within(clock, {20, 20, 220, 80}));
 }
 
+// What lies under an opaque rectangle is not painted again: only a plain opaque fill hides it.
+TEST(OpaqueCover, OnlyAnOpaqueRectangleFillHidesWhatLiesBeneath) {
+  const auto kWhite = reinterpret_cast<TextureId>(static_cast<std::intptr_t>(7));
+  const auto kPicture = reinterpret_cast<TextureId>(static_cast<std::intptr_t>(9));
+  struct Case {
+    const char* what;
+    std::function<void(const Ui&)> draw;
+    PixelRect cover;  // of the last shape drawn
+  };
+  const Case cases[] = {
+      {"fill", [](const Ui& ui) { ui.fill(rect_xywh(10, 10, 100, 50), rgb(0x2050A0)); }, {10, 10, 110, 60}},
+      {"fill on part pixels", [](const Ui& ui) { ui.fill(rect_xywh(10.5f, 20.25f, 50, 10), rgb(0x2050A0)); }, {11, 21, 60, 30}},
+      {"translucent fill", [](const Ui& ui) { Color c = rgb(0x2050A0);
+         c.a = 0x80;
+         ui.fill(rect_xywh(10, 10, 100, 50), c); }, {}},
+      {"rounded fill", [](const Ui& ui) { ui.fill(rect_xywh(10, 10, 100, 50), rgb(0x2050A0), 6); }, {}},
+      {"text", [](const Ui& ui) { ui.text({10, 10}, "I", {kProportional, 40, rgb(0xFFFFFF)}); }, {}},
+      {"picture", [&](const Ui& ui) { ui.image(rect_xywh(10, 10, 100, 50), kPicture, rgb(0xFFFFFF)); }, {}},
+      {"triangle", [](const Ui& ui) {
+         const Vec2 points[] = {{10, 10}, {110, 10}, {10, 60}};
+         ui.fill_convex(points, rgb(0x2050A0));
+       }, {}},
+  };
+  Headless h({kW, kH}, false);
+  h.frame([&](Context&) { ImGui::GetIO().Fonts->SetTexID(kWhite); });
+  const ImVec2 uv = ImGui::GetIO().Fonts->TexUvWhitePixel;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    h.frame([&](Context& ctx) {
+      Area area(ctx, "##cover", rect_xywh(0, 0, kW, kH));
+      c.draw(area.ui());
+    });
+    const DamageTracker::Frame f = compute_damage_frame(*h.draw_data(), kW, kH);
+    ASSERT_FALSE(f.shapes.empty());
+    EXPECT_EQ(opaque_cover(*h.draw_data(), f.shapes.back(), kWhite, {uv.x, uv.y}), c.cover);
+    // Drawn from another texture, nothing is known of its pixels.
+    EXPECT_TRUE(opaque_cover(*h.draw_data(), f.shapes.back(), kPicture, {uv.x, uv.y}).empty());
+  }
+}
+
 TEST_F(DamageTest, ANewFramebufferSizeIsWhole) {
   Scene s;
   frame(s);

@@ -180,6 +180,39 @@ TEST(GlWindow, ShowsWhatChangedAndTheScreenMatchesThePicture) {
   EXPECT_EQ(differ, 0u);
 }
 
+// A text that changes on a card repaints the card and the text there, not the background
+// beneath the card as well: every layer costs a software rasteriser.
+TEST(GlWindow, WhatChangesOnAnOpaqueCardIsPaintedFromTheCardUp) {
+  if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no DISPLAY";
+  auto opened = GlWindow::open({.title = "kavlon layers", .width = 400, .height = 240, .vsync = false});
+  ASSERT_TRUE(opened.ok()) << opened.error();
+  GlWindow& w = **opened;
+  auto draw = [&](int f) {
+    w.poll_events();
+    w.begin_frame(0.05f);
+    {
+      Area area(w.context(), "##layers", rect_xywh(0, 0, 400, 240));
+      const Ui& ui = area.ui();
+      ui.fill(ui.rect(), rgb(0x231911));
+      ui.fill(rect_xywh(20, 20, 360, 200), rgb(0x2050A0));
+      ui.fill(rect_xywh(40, 40, 320, 60), rgb(0x3060B0));
+      ui.text({50, 50}, "row " + std::to_string(f), {kProportional, 32, rgb(0xFFFFFF)});
+    }
+    w.end_frame(true, kTenFifteen + std::chrono::milliseconds(50 * f));
+  };
+  draw(0);
+  for (int f = 1; f < 4; ++f) {
+    SCOPED_TRACE(f);
+    const PresentStats before = w.stats();
+    draw(f);
+    const std::uint64_t painted = w.stats().painted_pixels - before.painted_pixels;
+    const std::uint64_t drawn = w.stats().drawn_pixels - before.drawn_pixels;
+    ASSERT_GT(painted, 0u);
+    // The row's band and its text: two layers, not the card and the background too.
+    EXPECT_LE(drawn, 2 * painted);
+  }
+}
+
 // Shift and Tab pressed and released before the window reads its input, as an on-screen
 // keyboard or a remote desktop sends them: the focus goes back, as the keys held with Tab say.
 TEST(GlWindow, AQuickShiftTabMovesTheFocusBack) {
