@@ -146,12 +146,16 @@ void Driver::tap(std::string_view name, std::initializer_list<std::string_view> 
 
 void Driver::click_at(Vec2 point) { press_at(point, false); }
 
-void Driver::press_at(Vec2 point, bool finger) {
+void Driver::move_to(Vec2 point, bool finger) {
   pointer_ = point;
   finger_ = finger;
   FrameInput move;
   move.time_step = kPointerMoveSeconds;
   frame(move);
+}
+
+void Driver::press_at(Vec2 point, bool finger) {
+  move_to(point, finger);
   FrameInput down;
   down.mouse_down = true;
   frame(down);
@@ -160,11 +164,7 @@ void Driver::press_at(Vec2 point, bool finger) {
 }
 
 void Driver::tap_twice(std::string_view name, float gap, std::initializer_list<std::string_view> scope) {
-  pointer_ = target(name, scope);
-  finger_ = true;
-  FrameInput move;
-  move.time_step = kPointerMoveSeconds;
-  frame(move);
+  move_to(target(name, scope), true);
   FrameInput down;
   down.mouse_down = true;
   down.time_step = kTapFrameSeconds;
@@ -205,11 +205,7 @@ void Driver::swipe(std::string_view name, Vec2 by, std::initializer_list<std::st
 }
 
 void Driver::drag_by(Vec2 at, Vec2 by, bool finger, int steps, float step_seconds) {
-  pointer_ = at;
-  finger_ = finger;
-  FrameInput move;
-  move.time_step = kPointerMoveSeconds;
-  frame(move);
+  move_to(at, finger);
   FrameInput down;
   down.mouse_down = true;
   down.time_step = step_seconds;

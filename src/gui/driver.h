@@ -93,6 +93,8 @@ class Driver {
  private:
   const FrameRecord& frame(FrameInput input);
   void press_at(Vec2 point, bool finger);
+  // The pointer (a finger's or the mouse's) comes to `point`, in a frame of its own.
+  void move_to(Vec2 point, bool finger);
   void drag_by(Vec2 from, Vec2 by, bool finger, int steps, float step_seconds);
   std::vector<const WidgetItem*> matches(std::string_view name, std::initializer_list<std::string_view> scope) const;
   Vec2 target(std::string_view name, std::initializer_list<std::string_view> scope);
