@@ -157,8 +157,8 @@ void ConfigUi::close_discarding() {
 }
 
 WorkingCheck ConfigUi::check() {
-  // The candidate is the working copy with the field's zone in place for the moment: a copy of a
-  // configuration holding imported pictures costs megabytes.
+  // The candidate is the working copy with the field's zone in place for the moment, rather than
+  // a copy of the whole configuration in every frame.
   std::optional<std::string> own_zone = std::exchange(working_config.timezone, timezone_from_input(timezone_input));
   WorkingCheck c;
   c.issues = config::compute_validation_issues(working_config);
