@@ -9,18 +9,11 @@
 #include <iterator>
 #include <utility>
 
+#include "gui/widget_record.h"
+
 namespace kavlon::gui {
 
 namespace {
-
-// The part of a label that names it when the visible text does not: after "###" or "##".
-std::string_view id_name(std::string_view given) {
-  const std::size_t at = given.find("##");
-  if (at == std::string_view::npos) return given;
-  std::string_view rest = given.substr(at + 2);
-  if (!rest.empty() && rest.front() == '#') rest.remove_prefix(1);
-  return rest;
-}
 
 // The keys the toolkit's text fields act on, as our own key codes.
 constexpr std::pair<ImGuiKey, Key> kToolkitKeys[] = {
@@ -93,7 +86,8 @@ std::size_t key_index(Key k) { return static_cast<std::size_t>(k); }
 std::vector<const WidgetItem*> FrameRecord::find_widgets(std::string_view name) const {
   std::vector<const WidgetItem*> out;
   for (const WidgetItem& w : widgets) {
-    if ((!w.label.empty() && w.label == name) || w.id == name || (!id_name(w.id).empty() && id_name(w.id) == name)) {
+    const std::string_view named = detail::id_name(w.id);
+    if ((!w.label.empty() && w.label == name) || w.id == name || (!named.empty() && named == name)) {
       out.push_back(&w);
     }
   }

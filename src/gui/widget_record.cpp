@@ -16,6 +16,14 @@ Rect to_rect(const ImRect& r) { return {{r.Min.x, r.Min.y}, {r.Max.x, r.Max.y}};
 
 std::string_view visible_part(std::string_view given) { return given.substr(0, given.find("##")); }
 
+std::string_view id_name(std::string_view given) {
+  const std::size_t at = given.find("##");
+  if (at == std::string_view::npos) return given;
+  std::string_view rest = given.substr(at + 2);
+  if (!rest.empty() && rest.front() == '#') rest.remove_prefix(1);
+  return rest;
+}
+
 std::string toolkit_label(std::string_view given) {
   const std::size_t at = given.find("##");
   const std::string_view shown = given.substr(0, at);

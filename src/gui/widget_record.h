@@ -13,6 +13,8 @@ namespace kavlon::gui::detail {
 
 // The visible part of a label: the text before "##".
 std::string_view visible_part(std::string_view given);
+// The name a label gives its control: the part after "###" or "##", else the whole label.
+std::string_view id_name(std::string_view given);
 
 // The label to hand to the toolkit, which draws text strictly left to right: a visible part
 // with Hebrew is turned into reading order, and the label keeps its identity (the same

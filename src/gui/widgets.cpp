@@ -37,6 +37,7 @@ bool counted(bool changed) {
   if (changed) ++g_control_changes;
   return changed;
 }
+using detail::id_name;
 using detail::toolkit_label;
 using detail::TouchPadding;
 
@@ -52,15 +53,6 @@ float control_height(float min = 0) {
   const Context* ctx = Context::current();
   const float touch = ctx != nullptr ? ctx->control_min_height() : 0;
   return std::max({min, touch, ImGui::GetFrameHeight()});
-}
-
-// The name a label gives its control: the part after "##" or "###", else the label itself.
-std::string_view name_of(std::string_view given) {
-  const std::size_t at = given.find("##");
-  if (at == std::string_view::npos) return given;
-  std::string_view rest = given.substr(at + 2);
-  if (!rest.empty() && rest.front() == '#') rest.remove_prefix(1);
-  return rest;
 }
 
 Color to_color(ImVec4 v) {
@@ -376,7 +368,7 @@ bool draw_number(NumberKind kind, std::string_view label, T& value, const Range<
   const ImGuiDataType type = data_type<T>();
   const std::string fmt = printf_format(type, format);
   Group group;
-  IdScope scope(name_of(label));
+  IdScope scope(id_name(label));
   TouchPadding padding;
   const float left = ImGui::GetCursorScreenPos().x;
   const float side = control_height();
@@ -599,7 +591,7 @@ bool text_area(std::string_view label, std::string& value, int rows, const Field
     }
   }
   // No taller than the field: scrolled like the field's own text.
-  IdScope id(name_of(label));
+  IdScope id(id_name(label));
   draw_reading_order(value, frame, rows_height);
   return counted(changed);
 }
