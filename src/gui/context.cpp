@@ -102,6 +102,20 @@ std::vector<const PaintItem*> FrameRecord::find_text(std::string_view text) cons
   return out;
 }
 
+std::vector<const PaintItem*> FrameRecord::find_wrapped_text(std::string_view text) const {
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    std::string joined;
+    std::vector<const PaintItem*> lines;
+    for (std::size_t j = i; j < items.size() && items[j].kind == PaintItem::Kind::text; ++j) {
+      joined += (joined.empty() ? "" : " ") + items[j].text;
+      lines.push_back(&items[j]);
+      if (joined == text) return lines;
+      if (!text.starts_with(joined)) break;
+    }
+  }
+  return {};
+}
+
 Context::Context(Vec2 display_size) {
   IMGUI_CHECKVERSION();
   // The atlas belongs to fonts_, which replaces it on every rebuild.

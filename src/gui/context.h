@@ -73,6 +73,9 @@ struct FrameRecord {
   }
   // Items whose text equals `text`.
   std::vector<const PaintItem*> find_text(std::string_view text) const;
+  // The first run of consecutive text items that reads `text` when joined with blanks: a
+  // paragraph wrapped over lines, or one line. Empty when there is none.
+  std::vector<const PaintItem*> find_wrapped_text(std::string_view text) const;
   // Widgets whose visible label, given label or id name (the part after "##" or "###") equals
   // `name`.
   std::vector<const WidgetItem*> find_widgets(std::string_view name) const;

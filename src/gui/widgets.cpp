@@ -295,15 +295,17 @@ Kept<T> keep_typed(long double n, std::string_view typed, const Range<T>* range,
   return {static_cast<T>(n), {}};
 }
 
-// Under a number box: what it changed, in a band coloured like the box, at least `width`
-// points wide (as wide as the words where there is room).
-void draw_number_note(const std::string& text, float width) {
+// Under a number box: what it changed, in a band coloured like the box, at least `least`
+// points wide and as wide as the words up to `most`, wrapped within that. Never wider than the
+// number's own column (its buttons, box and label), so what stands beside it on its line stays
+// where it was when the note comes or goes.
+void draw_number_note(const std::string& text, float least, float most) {
   Context* ctx = Context::current();
   if (ctx == nullptr || !ctx->fonts().built()) return;
   const TextStyle style = control_text(*ctx, style_color(ImGuiCol_Text));
   const Vec2 pad{ImGui::GetStyle().FramePadding.x, 4};
   const float words = std::ceil(ctx->fonts().measure(style.family, style.size, text).x) + 2 * pad.x + 1;
-  const float band = std::max(width, std::min(words, ImGui::GetContentRegionAvail().x));
+  const float band = std::max(least, std::min(words, most));
   const TextBlock block = label_block(*ctx, style, text, std::max(1.0f, band - 2 * pad.x));
   const ImVec2 at = ImGui::GetCursorScreenPos();
   const Rect box{{at.x, at.y}, {at.x + band, at.y + block.height + 2 * pad.y}};
@@ -407,9 +409,11 @@ bool draw_number(NumberKind kind, std::string_view label, T& value, const Range<
     changed = true;
   }
   const float controls_width = ImGui::GetItemRectMax().x - left;
+  float column_width = controls_width;
   if (const std::string_view text = visible_part(label); !text.empty()) {
     same_line(inner);
     gui::label(text, {.beside_controls = true});
+    column_width = std::max(column_width, ImGui::GetItemRectMax().x - left);
   }
   if (Context* ctx = Context::current(); ctx != nullptr && kind == NumberKind::field) {
     auto& notes = ctx->number_boxes().notes;
@@ -421,7 +425,7 @@ bool draw_number(NumberKind kind, std::string_view label, T& value, const Range<
     if (const auto note = notes.find(box_id); note != notes.end()) {
       // Said while the box still shows what it changed to.
       if (note->second.value == shown_value) {
-        draw_number_note(note->second.text, controls_width);
+        draw_number_note(note->second.text, controls_width, column_width);
       } else {
         notes.erase(note);
       }

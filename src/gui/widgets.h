@@ -163,8 +163,10 @@ struct NumberFormat {
 // A number typed into a box that takes typing after one tap (or Enter), between a − and a +
 // button a finger can hit that step it by `step`; dragging never changes it. Within `range`,
 // when given: a stored value outside it (or not a number) is pulled into it before it is
-// drawn, and neither the buttons nor typing leave it. True in the frame the value changed, by
-// the owner or by that pull. The buttons are recorded as "step_down" and "step_up" inside an
+// drawn, and neither the buttons nor typing leave it. What the box changed of a typed or stored
+// value it says under itself ("59 is the most: 99 was changed to 59.") while it shows that
+// value, wrapped within its own column, so nothing beside it on its line moves. True in the
+// frame the value changed, by the owner or by that pull. The buttons are recorded as "step_down" and "step_up" inside an
 // IdScope named after the label (its part after "##" for a hidden one). T: int32, uint32,
 // int64, uint64, float or double.
 template <class T>

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "gui/driver.h"
 #include "gui/panel.h"
@@ -156,10 +158,19 @@ TEST(Numbers, OneTapTakesTypingAndTheStepsStopAtTheRange) {
   EXPECT_DOUBLE_EQ(elevation, 9);
 }
 
+std::vector<std::string> painted_texts(const FrameRecord& record) {
+  std::vector<std::string> out;
+  for (const PaintItem& item : record.items) {
+    if (item.kind == PaintItem::Kind::text) out.push_back(item.text);
+  }
+  return out;
+}
+
 // A number typed out of its box's range, or with a fraction into a whole-number box, is
 // changed, and the box says so under it until it shows another value; a stored value pulled
-// into the range is named the same way.
-TEST(Numbers, BoxesSayUnderThemWhatTheyChangedAndWhy) {
+// into the range is named the same way. The note wraps within the number's own column: what
+// stands beside the number on its line stays where it was.
+TEST(Numbers, BoxesSayUnderThemWhatTheyChangedAndWhyWithinTheirColumn) {
   struct Case {
     const char* box;
     const char* typed;
@@ -183,32 +194,49 @@ TEST(Numbers, BoxesSayUnderThemWhatTheyChangedAndWhy) {
     std::int64_t offset = 900;
     Driver owner(h, in_window([&] {
       number_field("Minute", minute, Range<std::int32_t>{0, 59}, 1, {.min_digits = 2, .width = 80});
+      same_line();
+      button("Beside##next to Minute");
       number_field("Refresh", refresh, Range<std::uint64_t>{5, 240}, 1, {.suffix = " minutes", .width = 160});
+      same_line();
+      button("Beside##next to Refresh");
       number_field("Latitude", latitude, Range<double>{-90, 90}, 0.0001, {.decimals = 4, .width = 160});
+      same_line();
+      button("Beside##next to Latitude");
       number_field("Offset", offset, Range<std::int64_t>{-720, 720}, 1, {.suffix = " min", .width = 120});
     }));
-    EXPECT_FALSE(owner.record().find_text("720 is the most: 900 was changed to 720.").empty()) << "a stored value";
+    EXPECT_FALSE(owner.record().find_wrapped_text("720 is the most: 900 was changed to 720.").empty()) << "a stored value";
+    const std::string beside = std::string("Beside##next to ") + c.box;
+    const Rect beside_before = owner.find(beside).rect;
+    const std::vector<std::string> texts_before = painted_texts(owner.record());
     owner.tap(c.box);
     owner.type(c.typed);
     const bool says = *c.note != '\0';
     if (says) {
-      EXPECT_TRUE(owner.record().find_text(c.note).empty()) << "not while the owner types";
+      EXPECT_TRUE(owner.record().find_wrapped_text(c.note).empty()) << "not while the owner types";
     }
     owner.press(Key::enter);
     if (!says) {
-      int notes = 0;
-      for (const PaintItem& item : owner.record().items) notes += item.text.find("was changed") != std::string::npos;
-      EXPECT_EQ(notes, 1) << "only the stored offset's";
+      EXPECT_EQ(painted_texts(owner.record()), texts_before) << "nothing more is said";
       continue;
     }
-    const auto said = owner.record().find_text(c.note);
-    ASSERT_EQ(said.size(), 1u);
-    EXPECT_GE(said.front()->rect.min.y, owner.find(c.box).rect.max.y) << "under its box";
+    const auto said = owner.record().find_wrapped_text(c.note);
+    ASSERT_FALSE(said.empty());
+    const Rect box = owner.find(c.box).rect;
+    EXPECT_GE(said.front()->rect.min.y, box.max.y) << "under its box";
+    // Within the column from its − button to the end of its label.
+    const float left = owner.find("step_down", {c.box}).rect.min.x;
+    const auto label = owner.record().find_text(c.box);
+    ASSERT_EQ(label.size(), 1u);
+    for (const PaintItem* line : said) {
+      EXPECT_GE(line->rect.min.x, left) << line->text;
+      EXPECT_LE(line->rect.max.x, label.front()->rect.max.x) << line->text;
+    }
+    EXPECT_EQ(owner.find(beside).rect, beside_before) << "what stands beside it stays";
     // It stays while the box shows what it was changed to, and goes when it shows another value.
     owner.step(2);
-    EXPECT_EQ(owner.record().find_text(c.note).size(), 1u);
+    EXPECT_EQ(owner.record().find_wrapped_text(c.note).size(), said.size());
     owner.tap(std::string_view(c.note).find("most") != std::string_view::npos ? "step_down" : "step_up", {c.box});
-    EXPECT_TRUE(owner.record().find_text(c.note).empty());
+    EXPECT_TRUE(owner.record().find_wrapped_text(c.note).empty());
   }
 }
 

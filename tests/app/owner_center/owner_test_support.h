@@ -53,18 +53,7 @@ class OwnerHarness {
   // True when some painted text reads exactly `text`.
   bool shows(std::string_view text) const { return !record().find_text(text).empty(); }
   // True when `text` is painted, possibly wrapped over consecutive lines.
-  bool shows_wrapped(std::string_view text) const {
-    const auto& items = record().items;
-    for (std::size_t i = 0; i < items.size(); ++i) {
-      std::string joined;
-      for (std::size_t j = i; j < items.size() && items[j].kind == gui::PaintItem::Kind::text; ++j) {
-        joined += (joined.empty() ? "" : " ") + items[j].text;
-        if (joined == text) return true;
-        if (!text.starts_with(joined)) break;
-      }
-    }
-    return false;
-  }
+  bool shows_wrapped(std::string_view text) const { return !record().find_wrapped_text(text).empty(); }
 
   std::optional<config::AppConfig> saved;
 

@@ -108,6 +108,26 @@ TEST(ClockEditor, MinuteStaysWithinTheHourAndARawTextReturnsToThePicker) {
   EXPECT_EQ(mincha[1], "19:45");
 }
 
+// What the minute box says of a number it changed wraps under the box: AM/PM and Remove beside
+// it stay where the owner saw them, at 1280 x 720 as on a wide screen.
+TEST(ClockEditor, AMinutesNoteLeavesAmPmAndRemoveWhereTheyWere) {
+  for (const gui::Vec2 screen : {gui::Vec2{1280, 720}, gui::Vec2{1920, 1080}}) {
+    SCOPED_TRACE(screen.x);
+    config::AppConfig applied = applied_config();
+    applied.services.mincha = {"13:45"};
+    ConfigUi s = tefillos_page(applied);
+    OwnerHarness h(s, screen);
+    const std::initializer_list<std::string_view> row = {"owner_mincha", "0"};
+    const gui::Rect ampm = h.owner().find("ampm", row).rect;
+    const gui::Rect remove = h.owner().find("Remove", row).rect;
+    type_into(h.owner(), "minute", "99", {"owner_mincha", "0", "clock"});
+    EXPECT_EQ(s.working_config.services.mincha[0], "13:59");
+    ASSERT_TRUE(h.shows_wrapped("59 is the most: 99 was changed to 59."));
+    EXPECT_EQ(h.owner().find("ampm", row).rect, ampm);
+    EXPECT_EQ(h.owner().find("Remove", row).rect, remove);
+  }
+}
+
 // A finger alone on the page at 1280 x 720: a swipe that starts on a minute box scrolls the
 // page and changes no time, the window stays put; one tap then the screen keyboard's digits
 // set the minute, and a tap on + adds one.
