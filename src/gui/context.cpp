@@ -278,6 +278,11 @@ void Context::take_pointer() {
       held_back_ = false;
     }
   }
+  // The owner scrolls (a swipe, its glide, a scroll bar, the wheel): the page is where the owner
+  // put it, and the keyboard's going leaves it there.
+  if (verdict.scroll_by != 0 || sample.on_scroll_bar || io.MouseWheel != 0 || io.MouseWheelH != 0) {
+    scroll_before_keyboard_.clear();
+  }
   io.MousePos = verdict.position ? ImVec2(verdict.position->x, verdict.position->y) : ImVec2(-FLT_MAX, -FLT_MAX);
   io.MouseDown[0] = verdict.down;
   toolkit_down_ = verdict.down;
@@ -418,14 +423,22 @@ void Context::update_screen_keyboard() {
   const ImGuiContext& g = *imgui_;
   const ImGuiID editing = text_being_edited(g) ? g.ActiveId : 0;
   if (editing == 0) {
+    // A press took the typing away (a tap on SAVE & APPLY, on NEXT): the toolkit presses what
+    // it landed on when it is released there. Until then the keyboard, and the windows kept
+    // above it, stay where they are.
+    if (keyboard_.visible() && toolkit_down_) return;
     keyboard_.hide();
+  } else {
+    const FieldKind kind = editing_id_ == editing ? editing_kind_ : FieldKind::words;
+    const bool finger_on_field = finger_ && tap_at_ && editing_id_ == editing && editing_rect_ &&
+                                 contains(*editing_rect_, *tap_at_);
+    if (finger_on_field || (keyboard_.visible() && keyboard_.field() != editing)) keyboard_.open(editing, kind);
+  }
+  if (!keyboard_.visible()) {
+    give_back_keyboard_scroll();
     return;
   }
-  const FieldKind kind = editing_id_ == editing ? editing_kind_ : FieldKind::words;
-  const bool finger_on_field = finger_ && tap_at_ && editing_id_ == editing && editing_rect_ &&
-                               contains(*editing_rect_, *tap_at_);
-  if (finger_on_field || (keyboard_.visible() && keyboard_.field() != editing)) keyboard_.open(editing, kind);
-  if (!keyboard_.visible() || editing_id_ != editing || editing_window_ == nullptr) return;
+  if (editing_id_ != editing || editing_window_ == nullptr) return;
   // The field goes where the owner sees it: above the keyboard and inside every scroll area
   // around it, which scroll, inside out, as far as needed (its top stays in view first).
   constexpr float kClearance = 12;
@@ -441,9 +454,20 @@ void Context::update_screen_keyboard() {
     if (field_top - by < top) by = field_top - top;
     by = std::clamp(by, -w->Scroll.y, std::max(w->ScrollMax.y - w->Scroll.y, 0.0f));
     if (by == 0) continue;
+    const bool known = std::any_of(scroll_before_keyboard_.begin(), scroll_before_keyboard_.end(),
+                                   [&](const ScrollBefore& s) { return s.window == w->ID; });
+    if (!known) scroll_before_keyboard_.push_back({w->ID, w->Scroll.y});
     ImGui::SetScrollY(w, w->Scroll.y + by);
     field_top -= by;
     field_bottom -= by;
+  }
+}
+
+void Context::give_back_keyboard_scroll() {
+  for (const ScrollBefore& before : std::exchange(scroll_before_keyboard_, {})) {
+    ImGuiWindow* w = ImGui::FindWindowByID(before.window);
+    // A scroll asked for in this frame (the focus coming to a control) goes first.
+    if (w != nullptr && w->ScrollTarget.y == FLT_MAX) ImGui::SetScrollY(w, before.offset);
   }
 }
 

@@ -168,7 +168,10 @@ class Context {
   const ScreenKeyboard& screen_keyboard() const { return keyboard_; }
   // Points at the bottom of the display the screen keyboard covers now (0 while hidden):
   // windows with fields keep above it, and scroll areas it covers leave room under their
-  // contents so a field can scroll above it.
+  // contents so a field can scroll above it. A press that takes the typing away from the field
+  // (a tap on a window's bar) leaves the keyboard up until its release, so what it landed on
+  // stays under it; when the keyboard goes, the areas it scrolled go back to where the owner
+  // last saw them, unless the owner scrolled meanwhile.
   float covered_bottom() const;
   // Called by every control of gui/widgets.h as it is drawn (see gui/focus.h): the keyboard
   // focus order, its ring, and the field the screen keyboard types into.
@@ -254,6 +257,7 @@ class Context {
   void take_keys();
   void after_new_frame();
   void update_screen_keyboard();
+  void give_back_keyboard_scroll();
   // What a press can land on now: the windows and the controls of the last frame drawn.
   ShownScreen shown_screen() const;
   InputFeed feed_;
@@ -278,6 +282,13 @@ class Context {
   ImGuiWindow* editing_window_ = nullptr;
   std::optional<Rect> editing_rect_;
   FieldKind editing_kind_ = FieldKind::words;
+  // Each scroll area the screen keyboard scrolled to keep its field in sight, with the offset it
+  // had before: given back when the keyboard goes, forgotten when the owner scrolls.
+  struct ScrollBefore {
+    std::uint32_t window = 0;
+    float offset = 0;
+  };
+  std::vector<ScrollBefore> scroll_before_keyboard_;
 };
 
 }  // namespace kavlon::gui

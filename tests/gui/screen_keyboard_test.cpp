@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 #include <string>
 
@@ -123,6 +124,91 @@ TEST(ScreenKeyboard, OpensForAFingerOnAFieldAndClosesOnHideATapElsewhereOrAKey) 
   owner.type("a");  // a physical key
   EXPECT_FALSE(keyboard.visible());
   EXPECT_EQ(fields.prayer, "a");
+}
+
+// A window kept above the keyboard while it shows, as the settings windows are: its bar rises
+// with it and comes down again when it goes.
+struct KeptAbove {
+  std::string name;
+  int saves = 0;
+
+  void draw(Context& ctx) {
+    Controls controls({.text_size = 18, .min_height = 44});
+    const Vec2 display = ctx.display_size();
+    const float bottom = display.y - ctx.covered_bottom();
+    Window window("Form", {.place = Rect{{0, bottom - 300}, {display.x, bottom}}});
+    if (!window) return;
+    text_field("Name", name, {.width = 400});
+    if (button("Save")) ++saves;
+  }
+};
+
+TEST(ScreenKeyboard, ATapOffTheFieldPressesWhatItLandedOnThoughTheKeyboardGoes) {
+  Headless h;
+  KeptAbove form;
+  Driver owner(h, [&](Context& ctx) { form.draw(ctx); });
+  const Rect resting = owner.find("Save").rect;
+  owner.tap("Name");
+  ASSERT_TRUE(h.context().screen_keyboard().visible());
+  ASSERT_NE(owner.find("Save").rect, resting) << "the bar rose with the window";
+  owner.tap("Save");
+  EXPECT_EQ(form.saves, 1) << "one tap";
+  EXPECT_FALSE(h.context().screen_keyboard().visible());
+  EXPECT_EQ(owner.find("Save").rect, resting) << "the window back down after the release";
+}
+
+// A page whose last field lies where the keyboard comes: the keyboard scrolls it up.
+struct LowField {
+  std::string note;
+  int presses = 0;
+
+  void draw() {
+    Controls controls({.text_size = 18, .min_height = 44});
+    Window window("Page", {.place = rect_xywh(0, 0, 1280, 720)});
+    if (!window) return;
+    if (button("Elsewhere")) ++presses;
+    ScrollArea area("page", {.max_height = 600});
+    if (!area) return;
+    space(540);
+    text_field("Note", note, {.width = 400});
+    space(300);  // the page scrolls without the keyboard's room too
+  }
+};
+
+TEST(ScreenKeyboard, TheScrollItTookIsGivenBackWhenItGoesUnlessTheOwnerScrolled) {
+  struct Case {
+    const char* name;
+    std::function<void(Driver&)> close;
+    bool swipe_first;  // the owner moves the page while the keyboard is up
+  };
+  const Case cases[] = {
+      {"hide key", [](Driver& d) { d.tap("osk:hide"); }, false},
+      {"enter key", [](Driver& d) { d.tap("osk:enter"); }, false},
+      {"a tap elsewhere", [](Driver& d) { d.tap("Elsewhere"); }, false},
+      {"a physical key", [](Driver& d) { d.type("a"); }, false},
+      {"hide key after a swipe", [](Driver& d) { d.tap("osk:hide"); }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Headless h;
+    LowField page;
+    Driver owner(h, [&](Context&) { page.draw(); });
+    const Rect before = owner.find("Note").rect;
+    owner.tap("Note");
+    const ScreenKeyboard& keyboard = h.context().screen_keyboard();
+    ASSERT_TRUE(keyboard.visible());
+    const Rect open_at = owner.find("Note").rect;
+    ASSERT_LT(open_at.min.y, before.min.y) << "scrolled up above the keyboard";
+    if (c.swipe_first) owner.swipe("Note", {0, -60});
+    const Rect left_at = owner.find("Note").rect;
+    if (c.swipe_first) {
+      ASSERT_LT(left_at.min.y, open_at.min.y) << "the page followed the finger";
+    }
+    c.close(owner);
+    ASSERT_FALSE(keyboard.visible());
+    owner.step(2);
+    EXPECT_EQ(owner.find("Note").rect, c.swipe_first ? left_at : before);
+  }
 }
 
 }  // namespace

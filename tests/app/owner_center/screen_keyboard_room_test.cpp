@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "owner_test_support.h"
+#include "support/temp_folder.h"
 
 namespace kavlon::owner {
 namespace {
@@ -63,6 +64,95 @@ TEST(OwnerScreenKeyboard, TheWindowKeepsItsBarAndTheFieldAboveTheKeyboard) {
       for (std::size_t i = 0; i < before.size(); ++i) {
         EXPECT_EQ(h.owner().find(c.window.bar[i]).rect.min.y, before[i].min.y) << c.window.bar[i];
       }
+    }
+  }
+}
+
+// With the keyboard up, the window stands higher (and shorter) than without it; a tap on its bar
+// takes the typing away and the keyboard goes, but only after the release: what the finger came
+// down on is what it presses, on the first tap.
+TEST(OwnerScreenKeyboard, OneTapOnTheBarWithTheKeyboardUpDoesWhatItSays) {
+  struct Case {
+    const char* name;
+    std::function<void(ConfigUi&)> prepare;
+    const char* button;
+    std::function<bool(const ConfigUi&, const OwnerHarness&)> done;
+  };
+  const auto owner_page = test::on_page(OwnerPageId::tefillos);
+  const auto setup_step = test::at_setup_step(3);
+  const Case cases[] = {
+      {"save", owner_page, "SAVE & APPLY",
+       [](const ConfigUi& s, const OwnerHarness& h) {
+         return !s.open && h.saved && h.saved->services.mincha == std::vector<std::string>{"17:04"};
+       }},
+      {"close", owner_page, "CLOSE WITHOUT SAVING",
+       [](const ConfigUi& s, const OwnerHarness& h) { return !s.open && !h.saved; }},
+      {"reset", owner_page, "RESET CHANGES",
+       [](const ConfigUi&, const OwnerHarness& h) {
+         const gui::WidgetItem* reset = h.record().find_widgets("RESET CHANGES").front();
+         return reset->label == "RESET CHANGES?";  // armed by the one tap
+       }},
+      {"next", setup_step, "NEXT", [](const ConfigUi& s, const OwnerHarness&) { return s.onboarding_step == 4; }},
+      {"back", setup_step, "BACK", [](const ConfigUi& s, const OwnerHarness&) { return s.onboarding_step == 2; }},
+      {"later", setup_step, "SET UP LATER",
+       [](const ConfigUi& s, const OwnerHarness& h) { return !s.open && !h.saved; }},
+  };
+  for (const gui::Vec2 screen : {gui::Vec2{1280, 720}, gui::Vec2{1920, 1080}}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(static_cast<int>(screen.x)));
+      kavlon::test::TempFolder folder;
+      config::AppConfig applied = test::applied_config();
+      applied.services.mincha = {"17:00"};
+      ConfigUi s = test::open_owner_center(applied, folder.path() / "config.toml");
+      c.prepare(s);
+      OwnerHarness h(s, screen);
+      const gui::Rect resting = h.owner().find(c.button).rect;
+      h.owner().tap("minute", {"owner_mincha", "0", "clock"});
+      h.owner().tap("osk:4");
+      ASSERT_TRUE(h.context().screen_keyboard().visible());
+      ASSERT_EQ(s.working_config.services.mincha.front(), "17:04");
+      ASSERT_NE(h.owner().find(c.button).rect, resting) << "the bar stands higher over the keyboard";
+      h.owner().tap(c.button);
+      EXPECT_TRUE(c.done(s, h));
+      EXPECT_FALSE(h.context().screen_keyboard().visible());
+    }
+  }
+}
+
+// The page is where the finger last saw it: a box low on the page, scrolled up to stay above the
+// keyboard, is back in its place when the keyboard goes, so the next tap on it finds it.
+TEST(OwnerScreenKeyboard, ABoxScrolledAboveTheKeyboardIsBackInItsPlaceWhenItGoes) {
+  struct Case {
+    test::OwnerWindowCase window;
+    const char* area;  // the scroll area of its page
+  };
+  const Case cases[] = {
+      {{"owner tefillos", test::on_page(OwnerPageId::tefillos), test::kSaveBar}, "owner_page"},
+      {{"setup tefillos", test::at_setup_step(3), test::kSetupBar}, "guided_step"},
+  };
+  for (const Case& c : cases) {
+    for (const char* close : {"osk:enter", "osk:hide"}) {
+      SCOPED_TRACE(std::string(c.window.name) + ", " + close);
+      config::AppConfig applied = test::applied_config();
+      applied.services.maariv = {"18:00", "20:00"};
+      ConfigUi s = test::open_owner_center(applied, "/x/config.toml");
+      c.window.prepare(s);
+      OwnerHarness h(s);
+      const std::initializer_list<std::string_view> box = {"owner_maariv", "1", "clock"};
+      // Brought near the foot of the page, where the keyboard will come.
+      const gui::Rect at_first = h.owner().find("minute", box).rect;
+      const gui::Rect page = h.owner().find(c.area).visible;
+      h.owner().swipe("minute", {0, page.max.y - 20 - at_first.max.y}, box);
+      const gui::Rect before = h.owner().find("minute", box).rect;
+      ASSERT_GT(before.max.y, h.context().screen_keyboard().area({1280, 720}).min.y) << "where the keyboard comes";
+      h.owner().tap("minute", box);
+      ASSERT_TRUE(h.context().screen_keyboard().visible());
+      ASSERT_LT(h.owner().find("minute", box).rect.max.y, h.context().screen_keyboard().area({1280, 720}).min.y);
+      h.owner().tap(close);
+      ASSERT_FALSE(h.context().screen_keyboard().visible());
+      EXPECT_EQ(h.owner().find("minute", box).rect, before);
+      h.owner().tap("minute", box);
+      EXPECT_TRUE(h.context().screen_keyboard().visible()) << "the next tap on it finds it";
     }
   }
 }
