@@ -132,15 +132,7 @@ class FingerWindow {
     for (int f = 0; f < n; ++f) {
       window_->poll_events();
       window_->begin_frame(time_step);
-      TestingInputs testing = settings_.inputs();
-      if (auto handed = draw_owner_window(*state_, testing)) {
-        if (auto written = handed->save(state_->config_path)) {
-          state_->save_done(*handed);
-          saved = std::move(handed);
-        } else {
-          state_->save_failed(written.error());
-        }
-      }
+      if (auto s = test::draw_and_save(*state_, settings_)) saved = std::move(s);
       window_->end_frame(false);
       pixels_ = window_->read_pixels();
     }

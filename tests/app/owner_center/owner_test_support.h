@@ -27,22 +27,28 @@ struct BoardTestSettings {
   TestingInputs inputs() { return {day_offset, time_override_input, time_override, sof_zman_shema, zone}; }
 };
 
+// Draws the open state's window for one frame and saves what SAVE & APPLY (or FINISH) hands
+// over at once, in that frame, where the board saves on a worker and answers a frame or more
+// later. Returns the configuration saved in this frame.
+inline std::optional<config::AppConfig> draw_and_save(ConfigUi& state, BoardTestSettings& settings) {
+  TestingInputs testing = settings.inputs();
+  std::optional<config::AppConfig> handed = draw_owner_window(state, testing);
+  if (!handed) return std::nullopt;
+  if (auto written = handed->save(state.config_path); !written) {
+    state.save_failed(written.error());
+    return std::nullopt;
+  }
+  state.save_done(*handed);
+  return handed;
+}
+
 // A window at the Owner Center's size; `saved` keeps what SAVE & APPLY (or FINISH) handed over
-// once it is saved. The harness saves it at once, in the frame it is handed over, where the
-// board saves on a worker and answers a frame or more later.
+// once it is saved (draw_and_save).
 class OwnerHarness {
  public:
   explicit OwnerHarness(ConfigUi& state, gui::Vec2 screen = {1280, 720})
       : headless_(screen), state_(&state), driver_(headless_, [this](gui::Context&) {
-          TestingInputs testing = settings_.inputs();
-          if (auto s = draw_owner_window(*state_, testing)) {
-            if (auto written = s->save(state_->config_path)) {
-              state_->save_done(*s);
-              saved = std::move(s);
-            } else {
-              state_->save_failed(written.error());
-            }
-          }
+          if (auto s = draw_and_save(*state_, settings_)) saved = std::move(s);
         }) {}
 
   gui::Driver& owner() { return driver_; }
