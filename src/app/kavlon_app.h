@@ -212,8 +212,9 @@ class KavlonApp {
   void answer_live_panel(std::chrono::steady_clock::time_point now, const ui::LivePanelRequests& asked);
 
   AppHooks hooks_;
-  // Every background job of the application and of its Owner Center; declared first, so it is
-  // destroyed last, once every Job below has asked its job to stop.
+  // Every background job of the application and of its Owner Center, and those handed over by
+  // a replaced provider (reaped each frame); declared first, so it is destroyed last, once
+  // every Job below has asked its job to stop.
   std::shared_ptr<JobOwner> jobs_ = std::make_shared<JobOwner>();
   config::AppConfig config_;
   ConfigFile config_file_;
