@@ -56,7 +56,9 @@ TEST(WeatherAcrossRebuilds, OnlyEditsOfWhatTheWeatherDependsOnStartANewFetch) {
     const char* what;
     std::function<void(config::AppConfig&)> change;
     bool new_fetch;
+    ConfigSource::Kind kind = ConfigSource::Kind::hot_reload;
   };
+  const auto same = [](config::AppConfig&) {};
   const Edit edits[] = {
       {"ticker text", [](config::AppConfig& c) { c.ticker_text = "Kiddush after Mussaf"; }, false},
       {"theme", [](config::AppConfig& c) { c.ui.theme = config::ThemePreset::forest; }, false},
@@ -65,7 +67,10 @@ TEST(WeatherAcrossRebuilds, OnlyEditsOfWhatTheWeatherDependsOnStartANewFetch) {
       {"place name", [](config::AppConfig& c) { c.location.name = "Monsey, NY"; }, true},
       {"forecast periods", [](config::AppConfig& c) { c.weather.max_periods = 5; }, true},
       {"ticker text again", [](config::AppConfig& c) { c.ticker_text = "Mazel tov"; }, false},
-      {"time zone", [](config::AppConfig& c) { c.timezone = "America/Chicago"; }, true},
+      {"time zone", [](config::AppConfig& c) { c.timezone = "America/Detroit"; }, true},
+      {"the same again", same, false},
+      // "Refresh data sources" reads every source again, the forecast too.
+      {"refresh", same, true, ConfigSource::Kind::refresh},
   };
   int fetches = 1;
   data::UtcInstant fetch_started = kNoon;
@@ -74,7 +79,7 @@ TEST(WeatherAcrossRebuilds, OnlyEditsOfWhatTheWeatherDependsOnStartANewFetch) {
     at += seconds(1);
     config::AppConfig edited = app.config().clone();
     e.change(edited);
-    app.adopt(std::move(edited), ConfigSource{ConfigSource::Kind::hot_reload});
+    app.adopt(std::move(edited), ConfigSource{e.kind});
     // Taken on while the fetch's lookup still hangs: the rebuild did not wait for it.
     EXPECT_GE(slow.hanging(), 1) << e.what;
     app.update(frame(at));
