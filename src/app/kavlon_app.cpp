@@ -77,17 +77,23 @@ KavlonApp::~KavlonApp() {
   log::debug(kModule, "background jobs ended");
 }
 
-void KavlonApp::rebuild_runtime(config::AppConfig config, bool reread_pictures) {
+void KavlonApp::rebuild_runtime(config::AppConfig config, bool refresh) {
   config_ = std::move(config);
   applied_issue_count_ = config_.validation_errors().size();
-  provider_.reset();  // drops any weather request the old provider was waiting for
+  // The old provider passes its weather ticker on when the weather is asked the same (not on a
+  // refresh, which asks for a new forecast too), and otherwise hands the fetch under way to the
+  // application's jobs, stopped: a request in a name lookup can take seconds to end, and the
+  // frame must not wait for it.
+  std::unique_ptr<data::DataProvider> previous = std::move(provider_);
   if (hooks_.make_provider) provider_ = hooks_.make_provider(config_, config_file_.path());
+  if (previous) previous->retire(refresh ? nullptr : provider_.get(), *jobs_);
+  previous.reset();
   display_data_.reset();
   data_second_.reset();
   // Only pictures whose source changed are read again (all of them on a refresh). Each slot
   // keeps its texture until the new picture arrives; the texture layer keeps a texture the
   // frame being built has painted until that frame is drawn.
-  images_.start(config_, config_file_.path(), reread_pictures);
+  images_.start(config_, config_file_.path(), refresh);
   if (hooks_.install_fonts_and_style) hooks_.install_fonts_and_style(config_);
 }
 
@@ -422,6 +428,9 @@ void KavlonApp::answer_live_panel(std::chrono::steady_clock::time_point now, con
 }
 
 void KavlonApp::update(const FrameInput& input) {
+  // Jobs handed over by what was dropped (a replaced provider's fetch) are joined once ended.
+  jobs_->reap();
+
   // 1. Effective time, after a forgotten test day has gone back to today.
   expire_test_state(input.now_steady);
   zone_ = tz::configured_or_local_zone(config_.timezone);

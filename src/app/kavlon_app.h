@@ -191,8 +191,10 @@ class KavlonApp {
   void start_next_save();
   void finish_save(ConfigSaved saved, ConfigSource source);
   // Swaps in a new applied configuration: provider, display cache, textures (the pictures whose
-  // source changed, or all of them with `reread_pictures`), fonts, style.
-  void rebuild_runtime(config::AppConfig config, bool reread_pictures = false);
+  // source changed, or all of them with `refresh`), fonts, style. The weather ticker stays when
+  // the weather is asked the same, unless `refresh` asks for every source again. Never waits
+  // for the old provider's jobs.
+  void rebuild_runtime(config::AppConfig config, bool refresh = false);
   // Takes on a configuration that is on disk now (loaded, saved, or the same again).
   void take_on(config::AppConfig config, const ConfigSource& source);
   // Warnings about the configuration just taken on (also at start-up).
@@ -212,8 +214,9 @@ class KavlonApp {
   void answer_live_panel(std::chrono::steady_clock::time_point now, const ui::LivePanelRequests& asked);
 
   AppHooks hooks_;
-  // Every background job of the application and of its Owner Center; declared first, so it is
-  // destroyed last, once every Job below has asked its job to stop.
+  // Every background job of the application and of its Owner Center, and those handed over by
+  // a replaced provider (reaped each frame); declared first, so it is destroyed last, once
+  // every Job below has asked its job to stop.
   std::shared_ptr<JobOwner> jobs_ = std::make_shared<JobOwner>();
   config::AppConfig config_;
   ConfigFile config_file_;

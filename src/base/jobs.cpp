@@ -30,6 +30,12 @@ void JobOwner::stop_and_join() {
   threads_.clear();
 }
 
+void JobOwner::hand_over_to(JobOwner& heir) {
+  request_stop_all();
+  reap();
+  if (&heir != this) heir.threads_.splice(heir.threads_.end(), threads_);
+}
+
 void JobOwner::reap() {
   for (auto it = threads_.begin(); it != threads_.end();) {
     if (it->done->load(std::memory_order_acquire)) {

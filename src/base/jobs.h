@@ -19,6 +19,12 @@
 // Every thread the program starts for its own work belongs to a JobOwner: none is detached.
 // The owner and its Jobs belong to one thread (the frame loop); the bodies run on their own.
 // Finished threads are joined (without waiting) whenever a job starts or reap() is called.
+//
+// An owner that goes away on the frame loop while a job may still be winding down (a replaced
+// weather ticker) does not wait for it there: it hands its threads over to a longer-lived owner
+// (the application's), which joins each once it has ended and the rest when it is itself
+// stopped, at exit. A stopped job is not always over at once: a body may be inside a call
+// that looks at its token only now and then.
 
 #include <atomic>
 #include <exception>
@@ -175,6 +181,11 @@ class JobOwner {
 
   // Asks every running job to stop without waiting.
   void request_stop_all();
+  // Asks every job to stop, joins the threads that have ended and hands the others to `heir`,
+  // which owns them from then on (its reap() joins each once it has ended, its stop_and_join()
+  // or destructor waits for the rest). Never waits. This owner is empty afterwards and can
+  // start jobs again. Both owners must belong to the calling thread.
+  void hand_over_to(JobOwner& heir);
   // Asks every job to stop and waits until each has ended. The owner can start jobs again.
   void stop_and_join();
   // Joins the threads whose jobs have ended; never waits.

@@ -51,7 +51,18 @@ ConfigProvider::ConfigProvider(config::AppConfig config, std::optional<std::file
   }
   if (config_path && config_path->has_filename()) config_dir_ = config_path->parent_path();
   if (config_dir_) weather_text_ = load_weather_cache(*config_dir_);
-  weather_.emplace(config_dir_, weather_text_);
+  weather_ = std::make_unique<WeatherTicker>(config_dir_, weather_text_);
+}
+
+void ConfigProvider::retire(DataProvider* successor, JobOwner& heir) {
+  if (!weather_) return;
+  auto* next = dynamic_cast<ConfigProvider*>(successor);
+  if (next && next != this && next->config_dir_ == config_dir_ && same_weather_inputs(config_, next->config_)) {
+    next->weather_ = std::move(weather_);
+    next->weather_text_ = next->weather_->text();
+    return;
+  }
+  weather_->retire(heir);
 }
 
 std::unique_ptr<ConfigProvider> ConfigProvider::create(config::AppConfig config,
@@ -110,6 +121,7 @@ void ConfigProvider::run_steps(Build& b) {
 // --- 1: weather ------------------------------------------------------------------------------
 
 void ConfigProvider::maybe_weather_ticker(Build& b) {
+  if (!weather_) return;  // passed on to a successor: this provider is on its way out
   b.ticker = weather_->tick(b.now_utc, std::move(b.ticker), config_);
   weather_text_ = weather_->text();
 }

@@ -41,6 +41,11 @@ class ConfigProvider final : public DataProvider {
                                                 std::optional<std::filesystem::path> config_path);
 
   DisplayData get(UtcInstant now_utc, std::string ticker) override;
+  // A ConfigProvider successor over the same folder whose configuration asks the same of the
+  // weather (same_weather_inputs) takes the weather ticker over as it stands: last text, fetch
+  // under way and time of the last fetch, so an edit elsewhere starts no new fetch. Otherwise
+  // the ticker is retired into `heir`.
+  void retire(DataProvider* successor, JobOwner& heir) override;
 
   const config::AppConfig& config() const { return config_; }
   // The configuration file's folder; none without a path or parent (empty = working directory).
@@ -48,6 +53,8 @@ class ConfigProvider final : public DataProvider {
   // The last good weather ticker text; at creation, the trimmed ".weather-cache.txt" of the
   // configuration folder when it is readable and not blank.
   const std::optional<std::string>& weather_text() const { return weather_text_; }
+  // The weather step's state; null once passed on to a successor (retire).
+  const WeatherTicker* weather() const { return weather_.get(); }
 
  private:
   // Values shared by the steps of one get() call; nothing here outlives it.
@@ -107,7 +114,8 @@ class ConfigProvider final : public DataProvider {
   DailyFileCache<DayOverrides> day_overrides_{kDayOverridesKind};
   DailyFileCache<HayomYomDataset> hayom_yom_dataset_{kHayomYomDatasetKind};
   DayRawCache day_raw_;
-  std::optional<WeatherTicker> weather_;  // made at the end of the constructor, from the cache text
+  // Made at the end of the constructor, from the cache text; may move to a successor (retire).
+  std::unique_ptr<WeatherTicker> weather_;
   LogOnce step_failure_;
 };
 

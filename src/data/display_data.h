@@ -13,6 +13,10 @@
 #include <string_view>
 #include <vector>
 
+namespace kavlon {
+class JobOwner;
+}
+
 namespace kavlon::data {
 
 // The effective instant handed to DataProvider::get: UTC, to the nanosecond, no zone attached.
@@ -110,6 +114,15 @@ class DataProvider {
   // becomes an empty field, a fallback text, a ticker notice or a log line. Non-const because a
   // provider keeps caches between calls.
   virtual DisplayData get(UtcInstant now_utc, std::string ticker) = 0;
+
+  // Called on a provider that a runtime rebuild replaces by `successor` (null: none), just
+  // before it is dropped on the frame loop. It passes on to the successor what stays valid for
+  // the successor's configuration, and hands its jobs still running to `heir` after asking them
+  // to stop, so that dropping it never waits. Never waits. Nothing to do by default.
+  virtual void retire(DataProvider* successor, JobOwner& heir) {
+    (void)successor;
+    (void)heir;
+  }
 };
 
 // --- 12-hour time texts ------------------------------------------------------------------

@@ -48,12 +48,22 @@ std::chrono::nanoseconds weather_refresh_interval(std::uint64_t refresh_minutes)
   return nanoseconds(static_cast<nanoseconds::rep>(minutes * kNanosPerMinute));
 }
 
+bool same_weather_inputs(const config::AppConfig& before, const config::AppConfig& after) {
+  return before.weather == after.weather && before.location == after.location && before.timezone == after.timezone;
+}
+
 WeatherTicker::WeatherTicker(std::optional<fs::path> config_dir, WeatherFetch fetch)
     : config_dir_(std::move(config_dir)), fetch_(std::move(fetch)), text_(load_weather_cache(config_dir_)) {}
 
 WeatherTicker::WeatherTicker(std::optional<fs::path> config_dir, std::optional<std::string> cached_text,
                              WeatherFetch fetch)
     : config_dir_(std::move(config_dir)), fetch_(std::move(fetch)), text_(std::move(cached_text)) {}
+
+void WeatherTicker::retire(JobOwner& heir) {
+  job_.reset();
+  in_flight_ = false;
+  jobs_.hand_over_to(heir);
+}
 
 void WeatherTicker::take_result() {
   if (!job_.active()) return;
@@ -96,8 +106,9 @@ void WeatherTicker::spawn_fetch(UtcInstant now, const config::AppConfig& config)
       text = weather::fetch_nws_ticker(options, request.zone, request.user_agent, request.max_periods,
                                        request.latitude, request.longitude);
     }
-    // Saved here rather than on the frame loop, which must never wait for the disk.
-    if (text && cache_dir) {
+    // Saved here rather than on the frame loop, which must never wait for the disk. A stopped
+    // fetch's text is not wanted: its ticker was retired, and a newer one may save its own.
+    if (text && cache_dir && !stop.stop_requested()) {
       if (auto saved = save_weather_cache(*cache_dir, *text); !saved) {
         log::warn(kModule, "unable to save weather cache: " + saved.error());
       }

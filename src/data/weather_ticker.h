@@ -6,8 +6,11 @@
 // the frame never waits for the disk.
 //
 // Frame-loop only. The worker gets owned copies and a fresh channel, and belongs to the
-// WeatherTicker: dropping it (a runtime rebuild replaces the provider) stops the fetch under way,
-// whose request ends at once, and waits for it, so a board never runs two fetches at a time.
+// WeatherTicker. A runtime rebuild keeps the ticker when the new configuration asks the same
+// of the weather (same_weather_inputs), fetch under way included; otherwise the old ticker is
+// retired: its fetch is stopped (the request ends at once) and handed to the application's
+// JobOwner, so the frame never waits for it. Dropping a ticker that was not retired stops its
+// fetch and waits for it.
 
 #include <chrono>
 #include <cstdint>
@@ -53,6 +56,11 @@ Result<void> save_weather_cache(const std::filesystem::path& config_dir, std::st
 // service) and saturating instead of overflowing (a huge value means "practically never").
 std::chrono::nanoseconds weather_refresh_interval(std::uint64_t refresh_minutes);
 
+// True when a ticker made for `before` serves `after` as it is: every input of its fetch and
+// schedule is equal. That is the [weather] section, the location (the site of the forecast) and
+// the configured zone, in which the forecast's "Weather updated" time is written.
+bool same_weather_inputs(const config::AppConfig& before, const config::AppConfig& after);
+
 class WeatherTicker {
  public:
   // Reads the cache file of `config_dir`. `fetch` replaces the real client (tests).
@@ -69,6 +77,11 @@ class WeatherTicker {
   // text or "Weather temporarily unavailable". Never blocks.
   std::string tick(UtcInstant now, std::string ticker, const config::AppConfig& config);
 
+  // For a ticker about to be dropped on the frame loop: the fetch under way, if any, is asked to
+  // stop and its thread handed to `heir` (base/jobs.h), so dropping the ticker never waits for
+  // it; its result is let go. Never waits.
+  void retire(JobOwner& heir);
+
   const std::optional<std::string>& text() const { return text_; }
   const std::optional<UtcInstant>& last_fetch() const { return last_fetch_; }
   bool in_flight() const { return in_flight_; }
@@ -79,7 +92,7 @@ class WeatherTicker {
 
   std::optional<std::filesystem::path> config_dir_;
   WeatherFetch fetch_;
-  JobOwner jobs_;  // stops and joins the fetch when the ticker goes
+  JobOwner jobs_;  // stops and joins the fetch when the ticker goes, unless it was retired
   Job<Result<std::string>> job_;
   std::optional<std::string> text_;
   std::optional<UtcInstant> last_fetch_;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <new>
@@ -112,7 +113,9 @@ constexpr int kLongestPollMs = 1000;
 // Runs the transfer of `h` to its end, like curl_easy_perform, but through a multi handle whose
 // wait a stop wakes at once (curl_multi_wakeup from the stopping thread): a request asked to
 // stop ends then, not at libcurl's next progress call. `cancelled` is set when it ended so.
-CURLcode perform_stoppable(CURL* h, const std::stop_token& stop, bool& cancelled) {
+// A failure to take the transfer off the multi handle is written to `error_text` (libcurl's
+// error buffer of `h`) and ends the request.
+CURLcode perform_stoppable(CURL* h, const std::stop_token& stop, bool& cancelled, char* error_text) {
   cancelled = false;
   if (!stop.stop_possible()) return curl_easy_perform(h);
   std::unique_ptr<CURLM, MultiDeleter> multi(curl_multi_init());
@@ -148,7 +151,13 @@ CURLcode perform_stoppable(CURL* h, const std::stop_token& stop, bool& cancelled
       }
     }
   }
-  curl_multi_remove_handle(m, h);
+  // With CURLOPT_QUICK_EXIT set this does not wait for a name lookup still running.
+  const CURLMcode removed = curl_multi_remove_handle(m, h);
+  if (removed != CURLM_OK && result == CURLE_OK) {
+    // The answer is not to be trusted, nor the handle reused for a redirect's next hop.
+    std::snprintf(error_text, CURL_ERROR_SIZE, "could not end the transfer: %s", curl_multi_strerror(removed));
+    result = CURLE_FAILED_INIT;
+  }
   // A stop that came while the last bytes arrived still ends the request as stopped: whoever
   // stopped it wants no answer.
   if (stop.stop_requested()) cancelled = true;
@@ -252,6 +261,11 @@ Result<HttpResponse> http_send(const HttpRequest& request, HttpFailure* failure)
   set(curl_easy_setopt(h, CURLOPT_URL, request.url.c_str()));
   set(curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L));
   set(curl_easy_setopt(h, CURLOPT_VERBOSE, 0L));
+  // A transfer ended while its name lookup runs (stopped, or timed out under a resolver that
+  // does not answer) would wait for libcurl's lookup thread, seconds at worst; with this set,
+  // libcurl lets that thread finish on its own and clean up after itself. A libcurl older than
+  // 7.87 does not know the option and waits as before, so its refusal is no failure.
+  (void)curl_easy_setopt(h, CURLOPT_QUICK_EXIT, 1L);
   set(curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, protocols));
   set(curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, protocols));
   // Within one origin the redirects are followed here, hop by hop, so each target is checked
@@ -285,7 +299,7 @@ Result<HttpResponse> http_send(const HttpRequest& request, HttpFailure* failure)
 
   const auto deadline = std::chrono::steady_clock::now() + request.total_timeout;
   bool cancelled = false;
-  CURLcode code = perform_stoppable(h, request.stop, cancelled);
+  CURLcode code = perform_stoppable(h, request.stop, cancelled, error_text);
   if (cancelled) return fail(failure, HttpFailure::Cancelled, shown_url + ": cancelled");
   long status = 0;
   curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
@@ -316,7 +330,7 @@ Result<HttpResponse> http_send(const HttpRequest& request, HttpFailure* failure)
       set(curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, static_cast<long>(left.count())));
     }
     if (!set_ok) return fail(failure, HttpFailure::Transport, shown_url + ": could not configure the transfer");
-    code = perform_stoppable(h, request.stop, cancelled);
+    code = perform_stoppable(h, request.stop, cancelled, error_text);
     if (cancelled) return fail(failure, HttpFailure::Cancelled, shown_url + ": cancelled");
     curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
   }

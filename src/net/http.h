@@ -70,7 +70,8 @@ struct HttpRequest {
   // and not empty (as OpenSSL programs do), else the system's roots.
   std::string ca_file;
   // Ends the transfer at once when stop is requested (a replaced picture, a closed board),
-  // whatever the time-outs: the stopping thread wakes the transfer's wait. Default: never stopped.
+  // whatever the time-outs: the stopping thread wakes the transfer's wait. A name lookup under
+  // way is not waited for either (it ends on libcurl's own thread). Default: never stopped.
   std::stop_token stop;
 };
 

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <future>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -145,6 +146,42 @@ TEST(Jobs, FinishedThreadsAreJoinedByReap) {
   for (int i = 0; i < 2000 && owner.running() > 0; ++i) std::this_thread::sleep_for(5ms);
   owner.reap();
   EXPECT_EQ(owner.threads(), 0u);
+}
+
+// An owner dropped on the frame loop hands its jobs over instead of waiting for them: a job
+// may take a while to end after it is asked to stop (a call that looks at its token seldom).
+TEST(Jobs, HandedOverJobsAreStoppedAndJoinedByTheHeirWithoutWaiting) {
+  JobOwner heir;
+  std::promise<void> wound_down;
+  std::shared_future<void> gate = wound_down.get_future().share();
+  auto asked = std::make_shared<std::atomic<bool>>(false);
+  auto ended = std::make_shared<std::atomic<bool>>(false);
+  {
+    JobOwner owner;
+    auto slow = owner.start("test job", [gate, asked, ended](std::stop_token stop) {
+      for (int i = 0; i < 10000 && !stop.stop_requested(); ++i) std::this_thread::sleep_for(1ms);
+      asked->store(stop.stop_requested());
+      gate.wait_for(20s);
+      ended->store(true);
+      return 0;
+    });
+    auto quick = owner.start("test job", [] { return 1; });
+    ASSERT_TRUE(wait_for(quick));
+    for (int i = 0; i < 2000 && owner.running() > 1; ++i) std::this_thread::sleep_for(5ms);
+    owner.hand_over_to(heir);
+    EXPECT_EQ(owner.threads(), 0u);
+    EXPECT_EQ(heir.threads(), 1u);  // the ended one was joined, not handed on
+  }
+  EXPECT_FALSE(ended->load());  // the owner went without waiting
+  for (int i = 0; i < 2000 && !asked->load(); ++i) std::this_thread::sleep_for(5ms);
+  EXPECT_TRUE(asked->load());
+  heir.reap();
+  EXPECT_EQ(heir.threads(), 1u);  // still winding down: reap never waits
+  wound_down.set_value();
+  for (int i = 0; i < 2000 && heir.running() > 0; ++i) std::this_thread::sleep_for(5ms);
+  heir.reap();
+  EXPECT_EQ(heir.threads(), 0u);
+  EXPECT_TRUE(ended->load());
 }
 
 }  // namespace

@@ -178,8 +178,8 @@ TEST(WeatherTicker, StalledFetchNeverHoldsTheBuild) {
   EXPECT_EQ(settle(w, t0 + seconds(6), c), "late");
 }
 
-// A configuration change replaces the provider and its ticker: the fetch under way is stopped
-// and waited for, so it never runs beside the new ticker's fetch.
+// A ticker dropped without being retired (with the board at exit) stops its fetch under way
+// and waits for it: no thread outlives its owner.
 TEST(WeatherTicker, DroppingTheTickerStopsItsFetchAndWaitsForIt) {
   test::TempFolder dir;
   auto ended = std::make_shared<std::atomic<bool>>(false);
@@ -196,6 +196,36 @@ TEST(WeatherTicker, DroppingTheTickerStopsItsFetchAndWaitsForIt) {
     EXPECT_FALSE(ended->load());
   }
   EXPECT_TRUE(ended->load());
+}
+
+// A rebuild that changes what the weather depends on retires the ticker: its fetch is stopped
+// and handed to the application's jobs, so the ticker goes without waiting for it, and what
+// the fetch brings after all is let go, not cached over a newer ticker's text.
+TEST(WeatherTicker, ARetiredTickerGoesWithoutWaitingAndItsLateTextIsLetGo) {
+  test::TempFolder dir;
+  JobOwner heir;
+  std::promise<void> lookup_over;
+  std::shared_future<void> gate = lookup_over.get_future().share();
+  auto ended = std::make_shared<std::atomic<bool>>(false);
+  const auto slow_to_end = [gate, ended](const WeatherFetchRequest& req) -> Result<std::string> {
+    for (int i = 0; i < 3000 && !req.stop.stop_requested(); ++i) std::this_thread::sleep_for(milliseconds(10));
+    gate.wait_for(seconds(20));  // a request that ends only once its name lookup does
+    ended->store(true);
+    return std::string("forecast for the old place");
+  };
+  {
+    WeatherTicker w(dir.path(), slow_to_end);
+    w.tick(t0, "cfg", weather_on());
+    ASSERT_TRUE(w.in_flight());
+    w.retire(heir);
+    EXPECT_FALSE(w.in_flight());
+  }
+  EXPECT_FALSE(ended->load()) << "dropping the retired ticker waited for its fetch";
+  EXPECT_EQ(heir.running(), 1u);
+  lookup_over.set_value();
+  heir.stop_and_join();
+  EXPECT_TRUE(ended->load());
+  EXPECT_FALSE(fs::exists(dir.path() / ".weather-cache.txt"));
 }
 
 TEST(WeatherTicker, EmptyForecastIsShownAndCachedEmpty) {

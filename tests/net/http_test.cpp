@@ -3,6 +3,7 @@
 #include "base/jobs.h"
 #include "support/loopback_server.h"
 #include "support/scoped_env.h"
+#include "support/slow_lookup.h"
 
 #include <gtest/gtest.h>
 
@@ -195,6 +196,41 @@ TEST_F(HttpClient, StopTokenEndsAStalledRequest) {
   auto again = http_send(request, &failure);
   ASSERT_FALSE(again);
   EXPECT_EQ(failure, HttpFailure::Cancelled);
+}
+
+// A kiosk whose network is down: the resolver never answers. A request stopped, or timed out,
+// while its name lookup hangs ends all the same, without waiting for libcurl's lookup thread
+// (whoever waits for the request, a frame dropping a worker say, would wait for the lookup).
+TEST(HttpNameLookup, ARequestEndsWhileItsLookupStillHangs) {
+  struct Case {
+    const char* what;
+    bool stopped;  // else the connection time-out ends it
+    HttpFailure failure;
+  };
+  const Case cases[] = {{"stopped", true, HttpFailure::Cancelled}, {"timed out", false, HttpFailure::Transport}};
+  for (const Case& c : cases) {
+    test::SlowLookup slow(15s);
+    HttpRequest request;
+    request.url = "http://weather.example.org/points";
+    request.connect_timeout = c.stopped ? 30s : 300ms;
+    request.total_timeout = 30s;
+    std::stop_source stop;
+    if (c.stopped) request.stop = stop.get_token();
+    Result<HttpResponse> r = make_error("not sent");
+    HttpFailure failure = HttpFailure::None;
+    int hanging_at_return = -1;
+    std::thread client([&] {
+      r = http_send(request, &failure);
+      hanging_at_return = slow.hanging();
+    });
+    EXPECT_TRUE(slow.wait_started(1)) << c.what;
+    stop.request_stop();
+    client.join();
+    EXPECT_EQ(hanging_at_return, 1) << c.what << ": the request waited for its name lookup";
+    EXPECT_EQ(failure, c.failure) << c.what;
+    ASSERT_FALSE(r) << c.what;
+    EXPECT_TRUE(r.error().starts_with("http://weather.example.org/points: ")) << r.error();
+  }
 }
 
 TEST_F(HttpClient, PostSendsBodyHeadersAndUserAgent) {
