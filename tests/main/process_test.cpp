@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <regex>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "config/app_config.h"
 #include "process.h"
@@ -110,6 +112,45 @@ TEST(StartupProcess, NoDisplayIsAStartupError) {
   ASSERT_EQ(p.wait(seconds(30)), 1) << p.out() << p.err();
   EXPECT_TRUE(p.err().starts_with("Error: ")) << p.err();
   EXPECT_EQ(p.err().find("Error: ", 1), std::string::npos) << p.err();
+}
+
+// A service manager stopping the board while it reads a large configuration (imported pictures
+// make a hundred megabytes, seconds of parsing): the read is not waited for, the board ends by
+// the signal at once and the configuration folder is as it was.
+TEST(StartupProcess, SigtermDuringTheReadOfALargeConfigurationEndsTheBoardAtOnce) {
+  TempFolder dir;
+  // Under the sanitizers this one takes longer to read than the bound below, many times over.
+  const std::string text = "onboarding_completed = true\nfullscreen = false\nticker_text = \"" +
+                           std::string(24u << 20, 'x') + "\"\n";
+  write_file(dir.path() / "config.toml", text);
+  const auto written = fs::last_write_time(dir.path() / "config.toml");
+  auto env = base_env(dir.path() / "home");
+  // Were the board to get past its configuration, it would stop at the window, with status 1.
+  env.erase("DISPLAY");
+  env.erase("WAYLAND_DISPLAY");
+  env["SDL_VIDEODRIVER"] = "x11";
+  env["KAVLON_CONFIG"] = (dir.path() / "config.toml").string();
+  Process p(KAVLON_EXE, dir.path(), env, dir.path());
+  ASSERT_TRUE(p.wait_for_output(" INFO using config: ", seconds(30))) << p.out() << p.err();
+  const auto sent = steady_clock::now();
+  ::kill(p.pid(), SIGTERM);
+  const auto status = p.wait(seconds(120));
+  const auto took = duration_cast<milliseconds>(steady_clock::now() - sent);
+  RecordProperty("stop_ms", static_cast<int>(took.count()));
+  EXPECT_EQ(status, 128 + SIGTERM) << p.out() << p.err();
+  // Generous for a loaded machine: a board that waits for the read takes many seconds.
+  EXPECT_LT(took, milliseconds(3000));
+  EXPECT_NE(p.out().find(" INFO received SIGTERM; closing\n"), std::string::npos) << p.out();
+  EXPECT_EQ(p.err(), "");
+  // No last-good copy begun, no temporary file: the configuration alone, unchanged.
+  std::vector<std::string> config_files;
+  for (const auto& entry : fs::directory_iterator(dir.path())) {
+    const std::string name = entry.path().filename().string();
+    if (name.starts_with("config") || name.starts_with(".")) config_files.push_back(name);
+  }
+  EXPECT_EQ(config_files, std::vector<std::string>{"config.toml"});
+  EXPECT_EQ(fs::file_size(dir.path() / "config.toml"), text.size());
+  EXPECT_EQ(fs::last_write_time(dir.path() / "config.toml"), written);
 }
 
 std::string board_config(const std::string& ticker) {
