@@ -58,17 +58,22 @@ TEST(StartupProcess, InvalidConfigurationEndsWithStatusOneAndTheError) {
   }
 }
 
-TEST(StartupProcess, DeepKeyFallsBackToTheLastGoodCopy) {
-  TempFolder dir;
-  write_file(dir.path() / "config.toml", deep_key_text());
-  write_file(dir.path() / "config.toml.last-good", "onboarding_completed = true\nfullscreen = false\n");
+// The environment of a board on `dir`/config.toml with no display server to reach: a board that
+// gets past its configuration stops at the window, with status 1.
+std::map<std::string, std::string> windowless_env(const TempFolder& dir) {
   auto env = base_env(dir.path() / "home");
-  // No display, so a board that got past its configuration stops at the window instead.
   env.erase("DISPLAY");
   env.erase("WAYLAND_DISPLAY");
   env["SDL_VIDEODRIVER"] = "x11";
   env["KAVLON_CONFIG"] = (dir.path() / "config.toml").string();
-  Process p(KAVLON_EXE, dir.path(), env, dir.path());
+  return env;
+}
+
+TEST(StartupProcess, DeepKeyFallsBackToTheLastGoodCopy) {
+  TempFolder dir;
+  write_file(dir.path() / "config.toml", deep_key_text());
+  write_file(dir.path() / "config.toml.last-good", "onboarding_completed = true\nfullscreen = false\n");
+  Process p(KAVLON_EXE, dir.path(), windowless_env(dir), dir.path());
   ASSERT_EQ(p.wait(seconds(30)), 1) << p.out() << p.err();
   EXPECT_NE(p.out().find(" ERROR configuration " + (dir.path() / "config.toml").string() +
                          " is invalid (line 2, column 201: keys, tables and arrays nest more than 100 levels deep"),
@@ -103,12 +108,7 @@ TEST(StartupProcess, TemplateIsCopiedToAWritableConfig) {
 TEST(StartupProcess, NoDisplayIsAStartupError) {
   TempFolder dir;
   write_file(dir.path() / "config.toml", "onboarding_completed = true\nfullscreen = false\n");
-  auto env = base_env(dir.path() / "home");
-  env.erase("DISPLAY");
-  env.erase("WAYLAND_DISPLAY");
-  env["SDL_VIDEODRIVER"] = "x11";  // no display server to reach
-  env["KAVLON_CONFIG"] = (dir.path() / "config.toml").string();
-  Process p(KAVLON_EXE, dir.path(), env, dir.path());
+  Process p(KAVLON_EXE, dir.path(), windowless_env(dir), dir.path());
   ASSERT_EQ(p.wait(seconds(30)), 1) << p.out() << p.err();
   EXPECT_TRUE(p.err().starts_with("Error: ")) << p.err();
   EXPECT_EQ(p.err().find("Error: ", 1), std::string::npos) << p.err();
@@ -124,13 +124,7 @@ TEST(StartupProcess, SigtermDuringTheReadOfALargeConfigurationEndsTheBoardAtOnce
                            std::string(24u << 20, 'x') + "\"\n";
   write_file(dir.path() / "config.toml", text);
   const auto written = fs::last_write_time(dir.path() / "config.toml");
-  auto env = base_env(dir.path() / "home");
-  // Were the board to get past its configuration, it would stop at the window, with status 1.
-  env.erase("DISPLAY");
-  env.erase("WAYLAND_DISPLAY");
-  env["SDL_VIDEODRIVER"] = "x11";
-  env["KAVLON_CONFIG"] = (dir.path() / "config.toml").string();
-  Process p(KAVLON_EXE, dir.path(), env, dir.path());
+  Process p(KAVLON_EXE, dir.path(), windowless_env(dir), dir.path());
   ASSERT_TRUE(p.wait_for_output(" INFO using config: ", seconds(30))) << p.out() << p.err();
   const auto sent = steady_clock::now();
   ::kill(p.pid(), SIGTERM);
