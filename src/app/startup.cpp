@@ -71,7 +71,8 @@ std::optional<fs::path> user_config_path() {
 }
 
 bool is_path_writable(const fs::path& path) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+  // Without O_NONBLOCK, opening a FIFO for writing waits for a reader, for ever if none comes.
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) return false;
   ::close(fd);
   return true;

@@ -63,6 +63,22 @@ TEST(Startup, PathWritable) {
   EXPECT_FALSE(is_path_writable(dir / "missing.toml"));
   EXPECT_FALSE(fs::exists(dir / "missing.toml"));  // never created
   EXPECT_EQ(test::read_file(dir / "c.toml"), "x = 1\n");  // never truncated
+
+  // A FIFO nobody reads is no writable configuration, and the question does not wait for a
+  // reader. (Should it wait after all, a reader comes after a while, so the test fails rather
+  // than hangs.)
+  ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+  std::atomic<bool> answered{false};
+  std::thread reader([&] {
+    for (int i = 0; i < 80 && !answered; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    if (answered) return;
+    const int fd = ::open((dir / "fifo").c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    ::close(fd);
+  });
+  EXPECT_FALSE(is_path_writable(dir / "fifo"));
+  answered = true;
+  reader.join();
 }
 
 TEST(Startup, TemplateBecomesAPrivateWritableCopy) {
