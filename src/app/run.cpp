@@ -7,9 +7,13 @@
 #include <time.h>
 
 #include <atomic>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <iostream>
+#include <string>
+#include <system_error>
+#include <thread>
 
 #include "alarm/sdl_tone_output.h"
 #include "app/kavlon_app.h"
@@ -18,6 +22,7 @@
 #include "app/status_report.h"
 #include "app/board_glue.h"
 #include "app/window_capture.h"
+#include "base/jobs.h"
 #include "base/log.h"
 #include "gui/gl_window.h"
 #include "gui/platform_log.h"
@@ -38,20 +43,64 @@ constexpr std::chrono::seconds kStatsEvery{10};
 // lands, read by the frame loop: only a lock-free atomic is safe in both.
 std::atomic<int> g_stop_signal{0};
 static_assert(std::atomic<int>::is_always_lock_free, "a signal handler may only touch a lock-free atomic");
+// The system's error number when the handler could not put the default actions back, else 0:
+// a handler can log nothing, so the frame loop reports it with the stop.
+std::atomic<int> g_default_action_error{0};
+
+struct sigaction default_action() {
+  struct sigaction action {};
+  action.sa_handler = SIG_DFL;
+  sigemptyset(&action.sa_mask);
+  return action;
+}
 
 extern "C" void note_stop_signal(int signal_number) {
+  const int saved_errno = errno;
   g_stop_signal.store(signal_number);
   // A second SIGTERM or SIGINT is not waited for: it ends the process at once by its default
   // action, should the orderly shutdown hang (or the one who sent it be in a hurry).
-  struct sigaction default_action {};
-  default_action.sa_handler = SIG_DFL;
-  sigemptyset(&default_action.sa_mask);
-  for (int s : {SIGTERM, SIGINT}) sigaction(s, &default_action, nullptr);
+  const struct sigaction action = default_action();
+  for (int s : {SIGTERM, SIGINT}) {
+    if (sigaction(s, &action, nullptr) != 0) g_default_action_error.store(errno);
+  }
+  errno = saved_errno;
+}
+
+const char* stop_signal_name(int signal_number) { return signal_number == SIGTERM ? "SIGTERM" : "SIGINT"; }
+
+std::string system_message(int error_number) { return std::error_code(error_number, std::generic_category()).message(); }
+
+// Says why the board closes; and, when the handler could not put the default actions back,
+// that a second signal will not hurry it.
+void log_stop_signal(int signal_number) {
+  log::info(kModule, std::string("received ") + stop_signal_name(signal_number) + "; closing");
+  if (const int error = g_default_action_error.load()) {
+    log::warn(kModule, "a second SIGTERM or SIGINT will not end the board at once: their default actions could not be "
+                       "restored: " + system_message(error));
+  }
+}
+
+// Ends the process by the stop signal it was sent, as a service manager expects of a program it
+// stopped. Whatever still runs ends with it.
+[[noreturn]] void end_by_stop_signal(int signal_number) {
+  std::fflush(stdout);
+  std::fflush(stderr);
+  const struct sigaction action = default_action();
+  if (sigaction(signal_number, &action, nullptr) == 0) {
+    ::raise(signal_number);
+  } else {
+    log::warn(kModule, std::string("could not restore the default action of ") + stop_signal_name(signal_number) +
+                           ": " + system_message(errno) + "; exiting with status " +
+                           std::to_string(128 + signal_number));
+  }
+  // Still running: the status a shell reports for a process ended by that signal.
+  std::fflush(stdout);
+  ::_exit(128 + signal_number);
 }
 
 }  // namespace
 
-void install_stop_signals() {
+Result<void> install_stop_signals() {
   struct sigaction action {};
   action.sa_handler = note_stop_signal;
   sigemptyset(&action.sa_mask);
@@ -61,7 +110,14 @@ void install_stop_signals() {
   sigaddset(&action.sa_mask, SIGINT);
   // Calls under way on other threads (a pipe read, a file write) carry on rather than fail.
   action.sa_flags = SA_RESTART;
-  for (int signal_number : {SIGTERM, SIGINT}) sigaction(signal_number, &action, nullptr);
+  std::string failed;
+  for (int signal_number : {SIGTERM, SIGINT}) {
+    if (sigaction(signal_number, &action, nullptr) != 0) {
+      failed += std::string(failed.empty() ? "" : "; ") + stop_signal_name(signal_number) + ": " + system_message(errno);
+    }
+  }
+  if (!failed.empty()) return make_error("could not install the stop signal handler: " + failed);
+  return ok_result();
 }
 
 int received_stop_signal() { return g_stop_signal.load(); }
@@ -181,7 +237,7 @@ Result<int> run(config::AppConfig config, fs::path config_path, std::chrono::ste
     read_input(events, input, quit);
     if (quit) break;
     if (const int signal_number = received_stop_signal(); signal_number != 0) {
-      log::info(kModule, std::string("received ") + (signal_number == SIGTERM ? "SIGTERM" : "SIGINT") + "; closing");
+      log_stop_signal(signal_number);
       break;
     }
     window->begin_frame();
@@ -216,10 +272,40 @@ Result<int> run(config::AppConfig config, fs::path config_path, std::chrono::ste
   return 0;
 }
 
+namespace {
+
+// How often start-up looks for a stop signal while it waits for the configuration.
+constexpr std::chrono::milliseconds kStopPollInterval{10};
+
+// AppConfig::load_or_default for start-up, on a job, so that a stop signal need not wait for
+// it: a configuration of a hundred megabytes (imported pictures) takes seconds to read, and the
+// TOML reader cannot be interrupted. After a stop signal this never returns: the process ends
+// by the signal while the job may still be reading, which is safe because the load only reads,
+// and the one file it may write, the last-good copy, is replaced by a rename that has happened
+// or not (a temporary file it leaves goes with the next write, base/atomic_file.h). The job is
+// therefore left running rather than waited for; on every other road its owner joins it.
+Result<config::AppConfig> load_config_for_start(const fs::path& config_path) {
+  JobOwner jobs;
+  auto load = jobs.start("configuration load", [config_path] { return config::AppConfig::load_or_default(config_path); });
+  for (;;) {
+    if (const int signal_number = received_stop_signal(); signal_number != 0) {
+      log_stop_signal(signal_number);
+      end_by_stop_signal(signal_number);
+    }
+    auto message = load.try_recv();
+    if (message) return std::move(message).value();
+    if (message.error() == RecvError::Disconnected) return make_error("configuration load ended without a result");
+    std::this_thread::sleep_for(kStopPollInterval);
+  }
+}
+
+}  // namespace
+
 int run_main() {
   const auto started = std::chrono::steady_clock::now();
-  install_stop_signals();
+  const Result<void> stop_signals = install_stop_signals();
   log::install();
+  if (!stop_signals) log::warn(kModule, stop_signals.error());
   gui::route_platform_logs();
 
   const ConfigChoice choice = choose_config_path();
@@ -230,30 +316,28 @@ int run_main() {
   if (ec) config_path = choice.path;
   if (const fs::path dir = choice.path.parent_path(); !dir.empty()) {
     if (::chdir(dir.c_str()) != 0) {
-      log::warn(kModule, "failed to set current dir to config dir " + dir.string() + ": " +
-                             std::error_code(errno, std::generic_category()).message());
+      log::warn(kModule, "failed to set current dir to config dir " + dir.string() + ": " + system_message(errno));
     }
   }
   log::info(kModule, "using config: " + choice.path.string());
 
-  auto config = config::AppConfig::load_or_default(config_path);
+  auto config = load_config_for_start(config_path);
   if (!config) {
     std::cerr << "Error: " << config.error() << std::endl;
     return 1;
+  }
+  // A stop that came while the configuration was being taken on: no window is opened for it.
+  if (const int signal_number = received_stop_signal(); signal_number != 0) {
+    log_stop_signal(signal_number);
+    end_by_stop_signal(signal_number);
   }
   auto result = run(std::move(config).value(), config_path, started);
   if (!result) {
     std::cerr << "Error: " << result.error() << std::endl;
     return 1;
   }
-  if (const int signal_number = received_stop_signal(); signal_number != 0) {
-    // Everything has ended; the process now ends by the signal it was sent, as a service
-    // manager expects of a program it stopped.
-    std::fflush(stdout);
-    std::fflush(stderr);
-    ::signal(signal_number, SIG_DFL);
-    ::raise(signal_number);
-  }
+  // Everything has ended; the process now ends by the signal it was sent.
+  if (const int signal_number = received_stop_signal(); signal_number != 0) end_by_stop_signal(signal_number);
   return *result;
 }
 

@@ -27,13 +27,16 @@ bool draw_status_window(const config::AppConfig& config, const data::DisplayData
 // The whole program: stop signals, logger, configuration choice, working directory, load,
 // window. Returns the exit status (0 closed, 1 start-up error, 75 for a remote restart); the
 // caller flushes the log and ends the process. After SIGTERM or SIGINT the frame loop ends as
-// on a close and, once everything it owned has ended, the process ends by that signal.
+// on a close and, once everything it owned has ended, the process ends by that signal; one
+// that comes before the window opens (while a large configuration is read, say) ends the
+// process by that signal at once, without waiting for the read.
 int run_main();
 
 // Notes SIGTERM and SIGINT for received_stop_signal instead of ending the process; a second one
 // of either ends it at once by the signal's default action. Installed before SDL starts, which
-// then leaves these two signals alone.
-void install_stop_signals();
+// then leaves these two signals alone. Error: a handler could not be installed (naming the
+// signal and the system's message); that signal keeps the action it had.
+Result<void> install_stop_signals();
 // The stop signal received (SIGTERM or SIGINT), 0 while none came. Any thread.
 int received_stop_signal();
 

@@ -11,9 +11,11 @@
 #include <string>
 #include <system_error>
 
+#include "base/atomic_file.h"
 #include "base/log.h"
 #include "base/utf8.h"
 #include "base/white_space.h"
+#include "config/storage.h"
 
 namespace fs = std::filesystem;
 
@@ -33,50 +35,24 @@ bool entry_exists(const fs::path& p) {
 
 std::string os_error(const std::error_code& ec) { return ec.message(); }
 
-// Copies so that the new file is owner-only from its first byte: it may hold the remote
-// credential. The target must not exist yet.
+// Copies `from` to `to`, which does not exist yet (an entry made there meanwhile is replaced),
+// through base/atomic_file.h: the new file is owner-only from its first byte, as it may come to
+// hold the remote credential, and it appears whole or not at all, since a start cut short by a
+// crash or a power loss must not leave a torn configuration that every later start would take
+// for the owner's. Only a regular file within the configuration's size cap is copied: opening a
+// FIFO would hold the start-up for ever.
 bool copy_private(const fs::path& from, const fs::path& to, std::string& error) {
-  const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
-  if (in < 0) {
-    error = std::strerror(errno);
+  config::FileRead source = config::read_whole_file(from);
+  if (source.status != config::FileRead::Status::Ok) {
+    error = source.status == config::FileRead::Status::Missing ? std::strerror(ENOENT) : std::move(source.error);
     return false;
   }
-  const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-  if (out < 0) {
-    error = std::strerror(errno);
-    ::close(in);
+  const Result<void> written = write_file_atomically(to, source.bytes);
+  if (!written) {
+    error = written.error();
     return false;
   }
-  char buf[65536];
-  bool ok = true;
-  for (;;) {
-    const ssize_t n = ::read(in, buf, sizeof buf);
-    if (n == 0) break;
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      ok = false;
-      break;
-    }
-    ssize_t done = 0;
-    while (done < n) {
-      const ssize_t w = ::write(out, buf + done, static_cast<std::size_t>(n - done));
-      if (w < 0) {
-        if (errno == EINTR) continue;
-        ok = false;
-        break;
-      }
-      done += w;
-    }
-    if (!ok) break;
-  }
-  if (!ok) error = std::strerror(errno);
-  if (::close(out) != 0 && ok) {
-    ok = false;
-    error = std::strerror(errno);
-  }
-  ::close(in);
-  if (!ok) ::unlink(to.c_str());
-  return ok;
+  return true;
 }
 
 }  // namespace
@@ -95,7 +71,8 @@ std::optional<fs::path> user_config_path() {
 }
 
 bool is_path_writable(const fs::path& path) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+  // Without O_NONBLOCK, opening a FIFO for writing waits for a reader, for ever if none comes.
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) return false;
   ::close(fd);
   return true;

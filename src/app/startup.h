@@ -15,6 +15,7 @@ inline constexpr const char* kSystemConfigPath = "/etc/kavlon/config.toml";
 std::optional<std::filesystem::path> user_config_path();
 
 // True when the existing file can be opened for writing without creating or truncating it.
+// Never waits: a FIFO that nobody reads is not writable.
 bool is_path_writable(const std::filesystem::path& path);
 
 // A template ("config.standard.toml") becomes "config.toml" in the working directory; a

@@ -14,6 +14,11 @@ void append_hex_byte(std::string& out, unsigned char byte) {
   out += hex[byte & 15];
 }
 
+// Embeddings and overrides (U+202A-U+202E) and isolates (U+2066-U+2069): invisible, yet they
+// reorder the message around the value, so a quoted name could make the message say something
+// else than it does.
+bool is_bidi_control(char32_t cp) { return (cp >= 0x202A && cp <= 0x202E) || (cp >= 0x2066 && cp <= 0x2069); }
+
 // The escape that stands for one character, or empty when the character is shown as it is.
 std::string escape_of(std::string_view value, const Utf8Char& c, std::size_t at, char quote) {
   std::string out;
@@ -31,7 +36,7 @@ std::string escape_of(std::string_view value, const Utf8Char& c, std::size_t at,
   }
   if (cp < 0x20 || cp == 0x7F) {
     append_hex_byte(out, static_cast<unsigned char>(cp));
-  } else if ((cp >= 0x80 && cp <= 0x9F) || cp == 0x2028 || cp == 0x2029) {
+  } else if ((cp >= 0x80 && cp <= 0x9F) || cp == 0x2028 || cp == 0x2029 || is_bidi_control(cp)) {
     char buffer[16];
     std::snprintf(buffer, sizeof buffer, "\\u{%x}", static_cast<unsigned>(cp));
     out = buffer;

@@ -4,9 +4,11 @@
 // in the System Status window; a value inserted in it must neither break that line, pass
 // terminal codes, forge another line, nor fill the screen:
 //   - control characters become visible escapes: \0 \t \n \r, \xNN (lower-case hex) for the
-//     other ASCII ones and DEL, \u{NN} for the C1 controls and the line and paragraph
-//     separators U+2028 and U+2029, which some viewers also take as line breaks; each byte of
-//     a sequence that is not UTF-8 becomes \xNN;
+//     other ASCII ones and DEL, \u{NN} for the C1 controls, the line and paragraph
+//     separators U+2028 and U+2029, which some viewers also take as line breaks, and the
+//     bidirectional embeddings, overrides and isolates (U+202A-U+202E, U+2066-U+2069), which
+//     would reorder the rest of the line; each byte of a sequence that is not UTF-8 becomes
+//     \xNN;
 //   - past `max_chars` characters (an escape counting as the characters it shows) the value is
 //     cut after a whole character and "…" follows.
 // Anything else stays as written, quotation marks and backslashes included, so an ordinary

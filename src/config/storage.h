@@ -6,8 +6,11 @@
 // path has no usable file name):
 //   N               the configuration file;
 //   N.last-good     a byte copy of the last configuration file that loaded cleanly;
-//   .N.{hex}.tmp    the temporary file a save writes before renaming it over N, its own for
-//                   each save (base/atomic_file.h); the last-good copy is replaced the same way.
+//   .N.{pid}-{start}-{hex}.tmp
+//                   the temporary file a save writes before renaming it over N, its own for
+//                   each save and named after the process writing it (base/atomic_file.h, which
+//                   also says when a crashed save's file is removed); the last-good copy is
+//                   replaced the same way.
 //
 // The configuration file holds the remote-management credential, so every file written here is
 // created with mode 0600 before a byte goes into it, is flushed to disk and is moved into place

@@ -1,7 +1,12 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 
 #include "app/startup.h"
 #include "support/log_capture.h"
@@ -58,6 +63,22 @@ TEST(Startup, PathWritable) {
   EXPECT_FALSE(is_path_writable(dir / "missing.toml"));
   EXPECT_FALSE(fs::exists(dir / "missing.toml"));  // never created
   EXPECT_EQ(test::read_file(dir / "c.toml"), "x = 1\n");  // never truncated
+
+  // A FIFO nobody reads is no writable configuration, and the question does not wait for a
+  // reader. (Should it wait after all, a reader comes after a while, so the test fails rather
+  // than hangs.)
+  ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+  std::atomic<bool> answered{false};
+  std::thread reader([&] {
+    for (int i = 0; i < 80 && !answered; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    if (answered) return;
+    const int fd = ::open((dir / "fifo").c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    ::close(fd);
+  });
+  EXPECT_FALSE(is_path_writable(dir / "fifo"));
+  answered = true;
+  reader.join();
 }
 
 TEST(Startup, TemplateBecomesAPrivateWritableCopy) {
@@ -83,6 +104,47 @@ TEST(Startup, TemplateBecomesAPrivateWritableCopy) {
   EXPECT_EQ(resolve_writable_config_path("config.standard.toml"), fs::path("config.toml"));
   EXPECT_EQ(test::read_file(dir / "config.toml"), "edited\n");
   EXPECT_EQ(log.text(), "");
+}
+
+// A template that is no regular file is not copied: opening a FIFO would hold the start-up until
+// something wrote to it, and a copy of what came through would become the configuration. The
+// board goes on with the template itself, whose load then says what it is.
+TEST(Startup, ATemplateThatIsAFifoIsNotCopied) {
+  EnvGuard env;
+  test::TempFolder dir;
+  ASSERT_EQ(::mkfifo((dir / "config.standard.toml").c_str(), 0600), 0);
+  test::ScopedWorkingFolder cwd(dir.path());
+  // Should the copy open the FIFO after all, this writer lets it go on with half a text, so the
+  // test fails rather than hangs.
+  std::atomic<bool> done{false};
+  std::thread writer([&] {
+    for (int i = 0; i < 200 && !done; ++i) {
+      const int fd = ::open((dir / "config.standard.toml").c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+      if (fd >= 0) {
+        (void)!::write(fd, "window_title = \"half", 20);
+        ::close(fd);
+        return;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    }
+  });
+  std::string log_text;
+  fs::path chosen;
+  {
+    test::LogCapture log;
+    chosen = choose_config_path().path;
+    log_text = log.text();
+  }
+  done = true;
+  writer.join();
+  EXPECT_EQ(chosen, fs::path("config.standard.toml"));
+  EXPECT_NE(log_text.find(" WARN failed to create writable config config.toml from config.standard.toml: not a "
+                          "regular file"),
+            std::string::npos)
+      << log_text;
+  for (const auto& entry : fs::directory_iterator(dir.path())) {
+    EXPECT_EQ(entry.path().filename(), "config.standard.toml");
+  }
 }
 
 TEST(Startup, SearchOrderAndKavlonConfig) {

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace kavlon {
 namespace {
@@ -36,6 +37,27 @@ TEST(SharedText, ValuesAreEqualWhenTheirTextsAre) {
   EXPECT_NE(std::optional<SharedText>(a), std::optional<SharedText>());
   const std::string& text = a;
   EXPECT_EQ(text, "data:image/png;base64,AAAA");
+}
+
+// A value moved from (into a vector growing, out of a configuration taken over) is read again
+// by whoever keeps the old place: it is empty, not a crash.
+TEST(SharedText, AMovedFromValueIsEmpty) {
+  SharedText a("data:image/png;base64,AAAA");
+  SharedText b(std::move(a));
+  SharedText c("other");
+  c = std::move(b);
+  EXPECT_EQ(c, "data:image/png;base64,AAAA");
+  for (const SharedText* moved : {&a, &b}) {
+    EXPECT_TRUE(moved->empty());
+    EXPECT_EQ(moved->size(), 0u);
+    EXPECT_EQ(moved->str(), "");
+    EXPECT_EQ(std::string_view(*moved), "");
+    EXPECT_STREQ(moved->data(), "");
+    EXPECT_EQ(*moved, SharedText());
+    EXPECT_EQ(*moved, "");
+  }
+  a = "again";
+  EXPECT_EQ(a, "again");
 }
 
 }  // namespace

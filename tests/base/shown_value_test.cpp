@@ -23,6 +23,11 @@ TEST(ShownValue, ControlCharactersBecomeVisibleEscapes) {
       {"\x1b[31mred", "\\x1b[31mred"},
       {"del\x7f", "del\\x7f"},
       {"next\u0085line\u2028sep\u2029par", "next\\u{85}line\\u{2028}sep\\u{2029}par"},
+      // Embeddings, overrides and isolates would reorder the message around the value.
+      {"\u202a\u202b\u202c\u202d\u202e\u2066\u2067\u2068\u2069",
+       "\\u{202a}\\u{202b}\\u{202c}\\u{202d}\\u{202e}\\u{2066}\\u{2067}\\u{2068}\\u{2069}"},
+      {"file\u202Egpj.exe", "file\\u{202e}gpj.exe"},
+      {"narrow\u202fspace\u206a", "narrow\u202fspace\u206a"},
       {"bad \xC3\x28 byte", "bad \\xc3( byte"},
       {"quotes \" and \\ stay", "quotes \" and \\ stay"},
       {"שיעור דף יומי", "שיעור דף יומי"},

@@ -13,7 +13,9 @@
 #include <fstream>
 #include <functional>
 #include <random>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "base/log.h"
 #include "config/app_config.h"
@@ -335,6 +337,20 @@ TEST(ConfigStorageCrash, SaverKilledAtRandomMomentsLeavesOldOrNew) {
   // Which text survives depends on the machine's timing, so it is only recorded.
   RecordProperty("survived_a", saw_a);
   RecordProperty("survived_b", saw_b);
+
+  // Each killed save's temporary file went with the next save of its file; three saves in turn
+  // rewrite both files at least once, and nothing of the killed savers is left.
+  const auto hidden_names = [&dir] {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir.path())) {
+      if (entry.path().filename().string().starts_with(".")) names.push_back(entry.path().filename().string());
+    }
+    return names;
+  };
+  RecordProperty("leftovers_before_the_last_saves", static_cast<int>(hidden_names().size()));
+  for (const AppConfig* next : {&a, &b, &a}) ASSERT_TRUE(next->save(config));
+  const auto hidden = hidden_names();
+  EXPECT_TRUE(hidden.empty()) << hidden.size() << " left, the first " << hidden.front();
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <regex>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "config/app_config.h"
 #include "process.h"
@@ -56,17 +58,22 @@ TEST(StartupProcess, InvalidConfigurationEndsWithStatusOneAndTheError) {
   }
 }
 
-TEST(StartupProcess, DeepKeyFallsBackToTheLastGoodCopy) {
-  TempFolder dir;
-  write_file(dir.path() / "config.toml", deep_key_text());
-  write_file(dir.path() / "config.toml.last-good", "onboarding_completed = true\nfullscreen = false\n");
+// The environment of a board on `dir`/config.toml with no display server to reach: a board that
+// gets past its configuration stops at the window, with status 1.
+std::map<std::string, std::string> windowless_env(const TempFolder& dir) {
   auto env = base_env(dir.path() / "home");
-  // No display, so a board that got past its configuration stops at the window instead.
   env.erase("DISPLAY");
   env.erase("WAYLAND_DISPLAY");
   env["SDL_VIDEODRIVER"] = "x11";
   env["KAVLON_CONFIG"] = (dir.path() / "config.toml").string();
-  Process p(KAVLON_EXE, dir.path(), env, dir.path());
+  return env;
+}
+
+TEST(StartupProcess, DeepKeyFallsBackToTheLastGoodCopy) {
+  TempFolder dir;
+  write_file(dir.path() / "config.toml", deep_key_text());
+  write_file(dir.path() / "config.toml.last-good", "onboarding_completed = true\nfullscreen = false\n");
+  Process p(KAVLON_EXE, dir.path(), windowless_env(dir), dir.path());
   ASSERT_EQ(p.wait(seconds(30)), 1) << p.out() << p.err();
   EXPECT_NE(p.out().find(" ERROR configuration " + (dir.path() / "config.toml").string() +
                          " is invalid (line 2, column 201: keys, tables and arrays nest more than 100 levels deep"),
@@ -101,15 +108,43 @@ TEST(StartupProcess, TemplateIsCopiedToAWritableConfig) {
 TEST(StartupProcess, NoDisplayIsAStartupError) {
   TempFolder dir;
   write_file(dir.path() / "config.toml", "onboarding_completed = true\nfullscreen = false\n");
-  auto env = base_env(dir.path() / "home");
-  env.erase("DISPLAY");
-  env.erase("WAYLAND_DISPLAY");
-  env["SDL_VIDEODRIVER"] = "x11";  // no display server to reach
-  env["KAVLON_CONFIG"] = (dir.path() / "config.toml").string();
-  Process p(KAVLON_EXE, dir.path(), env, dir.path());
+  Process p(KAVLON_EXE, dir.path(), windowless_env(dir), dir.path());
   ASSERT_EQ(p.wait(seconds(30)), 1) << p.out() << p.err();
   EXPECT_TRUE(p.err().starts_with("Error: ")) << p.err();
   EXPECT_EQ(p.err().find("Error: ", 1), std::string::npos) << p.err();
+}
+
+// A service manager stopping the board while it reads a large configuration (imported pictures
+// make a hundred megabytes, seconds of parsing): the read is not waited for, the board ends by
+// the signal at once and the configuration folder is as it was.
+TEST(StartupProcess, SigtermDuringTheReadOfALargeConfigurationEndsTheBoardAtOnce) {
+  TempFolder dir;
+  // Under the sanitizers this one takes longer to read than the bound below, many times over.
+  const std::string text = "onboarding_completed = true\nfullscreen = false\nticker_text = \"" +
+                           std::string(24u << 20, 'x') + "\"\n";
+  write_file(dir.path() / "config.toml", text);
+  const auto written = fs::last_write_time(dir.path() / "config.toml");
+  Process p(KAVLON_EXE, dir.path(), windowless_env(dir), dir.path());
+  ASSERT_TRUE(p.wait_for_output(" INFO using config: ", seconds(30))) << p.out() << p.err();
+  const auto sent = steady_clock::now();
+  ::kill(p.pid(), SIGTERM);
+  const auto status = p.wait(seconds(120));
+  const auto took = duration_cast<milliseconds>(steady_clock::now() - sent);
+  RecordProperty("stop_ms", static_cast<int>(took.count()));
+  EXPECT_EQ(status, 128 + SIGTERM) << p.out() << p.err();
+  // Generous for a loaded machine: a board that waits for the read takes many seconds.
+  EXPECT_LT(took, milliseconds(3000));
+  EXPECT_NE(p.out().find(" INFO received SIGTERM; closing\n"), std::string::npos) << p.out();
+  EXPECT_EQ(p.err(), "");
+  // No last-good copy begun, no temporary file: the configuration alone, unchanged.
+  std::vector<std::string> config_files;
+  for (const auto& entry : fs::directory_iterator(dir.path())) {
+    const std::string name = entry.path().filename().string();
+    if (name.starts_with("config") || name.starts_with(".")) config_files.push_back(name);
+  }
+  EXPECT_EQ(config_files, std::vector<std::string>{"config.toml"});
+  EXPECT_EQ(fs::file_size(dir.path() / "config.toml"), text.size());
+  EXPECT_EQ(fs::last_write_time(dir.path() / "config.toml"), written);
 }
 
 std::string board_config(const std::string& ticker) {
