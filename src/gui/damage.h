@@ -28,6 +28,8 @@ struct PixelRect {
   bool empty() const { return x1 <= x0 || y1 <= y0; }
   std::int64_t area() const { return empty() ? 0 : std::int64_t(x1 - x0) * (y1 - y0); }
   PixelRect intersected(const PixelRect& o) const;
+  // The smallest rectangle holding both; an empty one adds nothing.
+  PixelRect united(const PixelRect& o) const;
   bool operator==(const PixelRect&) const = default;
 };
 

@@ -223,6 +223,23 @@ TEST_F(DamageTest, ANewFramebufferSizeIsWhole) {
   EXPECT_TRUE(tracker_.compare(*h_.draw_data(), kW / 2, kH / 2, {}).full);
 }
 
+TEST(PixelRect, UnitedIsTheBoxOfBothAndAnEmptyOneAddsNothing) {
+  struct Case {
+    PixelRect a, b, united;
+  };
+  const Case cases[] = {
+      {{0, 0, 10, 10}, {20, 5, 30, 8}, {0, 0, 30, 10}},
+      {{5, 5, 6, 6}, {0, 0, 10, 10}, {0, 0, 10, 10}},
+      {{}, {3, 4, 5, 6}, {3, 4, 5, 6}},
+      {{3, 4, 5, 6}, {100, 100, 100, 200}, {3, 4, 5, 6}},  // no width: empty, wherever it lies
+      {{}, {}, {}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.a.united(c.b), c.united);
+    EXPECT_EQ(c.b.united(c.a), c.united);
+  }
+}
+
 TEST(MergedBoxes, DisjointAndCoveringEveryInput) {
   struct Case {
     std::vector<PixelRect> in;
