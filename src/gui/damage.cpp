@@ -325,6 +325,24 @@ Damage compute_damage_boxes(std::vector<PixelRect> runs, std::span<const PixelRe
   return d;
 }
 
+Damage compute_damage_with_band(Damage damage, const PixelRect& band) {
+  if (damage.full || band.empty()) return damage;
+  std::vector<PixelRect> rects{band};
+  for (const PixelRect& r : damage.rects) {
+    if (r.intersected(band).empty()) {
+      rects.push_back(r);
+      continue;
+    }
+    const int y0 = std::max(r.y0, band.y0), y1 = std::min(r.y1, band.y1);
+    const PixelRect pieces[] = {{r.x0, r.y0, r.x1, band.y0}, {r.x0, band.y1, r.x1, r.y1}, {r.x0, y0, band.x0, y1}, {band.x1, y0, r.x1, y1}};
+    for (const PixelRect& p : pieces) {
+      if (!p.empty()) rects.push_back(p);
+    }
+  }
+  damage.rects = std::move(rects);
+  return damage;
+}
+
 Damage DamageTracker::compare(const ImDrawData& frame, int fb_width, int fb_height, const DamageMarks& marks) {
   std::vector<Shape> shapes = compute_shapes(frame, fb_width, fb_height);
   bool full = !valid_ || fb_width != width_ || fb_height != height_ || marks.all();
