@@ -5,11 +5,16 @@ software rendering, once as it runs (damage-aware) and once painting every frame
 
     tools/board_bench.py --kavlon build/src/main/kavlon --runtime runtime [--warmup 10]
                          [--window 60] [--size 1920x1080] [--still] [--owner-center]
+                         [--frames] [--damage-only]
 
   --still         the quiet board instead of the sample content: no ticker text, no alert,
                   nothing moves but the clock
   --owner-center  F1 is pressed once the board shows, so the Owner Center is open over it for
                   the whole measured window
+  --frames        the board traces each frame: adds the worst frame's CPU and the longest gap
+                  between frames in the window (a window over a minute's turn shows the
+                  renewal of the whole picture, e.g. --window 125 spans two)
+  --damage-only   only the damage-aware run (the full redraw is not measured)
 
 Figures, each run:
   cpu        user+system time of the board's process (all its threads, any children) over
@@ -19,6 +24,12 @@ Figures, each run:
   presented  frames shown on the screen, of all frames drawn in the window
   painted    mean share of the screen painted per frame in the window
 The last two come from the board's own "presentation" debug lines (one every 10 s).
+With --frames, from its "frame" trace lines (each the process's CPU since the frame before):
+  worst cpu  the most CPU of one frame, all threads
+  worst gap  the longest time between the starts of two frames in a row
+  minute's turn cpu, gap  the same two for the frames begun in a minute's first second,
+             which renew the whole picture
+  minutes    the wall clock's minute turns within the window
 """
 import argparse
 import datetime
@@ -154,7 +165,7 @@ def run(args, full_redraw):
         log_path = os.path.join(work, "board.log")
         env = dict(os.environ, DISPLAY=display, KAVLON_CONFIG=config, NO_COLOR="1", LIBGL_ALWAYS_SOFTWARE="1",
                    GALLIUM_DRIVER="llvmpipe",
-                   KAVLON_LOG="kavlon::app=debug,kavlon::gui=debug,warn")
+                   KAVLON_LOG=("kavlon::app=trace" if args.frames else "kavlon::app=debug") + ",kavlon::gui=debug,warn")
         env.pop("KAVLON_FULL_REDRAW", None)
         if full_redraw:
             env["KAVLON_FULL_REDRAW"] = "1"
@@ -187,10 +198,23 @@ def run(args, full_redraw):
                 xvfb.wait()
         first_ms = None
         frames = presented = painted = 0
+        worst_cpu_us = worst_gap = last_frame = turn_cpu_us = turn_gap = None
         with open(log_path) as f:
             for line in f:
                 if "first frame drawn" in line and first_ms is None:
                     first_ms = round((log_time(line) - launched) * 1000)
+                m = re.search(r" frame cpu_us=(\d+)", line)
+                if m and t_start < log_time(line) <= t_end:
+                    at = log_time(line)
+                    # The line reports the frame before it, which began at the last line.
+                    if last_frame is not None:
+                        cpu_us, gap = int(m.group(1)), at - last_frame
+                        worst_cpu_us = max(worst_cpu_us or 0, cpu_us)
+                        worst_gap = max(worst_gap or 0, gap)
+                        if last_frame % 60 < 1:
+                            turn_cpu_us = max(turn_cpu_us or 0, cpu_us)
+                            turn_gap = max(turn_gap or 0, gap)
+                    last_frame = at
                 m = re.search(r" presentation frames=(\d+) presented=(\d+) painted_pixels=(\d+)", line)
                 if m and t_start < log_time(line) <= t_end:
                     frames += int(m.group(1))
@@ -207,6 +231,11 @@ def run(args, full_redraw):
             "painted": 100.0 * painted / frames / (width * height) if frames else None,
             "fps": frames / seconds if frames else None,
             "load": " ".join(load_before),
+            "worst_cpu": worst_cpu_us / 1000 if worst_cpu_us is not None else None,
+            "worst_gap": worst_gap * 1000 if worst_gap is not None else None,
+            "turn_cpu": turn_cpu_us / 1000 if turn_cpu_us is not None else None,
+            "turn_gap": turn_gap * 1000 if turn_gap is not None else None,
+            "minutes": int(t_end // 60 - t_start // 60),
         }
     finally:
         shutil.rmtree(work, ignore_errors=True)
@@ -221,12 +250,14 @@ def main():
     ap.add_argument("--size", default="1920x1080")
     ap.add_argument("--still", action="store_true", help="the quiet board instead of the sample content")
     ap.add_argument("--owner-center", action="store_true", help="measure with the Owner Center open")
+    ap.add_argument("--frames", action="store_true", help="trace each frame: worst frame CPU and gap")
+    ap.add_argument("--damage-only", action="store_true", help="skip the full-redraw run")
     args = ap.parse_args()
     for tool in ("Xvfb",):
         if shutil.which(tool) is None:
             sys.exit(f"{tool} is missing (Debian package xvfb)")
     results = {}
-    for name, full in (("damage-aware", False), ("full redraw", True)):
+    for name, full in (("damage-aware", False),) + (() if args.damage_only else (("full redraw", True),)):
         print(f"running {name} ({args.warmup:g} s warm-up, {args.window:g} s measured)...", file=sys.stderr)
         results[name] = run(args, full)
 
@@ -244,6 +275,14 @@ def main():
         ("mean painted area, %", "painted", ".2f"),
         ("load average before", "load", "s"),
     ]
+    if args.frames:
+        rows += [
+            ("worst frame CPU, ms", "worst_cpu", ".1f"),
+            ("worst frame gap, ms", "worst_gap", ".1f"),
+            ("minute's turn CPU, ms", "turn_cpu", ".1f"),
+            ("minute's turn gap, ms", "turn_gap", ".1f"),
+            ("minute turns", "minutes", "d"),
+        ]
     names = list(results)
     # Wide enough for the widest cell (the load averages), so that columns never run together.
     width = 2 + max(len(cell(results[n][key], fmt)) for n in names for _, key, fmt in rows)

@@ -77,6 +77,12 @@ PixelRect PixelRect::intersected(const PixelRect& o) const {
   return r;
 }
 
+PixelRect PixelRect::united(const PixelRect& o) const {
+  if (o.empty()) return *this;
+  if (empty()) return o;
+  return {std::min(x0, o.x0), std::min(y0, o.y0), std::max(x1, o.x1), std::max(y1, o.y1)};
+}
+
 void DamageMarks::clear() {
   textures_.clear();
   areas_.clear();
@@ -269,13 +275,10 @@ MergedBoxes compute_merged_boxes(std::vector<PixelRect> rects, std::size_t max_b
   // Top to bottom: the boxes that grow are the ones just above, and changes scattered over the
   // screen pile up boxes early, where the pass gives up.
   std::sort(rects.begin(), rects.end(), [](const PixelRect& a, const PixelRect& b) { return std::tie(a.y0, a.x0) < std::tie(b.y0, b.x0); });
-  const auto box_of = [](const PixelRect& a, const PixelRect& b) {
-    return PixelRect{std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
-  };
   const auto joins = [&](const PixelRect& a, const PixelRect& b) {
     ++out.comparisons;
     if (!a.intersected(b).empty()) return true;
-    return static_cast<double>(box_of(a, b).area()) <= kMergeSlack * static_cast<double>(a.area() + b.area());
+    return static_cast<double>(a.united(b).area()) <= kMergeSlack * static_cast<double>(a.area() + b.area());
   };
   // The boxes never join one another: each new one takes in every box it joins before it is
   // kept, and a grown box is weighed again against all.
@@ -286,7 +289,7 @@ MergedBoxes compute_merged_boxes(std::vector<PixelRect> rects, std::size_t max_b
         ++k;
         continue;
       }
-      grown = box_of(grown, boxes[k]);
+      grown = grown.united(boxes[k]);
       boxes[k] = boxes.back();
       boxes.pop_back();
       k = 0;
@@ -320,6 +323,24 @@ Damage compute_damage_boxes(std::vector<PixelRect> runs, std::span<const PixelRe
     d.full = true;
   }
   return d;
+}
+
+Damage compute_damage_with_band(Damage damage, const PixelRect& band) {
+  if (damage.full || band.empty()) return damage;
+  std::vector<PixelRect> rects{band};
+  for (const PixelRect& r : damage.rects) {
+    if (r.intersected(band).empty()) {
+      rects.push_back(r);
+      continue;
+    }
+    const int y0 = std::max(r.y0, band.y0), y1 = std::min(r.y1, band.y1);
+    const PixelRect pieces[] = {{r.x0, r.y0, r.x1, band.y0}, {r.x0, band.y1, r.x1, r.y1}, {r.x0, y0, band.x0, y1}, {band.x1, y0, r.x1, y1}};
+    for (const PixelRect& p : pieces) {
+      if (!p.empty()) rects.push_back(p);
+    }
+  }
+  damage.rects = std::move(rects);
+  return damage;
 }
 
 Damage DamageTracker::compare(const ImDrawData& frame, int fb_width, int fb_height, const DamageMarks& marks) {
@@ -362,12 +383,7 @@ Damage DamageTracker::compare(const ImDrawData& frame, int fb_width, int fb_heig
         box[t] = tile;
         continue;
       }
-      auto grow = [&](const PixelRect& r) {
-        const PixelRect c = r.intersected(tile);
-        if (c.empty()) return;
-        box[t] = box[t].empty() ? c : PixelRect{std::min(box[t].x0, c.x0), std::min(box[t].y0, c.y0),
-                                                std::max(box[t].x1, c.x1), std::max(box[t].y1, c.y1)};
-      };
+      auto grow = [&](const PixelRect& r) { box[t] = box[t].united(r.intersected(tile)); };
       for (auto i = next.tile_start[t]; i < next.tile_start[t + 1]; ++i) {
         const Shape& s = next.shapes[next.tile_shapes[i]];
         if (!contains_sorted(in_old, s.hash)) grow(s.bounds);
@@ -388,7 +404,7 @@ Damage DamageTracker::compare(const ImDrawData& frame, int fb_width, int fb_heig
           run = {};
           continue;
         }
-        run = run.empty() ? b : PixelRect{std::min(run.x0, b.x0), std::min(run.y0, b.y0), std::max(run.x1, b.x1), std::max(run.y1, b.y1)};
+        run = run.united(b);
       }
       if (!run.empty()) runs.push_back(run);
     }
@@ -396,9 +412,7 @@ Damage DamageTracker::compare(const ImDrawData& frame, int fb_width, int fb_heig
     for (TextureId id : marks.textures()) {
       PixelRect drawn;  // everything drawn with the texture, as one box
       for (const Shape& s : next.shapes) {
-        if (s.texture != id) continue;
-        drawn = drawn.empty() ? s.bounds : PixelRect{std::min(drawn.x0, s.bounds.x0), std::min(drawn.y0, s.bounds.y0),
-                                                     std::max(drawn.x1, s.bounds.x1), std::max(drawn.y1, s.bounds.y1)};
+        if (s.texture == id) drawn = drawn.united(s.bounds);
       }
       marked.push_back(drawn);
     }

@@ -28,6 +28,8 @@ struct PixelRect {
   bool empty() const { return x1 <= x0 || y1 <= y0; }
   std::int64_t area() const { return empty() ? 0 : std::int64_t(x1 - x0) * (y1 - y0); }
   PixelRect intersected(const PixelRect& o) const;
+  // The smallest rectangle holding both; an empty one adds nothing.
+  PixelRect united(const PixelRect& o) const;
   bool operator==(const PixelRect&) const = default;
 };
 
@@ -134,5 +136,10 @@ MergedBoxes compute_merged_boxes(std::vector<PixelRect> rects, std::size_t max_b
 // boxes covering them all, or the whole framebuffer (full) when there would be more than
 // DamageTracker::kMaxRects boxes or they would cover more than DamageTracker::kFullShare.
 Damage compute_damage_boxes(std::vector<PixelRect> runs, std::span<const PixelRect> marked, int fb_width, int fb_height);
+
+// `damage` with `band` to be painted as well, its rectangles still disjoint: the band, and each
+// rectangle of `damage` cut around it (what lies above, below, left and right of it, up to four
+// pieces). A whole framebuffer holds the band already and is returned as it is.
+Damage compute_damage_with_band(Damage damage, const PixelRect& band);
 
 }  // namespace kavlon::gui

@@ -114,9 +114,9 @@ class GlWindow {
   // advances by the time since the last frame, or by `time_step_s` when given (tests).
   void begin_frame(std::optional<float> time_step_s = std::nullopt);
   // Renders the frame into the window's picture: only what changed since the last frame (what
-  // context().damage_marks() adds included), or the whole picture in the first frame of each
-  // minute of the wall clock, read now or given as `now_utc` (tests). `present` shows it on
-  // the screen, unless nothing was painted.
+  // context().damage_marks() adds included), and the whole picture afresh once a minute of the
+  // wall clock, from the minute's first frame (see MinuteRenewal), read now or given as
+  // `now_utc` (tests). `present` shows it on the screen, unless nothing was painted.
   void end_frame(bool present = true, std::optional<std::chrono::system_clock::time_point> now_utc = std::nullopt);
   // The window's picture as the last end_frame left it, whatever was shown.
   Pixels read_pixels() const;

@@ -52,12 +52,35 @@ Box renderer_scissor(const ImVec4& clip, const ImDrawData& d, int fb_height) {
 
 }  // namespace
 
+int MinuteRenewal::bands_for(int fb_width, int fb_height) {
+  const std::int64_t pixels = std::int64_t{std::max(fb_width, 0)} * std::max(fb_height, 0);
+  const std::int64_t bands = (pixels + kPixelsPerFrame - 1) / kPixelsPerFrame;
+  return static_cast<int>(std::clamp<std::int64_t>(bands, 1, std::max(fb_height, 1)));
+}
+
 bool MinuteRenewal::due(std::chrono::system_clock::time_point now_utc) const {
-  return minute_ != std::chrono::floor<std::chrono::minutes>(now_utc.time_since_epoch());
+  return left_ > 0 || minute_ != std::chrono::floor<std::chrono::minutes>(now_utc.time_since_epoch());
+}
+
+PixelRect MinuteRenewal::take_band(std::chrono::system_clock::time_point now_utc, int fb_width, int fb_height) {
+  const int bands = bands_for(fb_width, fb_height);
+  const auto minute = std::chrono::floor<std::chrono::minutes>(now_utc.time_since_epoch());
+  if (minute_ != minute) {
+    minute_ = minute;
+    left_ = bands;
+  }
+  if (left_ == 0) return {};
+  --left_;
+  const int band = next_ % bands;
+  next_ = (band + 1) % bands;
+  return {0, static_cast<int>(std::int64_t{fb_height} * band / bands), fb_width,
+          static_cast<int>(std::int64_t{fb_height} * (band + 1) / bands)};
 }
 
 void MinuteRenewal::renewed(std::chrono::system_clock::time_point now_utc) {
   minute_ = std::chrono::floor<std::chrono::minutes>(now_utc.time_since_epoch());
+  next_ = 0;
+  left_ = 0;
 }
 
 Result<std::unique_ptr<Presenter>> Presenter::create(GlFlavour flavour, const char* glsl, Picture picture) {
@@ -251,8 +274,17 @@ Damage Presenter::draw(ImDrawData& frame, int fb_width, int fb_height, const Dam
   if (fb_width != width_ || fb_height != height_) resize(fb_width, fb_height);
   // Compared every frame, so that the next frame is compared with this one.
   Damage damage = tracker_.compare(frame, fb_width, fb_height, marks);
-  if ((full || renewal_.due(now_utc)) && !damage.full) {
-    damage.rects.assign(1, PixelRect{0, 0, fb_width, fb_height});
+  const PixelRect whole{0, 0, fb_width, fb_height};
+  if (!damage.full && !full && renewal_.due(now_utc)) {
+    const PixelRect band = renewal_.take_band(now_utc, fb_width, fb_height);
+    if (band == whole) {
+      full = true;
+    } else {
+      damage = compute_damage_with_band(std::move(damage), band);
+    }
+  }
+  if (full && !damage.full) {
+    damage.rects.assign(1, whole);
     damage.full = true;
   }
   if (damage.full) renewal_.renewed(now_utc);

@@ -8,10 +8,13 @@
 // see SubBufferCopy), else a framebuffer of our own that show() copies to the back buffer
 // before each swap. Each frame only the rectangles that DamageTracker reports are cleared and
 // painted again, with scissoring (only the shapes that reach them are sent to the GPU). Once a
-// minute of the wall clock the whole picture is painted again (see MinuteRenewal), which
+// minute of the wall clock the whole picture is painted afresh (see MinuteRenewal), which
 // repairs anything the comparison could have missed. With a software rasteriser a frame that
-// paints at all costs far more for its own sake than for its pixels, so the renewal is one
-// whole frame at the minute, when the clock changes anyway, and not a little in every frame.
+// paints at all costs far more for its own sake than for its pixels, so the renewal is not a
+// little in every frame but one sweep from the first frame of the minute, when the clock
+// changes anyway. A whole 4K picture took several paces in one frame and stalled the ticker:
+// the sweep paints a band of rows a frame, top to bottom in consecutive frames, each band with
+// its own frame's picture and no more pixels than a frame can afford.
 // read_pixels reads the picture, so it is exactly what was rendered, whatever damage did.
 //
 // Frame-loop thread only, with the window's GL context current and its toolkit context
@@ -38,20 +41,37 @@ enum class Picture {
   own,          // a framebuffer of the presenter's own
 };
 
-// When the whole picture is painted again, whatever the comparison found: in the first frame
-// of each new minute of the wall clock, and not again in that minute. Minutes are counted in
-// UTC; every zone's offset is whole minutes, so the board's clock turns its minute in the same
-// frame. A clock set back or forward is a new minute too.
+// When the whole picture is painted afresh, whatever the comparison found: once in each minute
+// of the wall clock, from the minute's first frame, in bands of rows painted in consecutive
+// frames (a picture of at most kPixelsPerFrame pixels in that first frame alone). Minutes are
+// counted in UTC; every zone's offset is whole minutes, so the board's clock turns its minute
+// in the same frame. A clock set back or forward is a new minute too. A whole picture painted
+// for another reason (a new size, new fonts, a mark on everything) completes the renewal.
 class MinuteRenewal {
  public:
-  // Whether the frame at `now_utc` must paint the whole picture: no whole picture yet, or the
-  // last one was painted in another minute.
+  // What one frame paints of a renewal, at most: half a 1080p picture. A whole one took a
+  // software rasteriser on two threads 45-60 ms of CPU, and on a busy computer its frame
+  // overran the frame loop's 50 ms pace; half of one leaves the frame room for its own work.
+  static constexpr std::int64_t kPixelsPerFrame = std::int64_t{1920} * 1080 / 2;
+
+  // The number of bands a renewal of a `fb_width` x `fb_height` framebuffer takes (at least 1).
+  static int bands_for(int fb_width, int fb_height);
+  // Whether the frame at `now_utc` must paint some of the renewal: no whole picture yet, or
+  // the renewal of its minute is not complete.
   bool due(std::chrono::system_clock::time_point now_utc) const;
+  // The rows that the frame at `now_utc` paints afresh for the renewal, in a framebuffer of
+  // `fb_width` x `fb_height` pixels: the next of its minute's bands, top to bottom, counted as
+  // painted; empty when that renewal is complete. A new minute before a sweep has ended starts
+  // a whole sweep again from the band that was next, so that every band keeps its turn
+  // however the clock jumps.
+  PixelRect take_band(std::chrono::system_clock::time_point now_utc, int fb_width, int fb_height);
   // The whole picture was painted at `now_utc` (a renewal, or for any other reason).
   void renewed(std::chrono::system_clock::time_point now_utc);
 
  private:
-  std::optional<std::chrono::minutes> minute_;  // of the last whole picture, since 1970
+  std::optional<std::chrono::minutes> minute_;  // of the last renewal begun, since 1970
+  int next_ = 0;  // the band painted next
+  int left_ = 0;  // bands of minute_'s renewal still to paint
 };
 
 class Presenter {
@@ -69,8 +89,9 @@ class Presenter {
   void upload_fonts(ImFontAtlas& atlas);
 
   // Paints `frame` into the picture, sized `fb_width` x `fb_height` pixels: everything when
-  // `full`, on the first frame, a new size or the first frame of a minute of `now_utc`, else
-  // what changed since the last call (with `marks`). Returns what was painted.
+  // `full`, on the first frame or a new size, else what changed since the last call (with
+  // `marks`) and, from the first frame of a minute of `now_utc`, the renewal's next band.
+  // Returns what was painted.
   Damage draw(ImDrawData& frame, int fb_width, int fb_height, const DamageMarks& marks, bool full,
               std::chrono::system_clock::time_point now_utc);
   // Copies the picture to the window's back buffer (the caller then swaps); nothing to do

@@ -223,6 +223,72 @@ TEST_F(DamageTest, ANewFramebufferSizeIsWhole) {
   EXPECT_TRUE(tracker_.compare(*h_.draw_data(), kW / 2, kH / 2, {}).full);
 }
 
+TEST(PixelRect, UnitedIsTheBoxOfBothAndAnEmptyOneAddsNothing) {
+  struct Case {
+    PixelRect a, b, united;
+  };
+  const Case cases[] = {
+      {{0, 0, 10, 10}, {20, 5, 30, 8}, {0, 0, 30, 10}},
+      {{5, 5, 6, 6}, {0, 0, 10, 10}, {0, 0, 10, 10}},
+      {{}, {3, 4, 5, 6}, {3, 4, 5, 6}},
+      {{3, 4, 5, 6}, {100, 100, 100, 200}, {3, 4, 5, 6}},  // no width: empty, wherever it lies
+      {{}, {}, {}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.a.united(c.b), c.united);
+    EXPECT_EQ(c.b.united(c.a), c.united);
+  }
+}
+
+// A band of rows painted afresh along with a frame's damage: the boxes stay disjoint and paint
+// every pixel of the band and the damage, and not one more.
+TEST(DamageWithBand, TheDamageIsCutAroundTheBand) {
+  constexpr int kSide = 40;
+  const PixelRect rows{0, 10, kSide, 20};
+  struct Case {
+    const char* what;
+    std::vector<PixelRect> damage;
+    std::size_t boxes;
+    PixelRect band;
+  };
+  const Case cases[] = {
+      {"nothing changed", {}, 1, rows},
+      {"inside the band", {{5, 12, 15, 18}}, 1, rows},
+      {"apart from it", {{5, 25, 15, 30}, {0, 0, 40, 5}}, 3, rows},
+      {"across its top edge", {{5, 5, 15, 15}}, 2, rows},
+      {"through it", {{5, 0, 15, 40}, {20, 8, 30, 22}}, 5, rows},
+      {"along its bottom edge", {{0, 20, 40, 25}}, 2, rows},
+      {"around a band not as wide", {{0, 0, 40, 40}}, 5, {10, 10, 30, 20}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const PixelRect& band = c.band;
+    const Damage d = compute_damage_with_band({c.damage, false}, band);
+    EXPECT_FALSE(d.full);
+    EXPECT_EQ(d.rects.size(), c.boxes);
+    int painted[kSide][kSide] = {};
+    for (const PixelRect& r : d.rects) {
+      for (int y = r.y0; y < r.y1; ++y) {
+        for (int x = r.x0; x < r.x1; ++x) ++painted[y][x];
+      }
+    }
+    int wrong = 0;  // pixels painted twice, or not as wanted
+    for (int y = 0; y < kSide; ++y) {
+      for (int x = 0; x < kSide; ++x) {
+        const PixelRect pixel{x, y, x + 1, y + 1};
+        bool wanted = !pixel.intersected(band).empty();
+        for (const PixelRect& r : c.damage) wanted = wanted || !pixel.intersected(r).empty();
+        wrong += painted[y][x] != (wanted ? 1 : 0);
+      }
+    }
+    EXPECT_EQ(wrong, 0);
+  }
+  // The whole framebuffer holds the band already.
+  const Damage whole = compute_damage_with_band({{{0, 0, kSide, kSide}}, true}, rows);
+  EXPECT_TRUE(whole.full);
+  EXPECT_EQ(whole.rects, std::vector<PixelRect>{(PixelRect{0, 0, kSide, kSide})});
+}
+
 TEST(MergedBoxes, DisjointAndCoveringEveryInput) {
   struct Case {
     std::vector<PixelRect> in;
