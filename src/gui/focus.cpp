@@ -111,8 +111,9 @@ std::uint32_t KeyboardFocus::successor_of_gone() const {
   if (at == last_items_.end()) return 0;
   const ImGuiWindow* root = at->window->RootWindow;
   // What the press brought up in its place comes first: MENU's entries, the last step's FINISH.
+  // New since the frame before the press: what it changed may already show in its own frame.
   auto was_drawn = [&](std::uint32_t id) {
-    return std::any_of(last_items_.begin(), last_items_.end(), [&](const Item& i) { return i.id == id; });
+    return std::any_of(before_press_.begin(), before_press_.end(), [&](const Item& i) { return i.id == id; });
   };
   if (const auto brought = std::find_if(items_.begin(), items_.end(),
                                         [&](const Item& i) { return i.window->RootWindow == root && !was_drawn(i.id); });
@@ -135,6 +136,7 @@ void KeyboardFocus::end_frame() {
   const int step = std::exchange(step_, 0);
   if (step == 0 && target_ == 0) target_ = successor_of_gone();
   checking_ = std::exchange(leaving_, 0);
+  if (checking_ != 0) before_press_ = last_items_;
   last_items_ = items_;
   if (step == 0) return;
   auto controls_of = [&](const ImGuiWindow* root) {

@@ -56,6 +56,7 @@ class KeyboardFocus {
 
   std::vector<Item> items_;
   std::vector<Item> last_items_;     // the frame before's, in order
+  std::vector<Item> before_press_;   // the frame before the leaving control's press
   int step_ = 0;
   std::uint32_t target_ = 0;         // to focus when it is drawn
   std::uint32_t typing_target_ = 0;  // focused by Tab in the last frame: start typing into it

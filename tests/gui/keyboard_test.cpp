@@ -189,18 +189,21 @@ TEST(Keyboard, ARowRemovedFromTheKeyboardHandsTheFocusOn) {
 }
 
 // A button pressed from the keyboard that goes with what it did hands the focus on, its ring
-// drawn: to what the press brought up (a menu's first entry, the button that took its place),
-// else to what followed it. Tab then goes on from there.
+// drawn: to what the press brought up (a menu's first entry, the button that took its place, a
+// button it enabled, even in its own frame), else to what followed it. Tab then goes on from
+// there.
 TEST(Keyboard, AButtonThatGoesWithWhatItDidHandsTheFocusOn) {
   struct Case {
     const char* pressed;
+    bool start_waits;  // a Start button waits for the zone
     const char* lands_on;
     const char* then_tab;
   };
   const Case cases[] = {
-      {"MENU", "SETTINGS", "DAY >"},
-      {"NEXT", "FINISH", "SET UP LATER"},
-      {"Use Asia/Jerusalem", "Show weather", "NEXT"},
+      {"MENU", false, "SETTINGS", "DAY >"},
+      {"NEXT", false, "FINISH", "SET UP LATER"},
+      {"Use Asia/Jerusalem", false, "Show weather", "NEXT"},
+      {"Use Asia/Jerusalem", true, "Start", "NEXT"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.pressed);
@@ -222,6 +225,7 @@ TEST(Keyboard, AButtonThatGoesWithWhatItDidHandsTheFocusOn) {
       }
       if (!zone_fits && button("Use Asia/Jerusalem")) zone_fits = true;
       check_box("Show weather", weather);
+      if (c.start_waits) button("Start", {.enabled = zone_fits});
       if (!last_step) {
         if (button("NEXT")) last_step = true;
       } else {
