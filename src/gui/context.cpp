@@ -410,7 +410,9 @@ void Context::update_screen_keyboard() {
   const ImGuiContext& g = *imgui_;
   const ImGuiID editing = text_being_edited(g) ? g.ActiveId : 0;
   if (editing == 0) {
-    keyboard_.hide();
+    // Not while a press that took the typing away is held: the window would grow back under the
+    // finger, and the button pressed (NEXT, "Use ...") would not be under it when it lifts.
+    if (!toolkit_down_) keyboard_.hide();
     return;
   }
   const FieldKind kind = editing_id_ == editing ? editing_kind_ : FieldKind::words;

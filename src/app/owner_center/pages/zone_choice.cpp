@@ -7,6 +7,7 @@
 #include "app/owner_center/field_issues.h"
 #include "base/ascii.h"
 #include "base/white_space.h"
+#include "config/validation.h"
 
 namespace kavlon::owner {
 
@@ -19,11 +20,17 @@ std::string folded(std::string_view text) {
   return out;
 }
 
+// What the closed drop-down reads: the zone in the field once it is one, else what to do.
+std::string zone_preview(std::string_view typed, const ZoneMatches& matches) {
+  const std::string_view zone = trim_white_space(typed);
+  if (!zone.empty() && config::is_known_time_zone_name(zone)) return std::string(zone);
+  return matches.zones.empty() ? "No zone matches" : "Choose a time zone...";
+}
+
 }  // namespace
 
-std::vector<const tz::ZoneTableEntry*> compute_zone_matches(const std::vector<tz::ZoneTableEntry>& table,
-                                                            std::string_view typed, double latitude,
-                                                            double longitude) {
+ZoneMatches compute_zone_matches(const std::vector<tz::ZoneTableEntry>& table, std::string_view typed,
+                                 double latitude, double longitude) {
   const std::string_view trimmed = trim_white_space(typed);
   const bool exact = std::any_of(table.begin(), table.end(), [&](const auto& e) { return e.name == trimmed; });
   const std::string wanted = folded(trimmed);
@@ -32,52 +39,61 @@ std::vector<const tz::ZoneTableEntry*> compute_zone_matches(const std::vector<tz
            folded(entry.comment).find(wanted) != std::string::npos;
   };
   // The place's own zones first: a list of some 350 names is a long way to swipe to Jerusalem.
-  std::vector<const tz::ZoneTableEntry*> out;
+  ZoneMatches out;
   const std::vector<const tz::ZoneTableEntry*> near = tz::zones_near(table, latitude, longitude);
   for (const tz::ZoneTableEntry* entry : near) {
-    if (matches(*entry)) out.push_back(entry);
+    if (matches(*entry)) out.zones.push_back(entry);
   }
+  out.near = out.zones.size();
   for (const tz::ZoneTableEntry& entry : table) {
-    if (matches(entry) && std::find(near.begin(), near.end(), &entry) == near.end()) out.push_back(&entry);
+    if (matches(entry) && std::find(near.begin(), near.end(), &entry) == near.end()) out.zones.push_back(&entry);
   }
   return out;
+}
+
+bool draw_use_nearest_zone(ConfigUi& state) {
+  const std::vector<tz::ZoneTableEntry>& table = tz::shared_zone_table(state.zone_folder);
+  const config::LocationConfig& place = state.working_config.location;
+  const std::vector<const tz::ZoneTableEntry*> near = tz::zones_near(table, place.latitude, place.longitude);
+  if (near.empty() || near.front()->name == trim_white_space(state.timezone_input)) return false;
+  const std::string& nearest = near.front()->name;
+  if (!owner_button("Use " + nearest + "###use_nearest_zone", {.kind = ButtonKind::primary, .emphasised = true})) {
+    return false;
+  }
+  state.timezone_input = nearest;
+  return true;
 }
 
 void draw_zone_choice(ConfigUi& state) {
   const std::vector<tz::ZoneTableEntry>& table = tz::shared_zone_table(state.zone_folder);
   const config::LocationConfig& place = state.working_config.location;
-  const std::vector<const tz::ZoneTableEntry*> matches =
-      compute_zone_matches(table, state.timezone_input, place.latitude, place.longitude);
+  const ZoneMatches matches = compute_zone_matches(table, state.timezone_input, place.latitude, place.longitude);
+  // The problem and its answer over the field: typing a zone over the screen keyboard, the
+  // field is the lowest thing in sight.
+  FieldMark mark("timezone", MessagesAt::above);
+  if (mark) draw_use_nearest_zone(state);
   {
-    FieldMark mark("timezone");
-    {
-      const std::string hint = std::string(tz::local_zone().name()) + " (this computer's zone)";
-      InkText ink;
-      gui::text_field("##timezone", state.timezone_input, {.hint = hint, .width = 320, .kind = gui::FieldKind::latin});
-    }
-    gui::same_line_if_fits(260);
-    const std::string preview = matches.empty() ? "No zone matches" : "Choose a time zone...";
+    const std::string hint = std::string(tz::local_zone().name()) + " (this computer's zone)";
     InkText ink;
-    gui::Style popup;  // the list window takes the colours in force when it opens
-    popup.color(ImGuiCol_PopupBg, kOwnerPalette.mute);
-    gui::ItemWidth width(std::min(gui::available().x, 300.0f));
-    if (gui::Combo list("##timezone_choice", preview); list) {
-      const std::string_view current = trim_white_space(state.timezone_input);
-      for (std::size_t i = 0; i < matches.size(); ++i) {
-        gui::IdScope row(static_cast<int>(i));
-        const tz::ZoneTableEntry& entry = *matches[i];
-        const std::string label = entry.comment.empty() ? entry.name : entry.name + " \u2014 " + entry.comment;
-        if (gui::choice(label, entry.name == current)) state.timezone_input = entry.name;
-      }
-    }
+    gui::text_field("##timezone", state.timezone_input, {.hint = hint, .width = 320, .kind = gui::FieldKind::latin});
   }
-  // Under the problem it answers: the place's nearest zone, one tap away.
-  if (!field_has_issue("timezone")) return;
-  const std::vector<const tz::ZoneTableEntry*> near = tz::zones_near(table, place.latitude, place.longitude);
-  if (near.empty() || near.front()->name == trim_white_space(state.timezone_input)) return;
-  const std::string& nearest = near.front()->name;
-  if (owner_button("Use " + nearest + "###use_nearest_zone", {.kind = ButtonKind::primary, .emphasised = true})) {
-    state.timezone_input = nearest;
+  gui::same_line_if_fits(260);
+  InkText ink;
+  gui::Style popup;  // the list window takes the colours in force when it opens
+  popup.color(ImGuiCol_PopupBg, kOwnerPalette.mute);
+  gui::ItemWidth width(std::min(gui::available().x, 300.0f));
+  // Its list stays above the window's bar.
+  gui::Combo list("##timezone_choice", zone_preview(state.timezone_input, matches),
+                  static_cast<int>(matches.zones.size()), gui::ListRoom::above_area_bottom);
+  if (!list) return;
+  const std::string_view current = trim_white_space(state.timezone_input);
+  for (std::size_t i = 0; i < matches.zones.size(); ++i) {
+    // The place's own zones apart from the alphabetical rest.
+    if (i == matches.near && i > 0) gui::separator();
+    gui::IdScope row(static_cast<int>(i));
+    const tz::ZoneTableEntry& entry = *matches.zones[i];
+    const std::string label = entry.comment.empty() ? entry.name : entry.name + " \u2014 " + entry.comment;
+    if (gui::choice(label, entry.name == current)) state.timezone_input = entry.name;
   }
 }
 
