@@ -300,6 +300,27 @@ TEST(LocationPage, TheZoneListSetsTheNearZonesApartAndTheDropDownReadsTheChoice)
   EXPECT_EQ(h.owner().find("timezone_choice").value, "Europe/London");
 }
 
+// From the keyboard, "Use Asia/Jerusalem" goes with its press and hands the focus to the zone
+// field it filled, not to the top of the window; Tab goes on to the drop-down.
+TEST(LocationPage, TheZonesAnswerFromTheKeyboardHandsTheFocusToTheField) {
+  kavlon::test::ScopedTz utc("UTC");
+  config::AppConfig applied = applied_config();
+  applied.location.latitude = 31.7683;
+  applied.location.longitude = 35.2137;
+  applied.timezone.reset();
+  ConfigUi s = location_page(applied, "/x/config.toml");
+  OwnerHarness h(s);
+  gui::Driver& owner = h.owner();
+  const auto focused = [&] { return owner.focused() != nullptr ? owner.focused()->id : std::string("none"); };
+  for (int i = 0; i < 80 && focused() != "Use Asia/Jerusalem###use_nearest_zone"; ++i) owner.press(gui::Key::tab);
+  ASSERT_EQ(focused(), "Use Asia/Jerusalem###use_nearest_zone");
+  owner.press(gui::Key::enter);
+  EXPECT_EQ(s.timezone_input, "Asia/Jerusalem");
+  EXPECT_EQ(focused(), "##timezone");
+  owner.press(gui::Key::tab);
+  EXPECT_EQ(focused(), "##timezone_choice");
+}
+
 // The coordinates' boxes are as wide as their page asks at every size, so the whole value
 // shows: the Location page's grid used to start them narrow and keep them so ("40.66" for
 // 40.669, "-118.3"). The Advanced page's Location section draws them in rows of its own.
