@@ -300,9 +300,10 @@ TEST(LocationPage, TheZoneListSetsTheNearZonesApartAndTheDropDownReadsTheChoice)
   EXPECT_EQ(h.owner().find("timezone_choice").value, "Europe/London");
 }
 
-// From the keyboard, "Use Asia/Jerusalem" goes with its press and hands the focus to the zone
-// field it filled, not to the top of the window; Tab goes on to the drop-down.
-TEST(LocationPage, TheZonesAnswerFromTheKeyboardHandsTheFocusToTheField) {
+// From the keyboard, "Use Asia/Jerusalem" (beside the drop-down) goes with its press and hands
+// the focus on to what followed it, not to the top of the window; Shift+Tab goes back to the
+// drop-down.
+TEST(LocationPage, TheZonesAnswerFromTheKeyboardHandsTheFocusOn) {
   kavlon::test::ScopedTz utc("UTC");
   config::AppConfig applied = applied_config();
   applied.location.latitude = 31.7683;
@@ -316,8 +317,8 @@ TEST(LocationPage, TheZonesAnswerFromTheKeyboardHandsTheFocusToTheField) {
   ASSERT_EQ(focused(), "Use Asia/Jerusalem###use_nearest_zone");
   owner.press(gui::Key::enter);
   EXPECT_EQ(s.timezone_input, "Asia/Jerusalem");
-  EXPECT_EQ(focused(), "##timezone");
-  owner.press(gui::Key::tab);
+  EXPECT_EQ(focused(), "Show weather in the ticker");
+  owner.press(gui::Key::tab, {.shift = true});
   EXPECT_EQ(focused(), "##timezone_choice");
 }
 

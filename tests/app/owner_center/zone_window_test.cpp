@@ -4,7 +4,8 @@
 // drop-down shows the zone chosen and opens above the bar, and the Finish step takes the zone in
 // one tap. Pictures for a person to look at, in the build folder:
 // owner_setup_zone_typed_<size>.png, owner_setup_zone_list_<size>.png,
-// owner_setup_finish_zone_<size>.png and owner_location_zone_<size>.png.
+// owner_setup_finish_zone_<size>.png, owner_location_zone_<size>.png and
+// owner_location_zone_typed_<size>.png.
 
 #include <gtest/gtest.h>
 #include <imgui.h>
@@ -222,9 +223,10 @@ TEST(OwnerWindow, TheFinishStepTakesThePlacesZoneInOneTap) {
   }
 }
 
-// The Owner Center's Location page with the computer's zone that does not fit: the problem, the
-// answer and the field, as an owner sees them.
-TEST(OwnerWindow, TheLocationPageNamesTheZoneProblemOverItsField) {
+// The Owner Center's Location page with the computer's zone that does not fit: the problem over
+// the field and the answer on its line, as an owner sees them; typing a zone over the screen
+// keyboard, the answer stays in sight on the field's line, the only one the page shows at 720p.
+TEST(OwnerWindow, TheLocationPageKeepsTheZonesAnswerOnTheFieldsLine) {
   if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no DISPLAY";
   kavlon::test::ScopedTz utc("UTC");
   for (const auto& [width, height] : {std::pair{1280, 720}, std::pair{1920, 1080}}) {
@@ -235,15 +237,32 @@ TEST(OwnerWindow, TheLocationPageNamesTheZoneProblemOverItsField) {
     if (!w.fakes_input()) GTEST_SKIP() << "the X server takes no test input";
     ASSERT_TRUE(w.ready());
     w.frames(3);
-    w.scroll_to("use_nearest_zone", 140);
+    w.scroll_to("##timezone", 200);
     const gui::Pixels px = w.frames(2);
     const gui::WidgetItem* use = w.find("use_nearest_zone");
     const gui::WidgetItem* field = w.find("##timezone");
     ASSERT_NE(use, nullptr);
     ASSERT_NE(field, nullptr);
-    EXPECT_LT(use->rect.max.y, field->rect.min.y) << "the answer over the field";
+    EXPECT_EQ(use->rect.min.y, field->rect.min.y) << "the answer on the field's line";
     test::expect_texts_inside_their_boxes(w.context(), "Owner Center");
     w.save(px, "location_zone");
+
+    w.tap("##timezone");
+    const gui::ScreenKeyboard& keyboard = w.context().screen_keyboard();
+    ASSERT_TRUE(keyboard.visible());
+    for (const char* key : {"osk:j", "osk:e", "osk:r"}) w.tap(key);
+    ASSERT_EQ(state.timezone_input, "jer");
+    const gui::Pixels typed = w.frames(3);
+    const float top = keyboard.area(w.context().display_size()).min.y;
+    use = w.find("use_nearest_zone");
+    field = w.find("##timezone");
+    ASSERT_NE(use, nullptr);
+    ASSERT_NE(field, nullptr);
+    expect_in_sight(use->visible, use->rect, top, "Use Asia/Jerusalem");
+    expect_in_sight(field->visible, field->rect, top, "the field");
+    w.save(typed, "location_zone_typed");
+    w.tap("use_nearest_zone");
+    EXPECT_EQ(state.timezone_input, "Asia/Jerusalem");
   }
 }
 

@@ -1,6 +1,7 @@
 #include "app/owner_center/pages/zone_choice.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "app/owner_center/drawing.h"
@@ -51,37 +52,30 @@ ZoneMatches compute_zone_matches(const std::vector<tz::ZoneTableEntry>& table, s
   return out;
 }
 
-bool draw_use_nearest_zone(ConfigUi& state) {
+namespace {
+
+// The zone "Use ..." offers: the one nearest the place, unless the field holds it already.
+std::optional<std::string> nearest_zone_offer(const ConfigUi& state) {
   const std::vector<tz::ZoneTableEntry>& table = tz::shared_zone_table(state.zone_folder);
   const config::LocationConfig& place = state.working_config.location;
   const std::vector<const tz::ZoneTableEntry*> near = tz::zones_near(table, place.latitude, place.longitude);
-  if (near.empty() || near.front()->name == trim_white_space(state.timezone_input)) return false;
-  const std::string& nearest = near.front()->name;
-  if (!owner_button("Use " + nearest + "###use_nearest_zone", {.kind = ButtonKind::primary, .emphasised = true})) {
-    return false;
-  }
-  state.timezone_input = nearest;
+  if (near.empty() || near.front()->name == trim_white_space(state.timezone_input)) return std::nullopt;
+  return near.front()->name;
+}
+
+std::string use_label(const std::string& zone) { return "Use " + zone + "###use_nearest_zone"; }
+
+bool draw_use_button(ConfigUi& state, const std::string& zone) {
+  if (!owner_button(use_label(zone), {.kind = ButtonKind::primary, .emphasised = true})) return false;
+  state.timezone_input = zone;
   return true;
 }
 
-void draw_zone_choice(ConfigUi& state) {
-  const std::vector<tz::ZoneTableEntry>& table = tz::shared_zone_table(state.zone_folder);
-  const config::LocationConfig& place = state.working_config.location;
-  const ZoneMatches matches = compute_zone_matches(table, state.timezone_input, place.latitude, place.longitude);
-  // The problem and its answer over the field: typing a zone over the screen keyboard, the
-  // field is the lowest thing in sight.
-  FieldMark mark("timezone", MessagesAt::above);
-  if (mark) draw_use_nearest_zone(state);
-  {
-    const std::string hint = std::string(tz::local_zone().name()) + " (this computer's zone)";
-    InkText ink;
-    gui::text_field("##timezone", state.timezone_input, {.hint = hint, .width = 320, .kind = gui::FieldKind::latin});
-  }
-  gui::same_line_if_fits(260);
+void draw_zone_list(ConfigUi& state, const ZoneMatches& matches, float width) {
   InkText ink;
   gui::Style popup;  // the list window takes the colours in force when it opens
   popup.color(ImGuiCol_PopupBg, kOwnerPalette.mute);
-  gui::ItemWidth width(std::min(gui::available().x, 300.0f));
+  gui::ItemWidth item_width(width);
   // Its list stays above the window's bar.
   gui::Combo list("##timezone_choice", zone_preview(state.timezone_input, matches),
                   static_cast<int>(matches.zones.size()), gui::ListRoom::above_area_bottom);
@@ -94,6 +88,44 @@ void draw_zone_choice(ConfigUi& state) {
     const tz::ZoneTableEntry& entry = *matches.zones[i];
     const std::string label = entry.comment.empty() ? entry.name : entry.name + " \u2014 " + entry.comment;
     if (gui::choice(label, entry.name == current)) state.timezone_input = entry.name;
+  }
+}
+
+}  // namespace
+
+bool draw_use_nearest_zone(ConfigUi& state) {
+  const std::optional<std::string> zone = nearest_zone_offer(state);
+  return zone && draw_use_button(state, *zone);
+}
+
+void draw_zone_choice(ConfigUi& state) {
+  constexpr float kField = 320;
+  constexpr float kList = 300;
+  const std::vector<tz::ZoneTableEntry>& table = tz::shared_zone_table(state.zone_folder);
+  const config::LocationConfig& place = state.working_config.location;
+  const ZoneMatches matches = compute_zone_matches(table, state.timezone_input, place.latitude, place.longitude);
+  // The problem over the field, and its answer on the field's line where it fits, else over
+  // it too: typing a zone over the screen keyboard, the field's line is the lowest in sight,
+  // and in the Owner Center at 720p the only one.
+  FieldMark mark("timezone", MessagesAt::above);
+  const std::optional<std::string> offer = mark ? nearest_zone_offer(state) : std::nullopt;
+  bool beside = false;
+  if (offer) {
+    gui::FontScope bold(gui::kBold, kBodyText);
+    const float spacing = 2 * ImGui::GetStyle().ItemSpacing.x;
+    beside = kField + kList + gui::button_width(use_label(*offer)) + spacing <= gui::available().x;
+  }
+  if (offer && !beside) draw_use_button(state, *offer);
+  {
+    const std::string hint = std::string(tz::local_zone().name()) + " (this computer's zone)";
+    InkText ink;
+    gui::text_field("##timezone", state.timezone_input, {.hint = hint, .width = kField, .kind = gui::FieldKind::latin});
+  }
+  gui::same_line_if_fits(260);
+  draw_zone_list(state, matches, std::min(gui::available().x, kList));
+  if (beside) {
+    gui::same_line();
+    draw_use_button(state, *offer);
   }
 }
 
