@@ -24,7 +24,9 @@ constexpr gui::Color kButtonOutline{105, 105, 105, 255};
 constexpr gui::Color kWhite{255, 255, 255, 255};
 constexpr gui::Color kStatusOk{31, 105, 72, 255};
 constexpr gui::Color kStatusIssues{150, 48, 42, 255};
-constexpr gui::Color kCaption{180, 180, 180, 255};
+// Light enough that the caption's thin 11-point strokes, blended with the board's darkest
+// header (Forest's), still read at 4.5:1 or more; the grey once asked for did not.
+constexpr gui::Color kCaption{224, 224, 224, 255};
 
 // A dark button of the unfolded row; lighter while pressed or under the pointer.
 gui::ButtonLook row_button(gui::Vec2 size, std::string_view tooltip) {
@@ -93,7 +95,8 @@ DisplayControlsActions draw_display_controls(gui::Context& ctx, std::size_t issu
     gui::label("Display controls", {.color = kCaption, .beside_controls = true});
   }
   gui::same_line();
-  if (gui::button("Collapse")) menu_open = false;
+  // As the row's buttons are: the theme's own button colours read poorly in some themes.
+  if (gui::button("Collapse", row_button({0, kTarget}, {}))) menu_open = false;
   return act;
 }
 

@@ -110,6 +110,16 @@ std::uint32_t KeyboardFocus::successor_of_gone() const {
   const auto at = std::find_if(last_items_.begin(), last_items_.end(), [&](const Item& i) { return i.id == checking_; });
   if (at == last_items_.end()) return 0;
   const ImGuiWindow* root = at->window->RootWindow;
+  // What the press brought up in its place comes first: MENU's entries, the last step's FINISH.
+  // New since the frame before the press: what it changed may already show in its own frame.
+  auto was_drawn = [&](std::uint32_t id) {
+    return std::any_of(before_press_.begin(), before_press_.end(), [&](const Item& i) { return i.id == id; });
+  };
+  if (const auto brought = std::find_if(items_.begin(), items_.end(),
+                                        [&](const Item& i) { return i.window->RootWindow == root && !was_drawn(i.id); });
+      brought != items_.end()) {
+    return brought->id;
+  }
   auto still_here = [&](const Item& i) { return i.window->RootWindow == root && drawn(i.id); };
   if (const auto after = std::find_if(std::next(at), last_items_.end(), still_here); after != last_items_.end()) {
     return after->id;
@@ -119,12 +129,16 @@ std::uint32_t KeyboardFocus::successor_of_gone() const {
 }
 
 void KeyboardFocus::end_frame() {
+  ImGuiContext& g = *GImGui;
+  // A control pressed from the keyboard may go with what it did (MENU unfolding, NEXT turning
+  // into FINISH, a "Use" that answered its problem): the focus must not go with it.
+  if (leaving_ == 0 && g.NavActivateId != 0 && g.NavActivateId == g.NavId) leaving_ = g.NavActivateId;
   const int step = std::exchange(step_, 0);
   if (step == 0 && target_ == 0) target_ = successor_of_gone();
   checking_ = std::exchange(leaving_, 0);
+  if (checking_ != 0) before_press_ = last_items_;
   last_items_ = items_;
   if (step == 0) return;
-  ImGuiContext& g = *GImGui;
   auto controls_of = [&](const ImGuiWindow* root) {
     std::vector<const Item*> out;
     for (const Item& item : items_) {

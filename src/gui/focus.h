@@ -30,9 +30,12 @@ class KeyboardFocus {
   void begin_frame();
   // A Tab (+1) or Shift+Tab (-1) pressed in this frame.
   void request_step(int direction) { step_ = direction; }
-  // The control `id` acted and may go away with what it did (a row's Remove): when it had the
-  // focus and is not drawn in the next frame, the focus moves on to the control that followed
-  // it (or, at the end, the one before it), so the ring stays in sight.
+  // The control `id` acted and may go away with what it did (a row's Remove; every control
+  // pressed from the keyboard is watched so): when it had the focus and is not drawn in the
+  // next frame, the focus moves on, so the ring stays in sight: to the first control of its
+  // window that was not drawn before (what the press brought up: a menu's entries, the button
+  // that took its place), else to the control that followed it (or, at the end, the one
+  // before it).
   void move_on_if_gone(std::uint32_t id) { leaving_ = id; }
   // A field reached by Tab in the last frame takes typing from this frame on: the keys of this
   // frame are already its.
@@ -53,6 +56,7 @@ class KeyboardFocus {
 
   std::vector<Item> items_;
   std::vector<Item> last_items_;     // the frame before's, in order
+  std::vector<Item> before_press_;   // the frame before the leaving control's press
   int step_ = 0;
   std::uint32_t target_ = 0;         // to focus when it is drawn
   std::uint32_t typing_target_ = 0;  // focused by Tab in the last frame: start typing into it

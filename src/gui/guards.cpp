@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <cmath>
+#include <optional>
 
 #include "gui/widget_record.h"
 #include "text/visual.h"
@@ -226,7 +228,7 @@ Tooltip::~Tooltip() { ImGui::EndTooltip(); }
 
 // --- Combo boxes, tabs, tables --------------------------------------------------------------
 
-Combo::Combo(std::string_view label, std::string_view preview, int entries) {
+Combo::Combo(std::string_view label, std::string_view preview, int entries, ListRoom room) {
   // Once open, the combo box's list is the toolkit's last item: take the box's place first.
   detail::TouchPadding padding;
   const std::string shown = detail::toolkit_label(label);
@@ -241,12 +243,45 @@ Combo::Combo(std::string_view label, std::string_view preview, int entries) {
   const Context* ctx = Context::current();
   const float row = std::max(ctx != nullptr ? ctx->control_min_height() : 0.0f, ImGui::GetFontSize()) +
                     style.ItemSpacing.y;
+  const auto height_of = [&](int rows) {
+    return static_cast<float>(rows) * row - style.ItemSpacing.y + 2 * style.WindowPadding.y;
+  };
   const int rows = std::clamp(entries, 1, kListRows);
-  const float height = static_cast<float>(rows) * row - style.ItemSpacing.y + 2 * style.WindowPadding.y;
+  float height = height_of(rows);
+  std::optional<float> list_bottom;  // set when the list is to go above its box
+  if (room == ListRoom::above_area_bottom) {
+    const ImVec2 display = ImGui::GetIO().DisplaySize;
+    const float covered = ctx != nullptr ? ctx->covered_bottom() : 0;
+    const float bottom = std::min(window->InnerClipRect.Max.y, display.y - covered - style.DisplaySafeAreaPadding.y);
+    const float top = std::max(window->RootWindow->InnerRect.Min.y, style.DisplaySafeAreaPadding.y);
+    const auto fitting = [&](float space) {
+      const float n = std::floor((space - 2 * style.WindowPadding.y + style.ItemSpacing.y) / row);
+      return std::clamp(static_cast<int>(n), 0, rows);
+    };
+    const int below = fitting(bottom - place.rect.max.y);
+    const int above = fitting(place.rect.min.y - top);
+    if (below >= rows || below >= above) {
+      height = height_of(std::max(below, 1));
+    } else {
+      height = height_of(above);
+      list_bottom = bottom;
+    }
+  }
   // As tall as its rows up to that: a short list left taller would cover its own box, and a
   // second press on the box would land in the list instead of closing it.
   ImGui::SetNextWindowSizeConstraints(ImVec2(ImGui::CalcItemWidth(), 0), ImVec2(FLT_MAX, height));
+  if (!list_bottom) {
+    open_ = ImGui::BeginCombo(shown.c_str(), preview_shown.c_str());
+    return;
+  }
+  // The toolkit opens a list below its box wherever it fits on the screen, and places it itself
+  // (over any position asked for): for the moment it places it, the screen ends where the list
+  // must, so below does not fit and above, where it does, is taken.
+  ImGuiViewport* screen = ImGui::GetMainViewport();
+  const ImVec2 whole = screen->Size;
+  screen->Size.y = std::min(whole.y, *list_bottom + style.DisplaySafeAreaPadding.y - screen->Pos.y);
   open_ = ImGui::BeginCombo(shown.c_str(), preview_shown.c_str());
+  screen->Size = whole;
 }
 
 Combo::~Combo() {

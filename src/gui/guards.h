@@ -199,12 +199,20 @@ class Tooltip : Guard {
 
 // --- Combo boxes, tabs, tables --------------------------------------------------------------
 
+// Where a combo box's list may lie. `anywhere`: where the toolkit puts it, below the box when
+// it fits on the screen. `above_area_bottom`: between the top of the window it is drawn in and
+// the bottom of the scroll area around it (and above the screen keyboard), so it never covers
+// a bar drawn under that area: below the box when all its rows fit there or there is no more
+// room above, else above it, with as many rows as fit (at least one).
+enum class ListRoom { anywhere, above_area_bottom };
+
 // A combo box whose list the caller draws (choice() rows); recorded like combo(). Its list
 // shows up to `entries` rows (at most 8 at a time, scrolling the rest), each as tall as a
 // control, and is no taller than the rows drawn in it.
 class Combo : Guard {
  public:
-  [[nodiscard]] Combo(std::string_view label, std::string_view preview, int entries = 8);
+  [[nodiscard]] Combo(std::string_view label, std::string_view preview, int entries = 8,
+                      ListRoom room = ListRoom::anywhere);
   ~Combo();
   explicit operator bool() const { return open_; }
 

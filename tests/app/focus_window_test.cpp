@@ -1,5 +1,5 @@
-// The keyboard's focus ring and the touch controls in a real window, in every theme, for a
-// person to look at: focus_<theme>_menu_<size>.png, focus_<theme>_controls_<size>.png and
+// The keyboard's focus ring and the touch controls in a real window, in every theme (MENU
+// pressed from the keyboard hands its focus to SETTINGS), for a person to look at: focus_<theme>_menu_<size>.png, focus_<theme>_controls_<size>.png and
 // focus_<theme>_status_<size>.png (the display controls, folded and unfolded, and the System
 // Status window over the board), focus_owner_list_<size>.png (an open drop-down in the Owner
 // Center) and focus_owner_edge_<size>.png (the focus at a scroll area's edge), in the build
@@ -138,7 +138,11 @@ TEST(AppWindow, TheFocusRingShowsOverTheBoardInEveryTheme) {
       expect_ring_around(px, *board.focused());
       EXPECT_TRUE(gui::save_png(shot_path(name + "_menu", width, height), px).ok());
       board.frame({.interaction = true}, {gui::Key::enter});
-      board.settle();
+      px = board.settle();
+      // MENU went with its press: its first entry has the focus, ring and all.
+      ASSERT_NE(board.focused(), nullptr);
+      EXPECT_EQ(board.focused()->label, "SETTINGS");
+      expect_ring_around(px, *board.focused());
       ASSERT_TRUE(board.tab_to("DAY >"));
       px = board.settle();
       ASSERT_NE(board.focused(), nullptr);

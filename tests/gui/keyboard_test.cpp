@@ -188,6 +188,65 @@ TEST(Keyboard, ARowRemovedFromTheKeyboardHandsTheFocusOn) {
   EXPECT_EQ(focused(), "Remove 0") << "the next row's, now in its place";
 }
 
+// A button pressed from the keyboard that goes with what it did hands the focus on, its ring
+// drawn: to what the press brought up (a menu's first entry, the button that took its place, a
+// button it enabled, even in its own frame), else to what followed it. Tab then goes on from
+// there.
+TEST(Keyboard, AButtonThatGoesWithWhatItDidHandsTheFocusOn) {
+  struct Case {
+    const char* pressed;
+    bool start_waits;  // a Start button waits for the zone
+    const char* lands_on;
+    const char* then_tab;
+  };
+  const Case cases[] = {
+      {"MENU", false, "SETTINGS", "DAY >"},
+      {"NEXT", false, "FINISH", "SET UP LATER"},
+      {"Use Asia/Jerusalem", false, "Show weather", "NEXT"},
+      {"Use Asia/Jerusalem", true, "Start", "NEXT"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pressed);
+    Headless h;
+    bool menu_open = false;
+    bool last_step = false;
+    bool zone_fits = false;
+    bool weather = false;
+    Driver owner(h, [&](Context&) {
+      Controls controls;
+      Window window("Settings", {.place = rect_xywh(0, 0, 900, 640)});
+      if (!window) return;
+      if (!menu_open) {
+        if (button("MENU")) menu_open = true;
+      } else {
+        button("SETTINGS");
+        same_line();
+        button("DAY >");
+      }
+      if (!zone_fits && button("Use Asia/Jerusalem")) zone_fits = true;
+      check_box("Show weather", weather);
+      if (c.start_waits) button("Start", {.enabled = zone_fits});
+      if (!last_step) {
+        if (button("NEXT")) last_step = true;
+      } else {
+        button("FINISH");
+      }
+      button("SET UP LATER");
+      button("Save");
+    });
+    for (int i = 0; i < 12 && (owner.focused() == nullptr || owner.focused()->label != c.pressed); ++i) {
+      owner.press(Key::tab);
+    }
+    ASSERT_EQ(owner.focused()->label, c.pressed);
+    owner.press(Key::enter);
+    ASSERT_NE(owner.focused(), nullptr) << "the ring went with " << c.pressed;
+    EXPECT_EQ(owner.focused()->label, c.lands_on);
+    owner.press(Key::tab);
+    ASSERT_NE(owner.focused(), nullptr);
+    EXPECT_EQ(owner.focused()->label, c.then_tab);
+  }
+}
+
 TEST(Keyboard, TenBackSpaceTapsEachWithinOneFrameDeleteTenCharacters) {
   Headless h;
   std::string text = "Kiddush after davening";

@@ -96,12 +96,19 @@ class SetupWindow {
  public:
   SetupWindow(X11Client& x, Window w) : x_(&x), w_(w), screen_(x, w) {}
 
-  // The setup's gold button in its lower part, once it stays put (a new step settles its layout
-  // over a few frames); none when there is none (FINISH & START DISPLAY held back).
+  // The setup's gold button on its navigation bar, once it stays put (a new step settles its
+  // layout over a few frames); none when there is none (FINISH & START DISPLAY held back). The
+  // bar is the line of the lowest secondary button (SET UP LATER is on it at every step): a gold
+  // button in the step ("Use America/New_York") is not the bar's.
   std::optional<Box> primary() {
     return settled([&]() -> std::optional<Box> {
+      std::optional<Box> bar;
+      for (const Box& b : screen_.boxes(kBark, 80, 420)) {
+        if (!bar || b.y0 > bar->y0) bar = b;
+      }
+      if (!bar) return std::nullopt;
       for (const Box& b : screen_.boxes(kGold, 120, 420)) {
-        if (b.y0 > screen_.height() / 2) return b;
+        if (b.cy() >= bar->y0 && b.cy() <= bar->y1) return b;
       }
       return std::nullopt;
     });

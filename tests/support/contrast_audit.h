@@ -2,7 +2,11 @@
 // Measures the contrast of every text a frame painted against what it was painted on, from the
 // frame's draw data: each glyph's colour, composited over the fills painted before it under its
 // centre, as the renderer blends them. WCAG's contrast ratio (1 to 21) of the text's colour to
-// that background.
+// that background. The text's colour is its ink as it reaches the screen, as a person or a
+// colour picker sees it: small or thin letters whose strokes cover few whole pixels show
+// blended with what lies beneath. A run's ink is its 95th-percentile pixel (the glyphs' atlas
+// boxes sampled at each screen pixel as the renderer's linear filter does), so a stray full
+// pixel does not stand for strokes that are mostly thinner.
 //
 // The paint record (gui::FrameRecord) names the texts, but the toolkit's own parts (a button's
 // label, a window's fill, a panel's band) reach only the draw data, so that is what is walked.
@@ -12,10 +16,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "gui/context.h"
+#include "gui/fonts.h"
 #include "gui/geometry.h"
 
 namespace kavlon::test {
@@ -29,6 +35,8 @@ struct TextContrast {
   bool over_image = false;  // an image lies under it: its background is not known
   bool disabled = false;    // inside a control that cannot be used now
   std::string what;     // the recorded text or control at the run, when one is there
+  std::string window;   // the toolkit window whose draw list holds it ("display_controls")
+  double coverage = 1;  // how much of a pixel its ink covers (the 95th-percentile pixel, 0 to 1)
 };
 
 inline double relative_luminance(gui::Color c) {
@@ -101,7 +109,74 @@ struct Glyph {
   ImVec4 clip;
   std::size_t order;
   int list;
+  ImVec2 uv_min, uv_max;
 };
+
+// How much each screen pixel the glyph touches is covered (0 to 1), added to `out`: its atlas
+// box sampled at each pixel's centre as the renderer's linear filter does, so text drawn from a
+// larger bake than its size has its strokes thinned as on the screen (a point is taken for a
+// pixel, as on the headless screen). Nothing is added when the atlas's pixels are not kept.
+inline void add_glyph_coverage(const ImFontAtlas& atlas, ImVec2 pos_min, ImVec2 pos_max, ImVec2 uv_min, ImVec2 uv_max,
+                               std::vector<double>& out) {
+  const unsigned char* alpha8 = atlas.TexPixelsAlpha8;
+  const unsigned int* rgba32 = atlas.TexPixelsRGBA32;
+  const int w = atlas.TexWidth, h = atlas.TexHeight;
+  if ((alpha8 == nullptr && rgba32 == nullptr) || w <= 0 || h <= 0) return;
+  const auto texel = [&](int x, int y) {
+    if (x < 0 || y < 0 || x >= w || y >= h) return 0.0;
+    const std::size_t i = static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x);
+    return (alpha8 != nullptr ? alpha8[i] : (rgba32[i] >> IM_COL32_A_SHIFT) & 0xFF) / 255.0;
+  };
+  const float width = pos_max.x - pos_min.x, height = pos_max.y - pos_min.y;
+  if (!(width > 0) || !(height > 0)) return;
+  for (int py = static_cast<int>(std::floor(pos_min.y)); py < static_cast<int>(std::ceil(pos_max.y)); ++py) {
+    for (int px = static_cast<int>(std::floor(pos_min.x)); px < static_cast<int>(std::ceil(pos_max.x)); ++px) {
+      const float fx = (px + 0.5f - pos_min.x) / width, fy = (py + 0.5f - pos_min.y) / height;
+      if (fx < 0 || fx > 1 || fy < 0 || fy > 1) continue;
+      // In texels, from the centre of the first.
+      const double tx = (uv_min.x + fx * (uv_max.x - uv_min.x)) * w - 0.5;
+      const double ty = (uv_min.y + fy * (uv_max.y - uv_min.y)) * h - 0.5;
+      const int x0 = static_cast<int>(std::floor(tx)), y0 = static_cast<int>(std::floor(ty));
+      const double ax = tx - x0, ay = ty - y0;
+      const double v = (texel(x0, y0) * (1 - ax) + texel(x0 + 1, y0) * ax) * (1 - ay) +
+                       (texel(x0, y0 + 1) * (1 - ax) + texel(x0 + 1, y0 + 1) * ax) * ay;
+      if (v > 1.0 / 255) out.push_back(v);
+    }
+  }
+}
+
+// The 95th-percentile of `coverages` (1 when there are none).
+inline double ink_coverage(std::vector<double>& coverages) {
+  if (coverages.empty()) return 1;
+  const std::size_t at = (coverages.size() - 1) * 95 / 100;
+  std::nth_element(coverages.begin(), coverages.begin() + static_cast<std::ptrdiff_t>(at), coverages.end());
+  return coverages[at];
+}
+
+// One glyph as measured: its colour (not yet weighed by coverage) and what lies beneath it.
+struct Measured {
+  Rgba text;
+  Rgba behind;
+};
+
+// The current context's font atlas with its pixels, which the context drops once they are
+// uploaded: baked again from the same definitions, the glyphs land in the same places (an atlas
+// of another size is not taken for it: the context's own, without pixels, is returned). Kept
+// while the definitions stay the same, as a bake takes a while.
+inline const ImFontAtlas& atlas_with_pixels() {
+  static std::optional<gui::FontLibrary> baked;
+  const gui::Context* ctx = gui::Context::current();
+  const ImFontAtlas& shown_atlas = *ImGui::GetIO().Fonts;
+  if (ctx == nullptr) return shown_atlas;
+  const gui::FontLibrary& shown = ctx->fonts();
+  if (!baked || !gui::same_fonts(baked->definitions(), shown.definitions()) ||
+      baked->pixels_per_point() != shown.pixels_per_point()) {
+    baked = gui::FontLibrary::build(shown.definitions(), shown.pixels_per_point());
+  }
+  const ImFontAtlas& copy = *baked->atlas();
+  const bool same = copy.TexWidth == shown_atlas.TexWidth && copy.TexHeight == shown_atlas.TexHeight;
+  return same ? copy : shown_atlas;
+}
 
 }  // namespace detail
 
@@ -111,6 +186,7 @@ inline std::vector<TextContrast> measure_text_contrast(const ImDrawData& data, c
                                                        gui::Vec2 display) {
   using namespace detail;
   const ImFontAtlas* atlas = ImGui::GetIO().Fonts;
+  const ImFontAtlas& pixels = atlas_with_pixels();
   const ImTextureID font_texture = atlas->TexID;
   const ImVec2 white = atlas->TexUvWhitePixel;
   const auto is_white = [&](ImVec2 uv) { return std::fabs(uv.x - white.x) < 1e-6f && std::fabs(uv.y - white.y) < 1e-6f; };
@@ -138,7 +214,7 @@ inline std::vector<TextContrast> measure_text_contrast(const ImDrawData& data, c
             const ImDrawVert* c = &list->VtxBuffer[cmd.VtxOffset + list->IdxBuffer[cmd.IdxOffset + i + 2]];
             glyphs.push_back({ImVec2(std::min(v[0]->pos.x, c->pos.x), std::min(v[0]->pos.y, c->pos.y)),
                               ImVec2(std::max(v[0]->pos.x, c->pos.x), std::max(v[0]->pos.y, c->pos.y)), v[0]->col,
-                              cmd.ClipRect, order, l});
+                              cmd.ClipRect, order, l, v[0]->uv, c->uv});
             i += 3;
           }
           continue;
@@ -179,6 +255,8 @@ inline std::vector<TextContrast> measure_text_contrast(const ImDrawData& data, c
   };
 
   std::vector<TextContrast> out;
+  std::vector<std::vector<Measured>> measured;  // by run, each glyph of it
+  std::vector<std::vector<double>> coverages;   // by run, each pixel its glyphs touch
   const Glyph* previous = nullptr;
   for (const Glyph& g : glyphs) {
     const ImVec2 q((g.min.x + g.max.x) / 2, (g.min.y + g.max.y) / 2);
@@ -198,10 +276,6 @@ inline std::vector<TextContrast> measure_text_contrast(const ImDrawData& data, c
       }
       blend(behind, c);
     }
-    Rgba text = behind;
-    blend(text, unpack(g.col));
-    const gui::Color fg = opaque(text), bg = opaque(behind);
-    const double ratio = contrast_ratio(fg, bg);
     // One line of one colour in one list continues the run before it.
     const bool continues = previous != nullptr && previous->list == g.list && previous->col == g.col &&
                            g.min.y < previous->max.y && g.max.y > previous->min.y && g.min.x >= previous->min.x - 1 &&
@@ -210,23 +284,44 @@ inline std::vector<TextContrast> measure_text_contrast(const ImDrawData& data, c
       TextContrast& run = out.back();
       run.box.max.x = std::max(run.box.max.x, g.max.x);
       run.box.max.y = std::max(run.box.max.y, g.max.y);
-      if (ratio < run.ratio) {
-        run.ratio = ratio;
-        run.behind = bg;
-        run.text = fg;
-      }
       run.over_image = run.over_image || over_image;
     } else {
       TextContrast run;
       run.box = {{g.min.x, g.min.y}, {g.max.x, g.max.y}};
-      run.text = fg;
-      run.behind = bg;
-      run.ratio = ratio;
       run.over_image = over_image;
       run.what = name_at(q, run.disabled);
+      const char* owner = data.CmdLists[g.list]->_OwnerName;
+      run.window = owner != nullptr ? owner : "";
       out.push_back(std::move(run));
+      measured.emplace_back();
+      coverages.emplace_back();
     }
+    measured.back().push_back({unpack(g.col), behind});
+    // A glyph the toolkit cut at its clip's edge (a line half scrolled away) keeps only a sliver
+    // of its strokes: the ink is judged on whole glyphs.
+    const bool cut = g.min.x <= g.clip.x + 0.01f || g.min.y <= g.clip.y + 0.01f || g.max.x >= g.clip.z - 0.01f ||
+                     g.max.y >= g.clip.w - 0.01f;
+    if (!cut) add_glyph_coverage(pixels, g.min, g.max, g.uv_min, g.uv_max, coverages.back());
     previous = &g;
+  }
+  // A run reads as its ink shows, over each glyph's own background.
+  for (std::size_t r = 0; r < out.size(); ++r) {
+    TextContrast& run = out[r];
+    run.coverage = ink_coverage(coverages[r]);
+    run.ratio = 21;
+    for (const Measured& m : measured[r]) {
+      Rgba ink = m.text;
+      ink.a *= run.coverage;
+      Rgba text = m.behind;
+      blend(text, ink);
+      const gui::Color fg = opaque(text), bg = opaque(m.behind);
+      const double ratio = contrast_ratio(fg, bg);
+      if (ratio < run.ratio) {
+        run.ratio = ratio;
+        run.text = fg;
+        run.behind = bg;
+      }
+    }
   }
   return out;
 }

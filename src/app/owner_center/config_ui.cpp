@@ -116,6 +116,7 @@ void ConfigUi::toggle(const config::AppConfig& applied) {
   testing_status.reset();
   zip_status.reset();
   qr_import_status.reset();
+  qr_imported.reset();
   backup_status.reset();
   pairing_status.reset();
   paste_input.clear();

@@ -101,6 +101,10 @@ struct ConfigUi {
   // The method whose "Choose QR image..." started the import the status line is about: the
   // line stands beside that button.
   std::optional<config::PaymentMethod> qr_import_status_method;
+  // The picture the last import put in that method's account, while the status line says so:
+  // once the working copy no longer holds it (RESET CHANGES, a removal, a pasted setup), the
+  // line goes too (poll_owner_jobs).
+  std::optional<SharedText> qr_imported;
   std::optional<std::string> testing_status;
   std::string paste_input;
   std::optional<std::string> backup_status;

@@ -98,6 +98,12 @@ bool owner_button(std::string_view label, const OwnerButton& look) {
 
 float owner_line_y() { return ImGui::GetCursorPosY(); }
 
+bool field_entered() {
+  // The field and the line under it are one group, which reports the field's end of typing.
+  const auto pressed = [](ImGuiKey key) { return ImGui::IsKeyPressed(ImGui::GetKeyIndex(key), false); };
+  return ImGui::IsItemDeactivated() && (pressed(ImGuiKey_Enter) || pressed(ImGuiKey_KeyPadEnter));
+}
+
 bool owner_confirm_button(std::string_view label, std::string_view confirm_label, const OwnerButton& look) {
   const gui::ButtonLook armed{.fill = P.error, .hover_fill = P.warning, .pressed_fill = P.error, .text = P.ink};
   if (!look.emphasised) return gui::confirm_button(label, confirm_label, button_look(look), armed);

@@ -70,6 +70,10 @@ struct OwnerButton {
 };
 // True in the frame the button is clicked.
 bool owner_button(std::string_view label, const OwnerButton& look = {});
+// True right after a one-line text field (gui::text_field) in the frame Enter ended its typing,
+// from the keyboard or the screen keyboard: the field's own "Go". Not when the typing ended
+// another way (Escape, Tab, a tap elsewhere).
+bool field_entered();
 // A button that acts on its second press (gui::confirm_button): the first turns it into
 // `confirm_label` on the error colour. True in the frame it acts.
 bool owner_confirm_button(std::string_view label, std::string_view confirm_label, const OwnerButton& look = {});

@@ -159,7 +159,7 @@ IssueFrame::IssueFrame(bool marked) {
   frame_->color(ImGuiCol_Border, kOwnerPalette.warning).var(ImGuiStyleVar_FrameBorderSize, 2.0f);
 }
 
-FieldMark::FieldMark(std::string_view field) {
+FieldMark::FieldMark(std::string_view field, MessagesAt at) : at_(at) {
   if (g_scope == nullptr) return;
   for (auto list : {g_scope->errors_, g_scope->warnings_}) {
     for (const config::ValidationIssue& issue : list) {
@@ -167,12 +167,17 @@ FieldMark::FieldMark(std::string_view field) {
     }
   }
   if (messages_.empty()) return;
+  if (at_ == MessagesAt::above) say_messages();
   frame_.emplace();
   frame_->color(ImGuiCol_Border, kOwnerPalette.warning).var(ImGuiStyleVar_FrameBorderSize, 2.0f);
 }
 
 FieldMark::~FieldMark() {
   frame_.reset();
+  if (at_ == MessagesAt::below) say_messages();
+}
+
+void FieldMark::say_messages() const {
   for (const config::ValidationIssue* issue : messages_) {
     owner_text(issue->message, {.color = kOwnerPalette.warning, .wrap = true});
     if (!issue->message_he.empty()) owner_text(issue->message_he, {.color = kOwnerPalette.warning, .wrap = true});

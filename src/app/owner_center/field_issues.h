@@ -75,18 +75,24 @@ class IssueFrame : gui::Guard {
   std::optional<gui::Style> frame_;
 };
 
+// Where FieldMark says its messages: under the controls, or over them (where the controls
+// may be the last thing in sight, as a field typed into over the screen keyboard is).
+enum class MessagesAt { below, above };
+
 // Marks the controls drawn while it lives when a problem in force names `field`: their frames
-// in the warning colour, two points wide; then, when it ends, each such message under them in
-// that colour (with its Hebrew text, when it has one, beneath). Outside a FieldIssueScope, or
-// without a problem, it changes nothing.
+// in the warning colour, two points wide; each such message goes under them in that colour
+// when it ends (with its Hebrew text, when it has one, beneath), or over them as it begins.
+// Outside a FieldIssueScope, or without a problem, it changes nothing.
 class FieldMark : gui::Guard {
  public:
-  [[nodiscard]] explicit FieldMark(std::string_view field);
+  [[nodiscard]] explicit FieldMark(std::string_view field, MessagesAt at = MessagesAt::below);
   ~FieldMark();
   explicit operator bool() const { return !messages_.empty(); }
 
  private:
+  void say_messages() const;
   std::vector<const config::ValidationIssue*> messages_;
+  MessagesAt at_;
   std::optional<gui::Style> frame_;
 };
 

@@ -213,8 +213,9 @@ void FilePicker::draw_body() {
     gui::text_field("##picker_path", path_text_,
                     {.hint = "Type a folder or file path", .width = -go, .kind = gui::FieldKind::latin});
   }
+  const bool entered = field_entered();
   gui::same_line();
-  if (owner_button("Go")) go_to(fs::path(path_text_));
+  if (owner_button("Go") || entered) go_to(fs::path(path_text_));
   if (error_) owner_text(*error_, {.color = kOwnerPalette.error, .wrap = true});
   draw_entries();
   if (!sender_) return;

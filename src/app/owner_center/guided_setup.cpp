@@ -10,6 +10,7 @@
 #include "app/owner_center/field_issues.h"
 #include "app/owner_center/pages/look_names.h"
 #include "app/owner_center/pages/pages.h"
+#include "app/owner_center/pages/zone_choice.h"
 #include "base/numbers.h"
 #include "tz/tz.h"
 
@@ -69,8 +70,10 @@ void draw_welcome() {
   });
 }
 
-// A review row's label cell.
-void onboarding_review_label(std::string_view text) { owner_text(text, {.color = P.gold, .emphasised = true}); }
+// A review row's label cell; `beside_controls`: level with a control in the value cell.
+void onboarding_review_label(std::string_view text, bool beside_controls = false) {
+  owner_text(text, {.color = P.gold, .emphasised = true, .beside_controls = beside_controls});
+}
 
 // The zone the board will keep: the field's, else this computer's.
 std::string zone_to_use(const ConfigUi& state) {
@@ -78,7 +81,25 @@ std::string zone_to_use(const ConfigUi& state) {
   return std::string(tz::local_zone().name()) + " (this computer's zone)";
 }
 
-void draw_summary(const ConfigUi& state) {
+// What holds the finish back: the errors, then the warnings that stop the setup (the
+// computer's zone, which nobody chose, does not fit the place).
+std::vector<const config::ValidationIssue*> setup_blockers(const WorkingCheck& check) {
+  std::vector<const config::ValidationIssue*> out;
+  for (const config::ValidationIssue& issue : check.issues) out.push_back(&issue);
+  for (const config::ValidationIssue& warning : check.warnings) {
+    if (warning.blocks_setup) out.push_back(&warning);
+  }
+  return out;
+}
+
+// The zone is among what holds the finish back.
+bool zone_holds_finish(const WorkingCheck& check) {
+  const auto blockers = setup_blockers(check);
+  return std::any_of(blockers.begin(), blockers.end(),
+                     [](const config::ValidationIssue* issue) { return issue->field == "timezone"; });
+}
+
+void draw_summary(ConfigUi& state, const WorkingCheck& check) {
   const config::AppConfig& c = state.working_config;
   const std::array<std::pair<std::string_view, std::string>, 8> rows{{
       {"Location", c.location.name},
@@ -94,25 +115,23 @@ void draw_summary(const ConfigUi& state) {
   }};
   gui::Table grid("installation_summary", 2, {.striped = true, .cell_padding = {12, 4.5f}});
   if (!grid) return;
+  const bool zone_holds = zone_holds_finish(check);
   for (const auto& [label, value] : rows) {
     gui::IdScope id(label);
+    // Answered where the zone is named, in sight as the step opens, as on the Location step.
+    const bool answer_zone = zone_holds && label == "Time zone";
     gui::table_next_row();
     gui::table_next_column();
-    onboarding_review_label(label);
+    onboarding_review_label(label, answer_zone);
     gui::table_next_column();
-    owner_text(value);
+    if (!answer_zone) {
+      owner_text(value);
+      continue;
+    }
+    owner_text(value, {.beside_controls = true});
+    gui::same_line();
+    draw_use_nearest_zone(state);
   }
-}
-
-// What holds the finish back: the errors, then the warnings that stop the setup (the
-// computer's zone, which nobody chose, does not fit the place).
-std::vector<const config::ValidationIssue*> setup_blockers(const WorkingCheck& check) {
-  std::vector<const config::ValidationIssue*> out;
-  for (const config::ValidationIssue& issue : check.issues) out.push_back(&issue);
-  for (const config::ValidationIssue& warning : check.warnings) {
-    if (warning.blocks_setup) out.push_back(&warning);
-  }
-  return out;
 }
 
 void draw_ready_check(const WorkingCheck& check) {
@@ -140,9 +159,9 @@ void draw_ready_check(const WorkingCheck& check) {
   }
 }
 
-void draw_review(const ConfigUi& state, const WorkingCheck& check) {
+void draw_review(ConfigUi& state, const WorkingCheck& check) {
   owner_page_heading("Review your board", "Confirm these essentials, then save and start the display.");
-  owner_section_frame("Installation summary", [&] { draw_summary(state); });
+  owner_section_frame("Installation summary", [&] { draw_summary(state, check); });
   owner_section_frame("Ready check", [&] { draw_ready_check(check); });
   // On ink, as the sections are: the window's own fill is the board theme's, as light as paper
   // in some.

@@ -32,7 +32,19 @@ bool poll_qr_pick(ConfigUi& s) {
   return false;
 }
 
+// "QR image imported..." is said only while the working copy still holds that picture.
+void forget_dropped_import(ConfigUi& s) {
+  if (!s.qr_imported) return;
+  if (s.qr_import_status_method) {
+    const auto& picture = config::payment_account(s.working_config.payments, *s.qr_import_status_method).qr_image_data;
+    if (picture && picture->shares_with(*s.qr_imported)) return;
+  }
+  s.qr_imported.reset();
+  s.qr_import_status.reset();
+}
+
 void poll_qr_import(ConfigUi& s) {
+  forget_dropped_import(s);
   if (poll_qr_pick(s)) return;
   auto polled = poll_job(s.qr_import_rx);
   using State = decltype(polled)::State;
@@ -46,9 +58,11 @@ void poll_qr_import(ConfigUi& s) {
       if (!polled.message->ok()) {
         s.qr_import_status = polled.message->error();
       } else if (s.qr_import_target) {
-        config::payment_account(s.working_config.payments, *s.qr_import_target).qr_image_data = std::move(polled.message->value());
+        auto& picture = config::payment_account(s.working_config.payments, *s.qr_import_target).qr_image_data;
+        picture = std::move(polled.message->value());
         s.note_edit();
         s.qr_import_status = "QR image imported. Select Save & Apply to show it on the board.";
+        s.qr_imported = picture;  // shares the text, never copies it
       }
       break;
   }

@@ -14,6 +14,7 @@ void begin_qr_import(ConfigUi& state, config::PaymentMethod method, std::string_
   state.qr_import_target = method;
   state.qr_import_status = "Waiting for " + std::string(label) + " QR image...";
   state.qr_import_status_method = method;
+  state.qr_imported.reset();
   // A running import of an earlier pick is stopped unheard.
   state.qr_import_rx.reset();
   state.qr_import_pick_rx = Job<PickedFile>(state.file_picker.open({"QR image", {"png", "jpg", "jpeg"}}, {}));

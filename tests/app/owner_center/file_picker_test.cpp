@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <thread>
 
 #include "app/owner_center/file_picker.h"
@@ -185,6 +186,50 @@ TEST_F(PickerInOwnerCenter, ATypedPathChoosesAFileOrShowsWhyNot) {
   held.deliver(image);
   h.owner().step(2);
   EXPECT_EQ(take_picked_file(state, "owner_logo"), (dir / "assets/b.PNG").string());
+}
+
+// Enter in the path box goes there as "Go" does: the keyboard's, and the screen keyboard's
+// after a finger typed the path.
+TEST_F(PickerInOwnerCenter, EnterInThePathBoxGoesThere) {
+  struct Case {
+    const char* how;
+    std::function<void(gui::Driver&, const std::string&)> enter_path;
+  };
+  const Case cases[] = {
+      {"keyboard",
+       [](gui::Driver& d, const std::string& path) {
+         d.click("##picker_path");
+         d.press(gui::Key::a, {.ctrl = true});
+         d.type(path);
+         d.press(gui::Key::enter);
+       }},
+      {"screen keyboard",
+       [](gui::Driver& d, const std::string& path) {
+         d.click("##picker_path");
+         d.press(gui::Key::a, {.ctrl = true});
+         d.type(path);
+         d.tap("##picker_path");  // a finger on the field opens the screen keyboard
+         d.tap("osk:enter");
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    OwnerHarness h(state);
+    pick_file_with_filter(state, "owner_logo", "Image", kImage);
+    h.owner().step(2);
+    held.deliver(image);
+    h.owner().step(2);
+    c.enter_path(h.owner(), (dir / "assets/logos").string());
+    ASSERT_EQ(held.pending.size(), 1u) << "nothing asked for";
+    held.deliver(image);
+    h.owner().step(2);
+    EXPECT_EQ(state.file_picker.folder(), dir / "assets/logos");
+    c.enter_path(h.owner(), (dir / "assets/b.PNG").string());
+    ASSERT_EQ(held.pending.size(), 1u);
+    held.deliver(image);
+    h.owner().step(2);
+    EXPECT_EQ(take_picked_file(state, "owner_logo"), (dir / "assets/b.PNG").string());
+  }
 }
 
 TEST(FilePicker, ListsOnAWorker) {

@@ -275,5 +275,68 @@ TEST(GuidedSetup, TheComputersZoneMustFitThePlaceAChosenOneIsOnlyNamed) {
   EXPECT_EQ(h.saved->timezone, "Europe/London");
 }
 
+// The Finish step that waits for the zone answers it there: "Use Asia/Jerusalem", then
+// FINISH, two taps where the owner went three steps back and forth. From the keyboard, the
+// focus goes with each press to what comes next: NEXT into the step, the zone, FINISH.
+TEST(GuidedSetup, TheFinishStepOffersThePlacesZoneWhereItWaitsForIt) {
+  kavlon::test::ScopedTz utc("UTC");
+  for (const bool keyboard : {false, true}) {
+    SCOPED_TRACE(keyboard ? "keyboard" : "finger");
+    kavlon::test::TempFolder dir;
+    config::AppConfig fresh;
+    fresh.location.name = "Jerusalem";
+    fresh.location.latitude = 31.7683;
+    fresh.location.longitude = 35.2137;
+    ConfigUi s = ConfigUi::create(fresh, dir / "config.toml");
+    s.onboarding_step = keyboard ? 3 : 4;
+    OwnerHarness h(s);
+    gui::Driver& owner = h.owner();
+    const auto focused = [&] { return owner.focused() != nullptr ? owner.focused()->label : std::string("none"); };
+    if (keyboard) {
+      for (int i = 0; i < 80 && focused() != "NEXT"; ++i) owner.press(gui::Key::tab);
+      ASSERT_EQ(focused(), "NEXT");
+      owner.press(gui::Key::enter);
+      ASSERT_EQ(s.onboarding_step, 4);
+      EXPECT_EQ(focused(), "Use Asia/Jerusalem");
+      owner.press(gui::Key::enter);
+      EXPECT_EQ(focused(), "FINISH & START DISPLAY");
+      owner.press(gui::Key::enter);
+    } else {
+      EXPECT_FALSE(owner.find("FINISH & START DISPLAY").enabled);
+      owner.tap("use_nearest_zone");
+      EXPECT_EQ(owner.find_if_any("use_nearest_zone"), nullptr);
+      EXPECT_EQ(s.onboarding_step, 4) << "answered where it was asked";
+      ASSERT_TRUE(owner.find("FINISH & START DISPLAY").enabled);
+      owner.tap("FINISH & START DISPLAY");
+    }
+    ASSERT_TRUE(h.saved);
+    EXPECT_EQ(h.saved->timezone, "Asia/Jerusalem");
+  }
+}
+
+// A zone typed by finger over the screen keyboard: "Use Asia/Jerusalem" over the field, and NEXT
+// on the bar, each take one tap, though the keyboard goes as the press takes the typing away.
+TEST(GuidedSetup, OverTheScreenKeyboardTheZonesAnswerAndNextTakeOneTap) {
+  kavlon::test::ScopedTz utc("UTC");
+  config::AppConfig fresh;
+  fresh.location.latitude = 31.7683;
+  fresh.location.longitude = 35.2137;
+  ConfigUi s = ConfigUi::create(fresh, "/x/config.toml");
+  s.onboarding_step = 1;
+  OwnerHarness h(s);
+  const gui::ScreenKeyboard& keyboard = h.context().screen_keyboard();
+  h.owner().tap("##timezone");
+  ASSERT_TRUE(keyboard.visible());
+  for (const char* key : {"osk:j", "osk:e", "osk:r"}) h.owner().tap(key);
+  ASSERT_EQ(s.timezone_input, "jer");
+  h.owner().tap("use_nearest_zone");
+  EXPECT_EQ(s.timezone_input, "Asia/Jerusalem");
+  EXPECT_FALSE(keyboard.visible());
+  h.owner().tap("##timezone");
+  ASSERT_TRUE(keyboard.visible());
+  h.owner().tap("NEXT");
+  EXPECT_EQ(s.onboarding_step, 2);
+}
+
 }  // namespace
 }  // namespace kavlon::owner

@@ -258,6 +258,70 @@ TEST(LocationPage, TheZonesNearThePlaceComeFirstAndTheNearestIsOneTapAway) {
   EXPECT_EQ(h.owner().find_if_any("use_nearest_zone"), nullptr);
 }
 
+// The open list sets the place's own zones apart from the alphabetical rest, and the closed
+// drop-down reads the zone chosen, as the field does.
+TEST(LocationPage, TheZoneListSetsTheNearZonesApartAndTheDropDownReadsTheChoice) {
+  kavlon::test::ScopedTz utc("UTC");
+  kavlon::test::TempFolder dir;
+  kavlon::test::write_file(dir / "zone1970.tab",
+                           "EG\t+3003+03115\tAfrica/Cairo\n"
+                           "US\t+404251-0740023\tAmerica/New_York\tEastern (most areas)\n"
+                           "JO\t+3157+03556\tAsia/Amman\n"
+                           "IL\t+314650+0351326\tAsia/Jerusalem\n"
+                           "GB,GG,IM,JE\t+513030-0000731\tEurope/London\n");
+  config::AppConfig applied = applied_config();
+  applied.location.latitude = 31.7683;
+  applied.location.longitude = 35.2137;
+  applied.timezone.reset();
+  ConfigUi s = location_page(applied, dir / "config.toml");
+  s.zone_folder = dir.path();
+  OwnerHarness h(s);
+  EXPECT_EQ(h.owner().find("timezone_choice").value, "Choose a time zone...");
+  h.owner().click("timezone_choice");
+  std::vector<gui::Rect> rows;
+  for (const gui::WidgetItem& w : h.record().widgets) {
+    if (w.kind == gui::WidgetItem::Kind::choice && w.in_popup) rows.push_back(w.rect);
+  }
+  ASSERT_EQ(rows.size(), 5u);  // Jerusalem, Amman, Cairo near; New York, London
+  const float step = rows[1].min.y - rows[0].min.y;
+  EXPECT_EQ(rows[2].min.y - rows[1].min.y, step);
+  EXPECT_GT(rows[3].min.y - rows[2].min.y, step) << "Cairo and New York are not set apart";
+  EXPECT_EQ(rows[4].min.y - rows[3].min.y, step);
+  h.owner().click("timezone_choice");  // closes the list again
+
+  h.owner().choose("timezone_choice", "Asia/Amman");
+  EXPECT_EQ(s.timezone_input, "Asia/Amman");
+  EXPECT_EQ(h.owner().find("timezone_choice").value, "Asia/Amman");
+  // Typed, as well as chosen.
+  h.owner().click("##timezone");
+  h.owner().press(gui::Key::a, {.ctrl = true});
+  h.owner().type("Europe/London");
+  h.owner().step(2);
+  EXPECT_EQ(h.owner().find("timezone_choice").value, "Europe/London");
+}
+
+// From the keyboard, "Use Asia/Jerusalem" (beside the drop-down) goes with its press and hands
+// the focus on to what followed it, not to the top of the window; Shift+Tab goes back to the
+// drop-down.
+TEST(LocationPage, TheZonesAnswerFromTheKeyboardHandsTheFocusOn) {
+  kavlon::test::ScopedTz utc("UTC");
+  config::AppConfig applied = applied_config();
+  applied.location.latitude = 31.7683;
+  applied.location.longitude = 35.2137;
+  applied.timezone.reset();
+  ConfigUi s = location_page(applied, "/x/config.toml");
+  OwnerHarness h(s);
+  gui::Driver& owner = h.owner();
+  const auto focused = [&] { return owner.focused() != nullptr ? owner.focused()->id : std::string("none"); };
+  for (int i = 0; i < 80 && focused() != "Use Asia/Jerusalem###use_nearest_zone"; ++i) owner.press(gui::Key::tab);
+  ASSERT_EQ(focused(), "Use Asia/Jerusalem###use_nearest_zone");
+  owner.press(gui::Key::enter);
+  EXPECT_EQ(s.timezone_input, "Asia/Jerusalem");
+  EXPECT_EQ(focused(), "Show weather in the ticker");
+  owner.press(gui::Key::tab, {.shift = true});
+  EXPECT_EQ(focused(), "##timezone_choice");
+}
+
 // The coordinates' boxes are as wide as their page asks at every size, so the whole value
 // shows: the Location page's grid used to start them narrow and keep them so ("40.66" for
 // 40.669, "-118.3"). The Advanced page's Location section draws them in rows of its own.

@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <thread>
 
 #include "app/image_fixtures.h"
@@ -194,6 +195,46 @@ TEST_F(ImportFromThePage, AnImportedPictureShowsItsSizeAndCanBeRemovedOrReplaced
   h.owner().choose("##packaged", "venmo code.jpg", {"payment_account", "Zelle"});
   EXPECT_EQ(state.working_config.payments.zelle.qr_image, "assets/payments/venmo code.jpg");
   EXPECT_FALSE(state.working_config.payments.zelle.qr_image_data);
+}
+
+// "QR image imported..." goes with the picture: whatever drops it from the working copy takes
+// the message along, while a picture kept keeps it.
+TEST_F(ImportFromThePage, TheImportedMessageGoesWithThePicture) {
+  write_file(dir / "bank/code.png", text_of(kavlon::test::make_jpeg(16, 16, 200, 40, 40)));
+  write_file(dir / "assets/payments/zelle.png", "x");
+  kavlon::test::ScopedWorkingFolder cwd(dir.path());
+  state.asset_listings = test::asset_listings_at_once();
+  constexpr std::string_view kImported = "QR image imported. Select Save & Apply to show it on the board.";
+  struct Case {
+    const char* drop;
+    std::function<void(gui::Driver&)> act;
+    bool picture_kept;
+  };
+  const Case cases[] = {
+      {"RESET CHANGES", [](gui::Driver& d) { d.click("RESET CHANGES"); d.click("RESET CHANGES"); }, false},
+      {"Remove imported image",
+       [](gui::Driver& d) { d.click("Remove imported image", {"payment_account", "Zelle"}); }, false},
+      {"a packaged picture",
+       [](gui::Driver& d) { d.choose("##packaged", "zelle.png", {"payment_account", "Zelle"}); }, false},
+      {"a pasted setup", [this](gui::Driver&) { state.replace_working_copy(applied_config()); }, false},
+      {"another page and back",
+       [](gui::Driver& d) { d.click("Location"); d.click("Donations"); }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.drop);
+    OwnerHarness h(state);
+    import(h, "Zelle", dir / "bank/code.png");
+    ASSERT_EQ(state.qr_import_status, kImported);
+    h.owner().step(2);
+    ASSERT_TRUE(h.shows(kImported));
+    c.act(h.owner());
+    poll_owner_jobs(state);  // once a frame, as the frame loop does
+    h.owner().step(2);
+    EXPECT_EQ(state.working_config.payments.zelle.qr_image_data.has_value(), c.picture_kept);
+    EXPECT_EQ(state.qr_import_status.has_value(), c.picture_kept);
+    EXPECT_EQ(h.shows(kImported), c.picture_kept);
+    state.reset_changes();
+  }
 }
 
 }  // namespace
