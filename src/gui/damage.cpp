@@ -327,19 +327,26 @@ Damage compute_damage_boxes(std::vector<PixelRect> runs, std::span<const PixelRe
 
 Damage compute_damage_with_band(Damage damage, const PixelRect& band) {
   if (damage.full || band.empty()) return damage;
-  std::vector<PixelRect> rects{band};
+  // The band gives way: each changed rectangle takes out of the pieces it reaches what it covers,
+  // leaving up to four (above, below, left, right of it, within the piece).
+  std::vector<PixelRect> pieces{band}, left;
   for (const PixelRect& r : damage.rects) {
-    if (r.intersected(band).empty()) {
-      rects.push_back(r);
-      continue;
-    }
-    const int y0 = std::max(r.y0, band.y0), y1 = std::min(r.y1, band.y1);
-    const PixelRect pieces[] = {{r.x0, r.y0, r.x1, band.y0}, {r.x0, band.y1, r.x1, r.y1}, {r.x0, y0, band.x0, y1}, {band.x1, y0, r.x1, y1}};
+    left.clear();
     for (const PixelRect& p : pieces) {
-      if (!p.empty()) rects.push_back(p);
+      if (p.intersected(r).empty()) {
+        left.push_back(p);
+        continue;
+      }
+      const int y0 = std::max(p.y0, r.y0), y1 = std::min(p.y1, r.y1);
+      const PixelRect around[] = {{p.x0, p.y0, p.x1, r.y0}, {p.x0, r.y1, p.x1, p.y1}, {p.x0, y0, r.x0, y1}, {r.x1, y0, p.x1, y1}};
+      for (const PixelRect& a : around) {
+        const PixelRect kept = a.intersected(p);
+        if (!kept.empty()) left.push_back(kept);
+      }
     }
+    pieces.swap(left);
   }
-  damage.rects = std::move(rects);
+  damage.rects.insert(damage.rects.end(), pieces.begin(), pieces.end());
   return damage;
 }
 

@@ -137,9 +137,12 @@ MergedBoxes compute_merged_boxes(std::vector<PixelRect> rects, std::size_t max_b
 // DamageTracker::kMaxRects boxes or they would cover more than DamageTracker::kFullShare.
 Damage compute_damage_boxes(std::vector<PixelRect> runs, std::span<const PixelRect> marked, int fb_width, int fb_height);
 
-// `damage` with `band` to be painted as well, its rectangles still disjoint: the band, and each
-// rectangle of `damage` cut around it (what lies above, below, left and right of it, up to four
-// pieces). A whole framebuffer holds the band already and is returned as it is.
+// `damage` with `band` to be painted as well, its rectangles still disjoint: each rectangle of
+// `damage` as it is, and what the band holds outside them, cut into pieces around them. A changed
+// rectangle is painted whole, with the shapes it takes in any other frame: a software rasteriser
+// may round a glyph one level apart when its draw holds only the later part of its text, so
+// cutting a changed part would leave it a shade off the whole picture for the rest of the
+// minute. A whole framebuffer holds the band already and is returned as it is.
 Damage compute_damage_with_band(Damage damage, const PixelRect& band);
 
 }  // namespace kavlon::gui

@@ -242,7 +242,7 @@ TEST(PixelRect, UnitedIsTheBoxOfBothAndAnEmptyOneAddsNothing) {
 
 // A band of rows painted afresh along with a frame's damage: the boxes stay disjoint and paint
 // every pixel of the band and the damage, and not one more.
-TEST(DamageWithBand, TheDamageIsCutAroundTheBand) {
+TEST(DamageWithBand, TheBandIsCutAroundTheDamageWhichIsPaintedWhole) {
   constexpr int kSide = 40;
   const PixelRect rows{0, 10, kSide, 20};
   struct Case {
@@ -253,12 +253,12 @@ TEST(DamageWithBand, TheDamageIsCutAroundTheBand) {
   };
   const Case cases[] = {
       {"nothing changed", {}, 1, rows},
-      {"inside the band", {{5, 12, 15, 18}}, 1, rows},
+      {"inside the band", {{5, 12, 15, 18}}, 5, rows},
       {"apart from it", {{5, 25, 15, 30}, {0, 0, 40, 5}}, 3, rows},
-      {"across its top edge", {{5, 5, 15, 15}}, 2, rows},
+      {"across its top edge", {{5, 5, 15, 15}}, 4, rows},
       {"through it", {{5, 0, 15, 40}, {20, 8, 30, 22}}, 5, rows},
       {"along its bottom edge", {{0, 20, 40, 25}}, 2, rows},
-      {"around a band not as wide", {{0, 0, 40, 40}}, 5, {10, 10, 30, 20}},
+      {"around a band not as wide", {{0, 0, 40, 40}}, 1, {10, 10, 30, 20}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -266,6 +266,8 @@ TEST(DamageWithBand, TheDamageIsCutAroundTheBand) {
     const Damage d = compute_damage_with_band({c.damage, false}, band);
     EXPECT_FALSE(d.full);
     EXPECT_EQ(d.rects.size(), c.boxes);
+    // What changed is painted as in a frame without a band.
+    for (const PixelRect& r : c.damage) EXPECT_NE(std::find(d.rects.begin(), d.rects.end(), r), d.rects.end());
     int painted[kSide][kSide] = {};
     for (const PixelRect& r : d.rects) {
       for (int y = r.y0; y < r.y1; ++y) {

@@ -2,7 +2,9 @@
 // Two real windows take the same frames side by side, one repainting only the damaged parts
 // (the default), one repainting everything (full_redraw), while the clock ticks, the ticker and
 // the long texts scroll, the alert flash and its countdown come and go, and the background
-// picture changes its pixels under the same texture id. Every frame, every theme, three sizes.
+// picture changes its pixels under the same texture id. Every frame, every theme, three sizes;
+// in every other theme each frame falls in a new minute of the clock, so the damage-tracked
+// window also paints the minute's renewal, band by band, beside what changed.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -69,6 +71,7 @@ TEST(BoardWindow, DamageTrackedFramesMatchWholeFrames) {
   constexpr int kFrames = 8;
   // 2560x1440 is drawn at 4/3 pixels per point: repainted parts are cut on whole pixels that
   // are not whole points.
+  auto minute = std::chrono::system_clock::time_point{} + std::chrono::hours(24 * 365 * 57);
   for (const auto& [w, h] : {std::pair{1920, 1080}, std::pair{1280, 720}, std::pair{2560, 1440}}) {
     std::array<Side, 2> sides;
     for (int i = 0; i < 2; ++i) {
@@ -80,7 +83,9 @@ TEST(BoardWindow, DamageTrackedFramesMatchWholeFrames) {
       sides[i].board.branding.background_opacity = 0.6f;
       sides[i].board.alerts.sof_zman_ksh_flash_hz = 1.0f;
     }
-    for (const auto& [theme, name] : themes) {
+    for (std::size_t t = 0; t < std::size(themes); ++t) {
+      const auto& [theme, name] = themes[t];
+      const bool renewing = t % 2 == 1;
       for (Side& s : sides) {
         install_style(s.window->context(), theme);
         s.board.theme = theme;
@@ -91,6 +96,7 @@ TEST(BoardWindow, DamageTrackedFramesMatchWholeFrames) {
         d.clock = "7:42:0" + std::to_string(f / 2) + " am";
         // The alert flash and its countdown box for the first frames only.
         d.sof_zman_shema_countdown = f < 4 ? std::optional(std::chrono::seconds(300 - f)) : std::nullopt;
+        if (renewing) minute += std::chrono::minutes(1);
         std::array<gui::Pixels, 2> px;
         for (Side& s : sides) {
           s.window->poll_events();
@@ -105,7 +111,7 @@ TEST(BoardWindow, DamageTrackedFramesMatchWholeFrames) {
             ASSERT_TRUE(s.texture->replace(checker(220, 10)));
           }
           draw_board(s.window->context(), d, s.board.state, s.board.textures, s.board.settings(), kStep);
-          s.window->end_frame(true);
+          s.window->end_frame(true, minute);
         }
         px[0] = sides[0].window->read_pixels();
         px[1] = sides[1].window->read_pixels();
