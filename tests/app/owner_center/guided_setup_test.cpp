@@ -14,6 +14,15 @@ namespace {
 using test::OwnerHarness;
 namespace fs = std::filesystem;
 
+// A new board for a shul in Jerusalem, its zone left empty: this computer's.
+config::AppConfig fresh_in_jerusalem() {
+  config::AppConfig fresh;
+  fresh.location.name = "Jerusalem";
+  fresh.location.latitude = 31.7683;
+  fresh.location.longitude = 35.2137;
+  return fresh;
+}
+
 bool has(gui::Driver& owner, std::string_view control) { return owner.find_if_any(control) != nullptr; }
 
 // Replaces the text of the field `name` with `text`.
@@ -188,6 +197,8 @@ TEST(GuidedSetup, SetUpLaterClosesWithoutSavingAndTheOwnerCenterOpensNext) {
   kavlon::test::TempFolder dir;
   config::AppConfig fresh;
   ConfigUi s = ConfigUi::create(fresh, dir / "config.toml");
+  // Listed in the click's own frames: a listing that came later would move Cancel under it.
+  s.file_picker = test::picker_listing_at_once();
   OwnerHarness h(s);
   h.owner().click("BEGIN SETUP");
   h.owner().click("NEXT");
@@ -238,11 +249,7 @@ TEST(GuidedSetup, AFailedSaveStaysOnTheReviewWithTheReason) {
 TEST(GuidedSetup, TheComputersZoneMustFitThePlaceAChosenOneIsOnlyNamed) {
   kavlon::test::ScopedTz utc("UTC");
   kavlon::test::TempFolder dir;
-  config::AppConfig fresh;
-  fresh.location.name = "Jerusalem";
-  fresh.location.latitude = 31.7683;
-  fresh.location.longitude = 35.2137;
-  ConfigUi s = ConfigUi::create(fresh, dir / "config.toml");
+  ConfigUi s = ConfigUi::create(fresh_in_jerusalem(), dir / "config.toml");
   s.onboarding_step = 4;
   OwnerHarness h(s, {1920, 1080});  // the whole review in view
   h.owner().step(2);
@@ -283,11 +290,7 @@ TEST(GuidedSetup, TheFinishStepOffersThePlacesZoneWhereItWaitsForIt) {
   for (const bool keyboard : {false, true}) {
     SCOPED_TRACE(keyboard ? "keyboard" : "finger");
     kavlon::test::TempFolder dir;
-    config::AppConfig fresh;
-    fresh.location.name = "Jerusalem";
-    fresh.location.latitude = 31.7683;
-    fresh.location.longitude = 35.2137;
-    ConfigUi s = ConfigUi::create(fresh, dir / "config.toml");
+    ConfigUi s = ConfigUi::create(fresh_in_jerusalem(), dir / "config.toml");
     s.onboarding_step = keyboard ? 3 : 4;
     OwnerHarness h(s);
     gui::Driver& owner = h.owner();

@@ -26,6 +26,35 @@ ConfigUi location_page(const config::AppConfig& applied, const std::filesystem::
   return s;
 }
 
+// The zones a fixture folder offers, as zone1970.tab lists them.
+void write_zone_table(const std::filesystem::path& folder,
+                      std::string_view rows =
+                          "# tzdb timezone descriptions\n"
+                          "GB,GG,IM,JE\t+513030-0000731\tEurope/London\n"
+                          "IL\t+314650+0351326\tAsia/Jerusalem\n"
+                          "US\t+404251-0740023\tAmerica/New_York\tEastern (most areas)\n"
+                          "US\t+415100-0873900\tAmerica/Chicago\tCentral (most areas)\n") {
+  kavlon::test::write_file(folder / "zone1970.tab", std::string(rows));
+}
+
+// The Location page of a shul in Jerusalem whose zone is left empty, with five zones on offer in
+// `dir`: three near the place, two far.
+ConfigUi jerusalem_without_a_zone(const kavlon::test::TempFolder& dir) {
+  write_zone_table(dir.path(),
+                   "EG\t+3003+03115\tAfrica/Cairo\n"
+                   "US\t+404251-0740023\tAmerica/New_York\tEastern (most areas)\n"
+                   "JO\t+3157+03556\tAsia/Amman\n"
+                   "IL\t+314650+0351326\tAsia/Jerusalem\n"
+                   "GB,GG,IM,JE\t+513030-0000731\tEurope/London\n");
+  config::AppConfig applied = applied_config();
+  applied.location.latitude = 31.7683;
+  applied.location.longitude = 35.2137;
+  applied.timezone.reset();
+  ConfigUi s = location_page(applied, dir / "config.toml");
+  s.zone_folder = dir.path();
+  return s;
+}
+
 // Polls the state's jobs as the frame loop does, frame by frame, until the lookup is over.
 void run_until_looked_up(ConfigUi& s, OwnerHarness& h) {
   for (int i = 0; i < 2000 && s.zip_lookup_rx.active(); ++i) {
@@ -135,16 +164,6 @@ TEST(LocationPage, WeatherFieldsShowWhileWeatherIsOnWithTheirRanges) {
   EXPECT_FALSE(h.shows_wrapped(kHint));
 }
 
-// The zones a fixture folder offers, as zone1970.tab lists them.
-void write_zone_table(const std::filesystem::path& folder) {
-  kavlon::test::write_file(folder / "zone1970.tab",
-                           "# tzdb timezone descriptions\n"
-                           "GB,GG,IM,JE\t+513030-0000731\tEurope/London\n"
-                           "IL\t+314650+0351326\tAsia/Jerusalem\n"
-                           "US\t+404251-0740023\tAmerica/New_York\tEastern (most areas)\n"
-                           "US\t+415100-0873900\tAmerica/Chicago\tCentral (most areas)\n");
-}
-
 // The entries the open zone drop-down lists.
 std::vector<std::string> listed_zones(OwnerHarness& h) {
   std::vector<std::string> out;
@@ -232,18 +251,7 @@ TEST(LocationPage, AZoneThatDoesNotFitThePlaceIsNamedAtItsFieldButSaves) {
 TEST(LocationPage, TheZonesNearThePlaceComeFirstAndTheNearestIsOneTapAway) {
   kavlon::test::ScopedTz utc("UTC");
   kavlon::test::TempFolder dir;
-  kavlon::test::write_file(dir / "zone1970.tab",
-                           "EG\t+3003+03115\tAfrica/Cairo\n"
-                           "US\t+404251-0740023\tAmerica/New_York\tEastern (most areas)\n"
-                           "JO\t+3157+03556\tAsia/Amman\n"
-                           "IL\t+314650+0351326\tAsia/Jerusalem\n"
-                           "GB,GG,IM,JE\t+513030-0000731\tEurope/London\n");
-  config::AppConfig applied = applied_config();
-  applied.location.latitude = 31.7683;
-  applied.location.longitude = 35.2137;
-  applied.timezone.reset();
-  ConfigUi s = location_page(applied, dir / "config.toml");
-  s.zone_folder = dir.path();
+  ConfigUi s = jerusalem_without_a_zone(dir);
   OwnerHarness h(s);
   h.owner().click("timezone_choice");
   EXPECT_EQ(listed_zones(h), (std::vector<std::string>{"Asia/Jerusalem", "Asia/Amman", "Africa/Cairo",
@@ -263,18 +271,7 @@ TEST(LocationPage, TheZonesNearThePlaceComeFirstAndTheNearestIsOneTapAway) {
 TEST(LocationPage, TheZoneListSetsTheNearZonesApartAndTheDropDownReadsTheChoice) {
   kavlon::test::ScopedTz utc("UTC");
   kavlon::test::TempFolder dir;
-  kavlon::test::write_file(dir / "zone1970.tab",
-                           "EG\t+3003+03115\tAfrica/Cairo\n"
-                           "US\t+404251-0740023\tAmerica/New_York\tEastern (most areas)\n"
-                           "JO\t+3157+03556\tAsia/Amman\n"
-                           "IL\t+314650+0351326\tAsia/Jerusalem\n"
-                           "GB,GG,IM,JE\t+513030-0000731\tEurope/London\n");
-  config::AppConfig applied = applied_config();
-  applied.location.latitude = 31.7683;
-  applied.location.longitude = 35.2137;
-  applied.timezone.reset();
-  ConfigUi s = location_page(applied, dir / "config.toml");
-  s.zone_folder = dir.path();
+  ConfigUi s = jerusalem_without_a_zone(dir);
   OwnerHarness h(s);
   EXPECT_EQ(h.owner().find("timezone_choice").value, "Choose a time zone...");
   h.owner().click("timezone_choice");

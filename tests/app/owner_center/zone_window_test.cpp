@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -118,6 +119,31 @@ class FingerOnWindow {
   test::BoardTestSettings settings_;
 };
 
+// Runs `steps` by finger on a window at 1280 x 720 and at 1920 x 1080, each on a fresh state
+// made on a computer set to UTC.
+void by_finger_at_both_sizes(const std::function<ConfigUi()>& make_state,
+                             const std::function<void(FingerOnWindow&, ConfigUi&)>& steps) {
+  if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no DISPLAY";
+  kavlon::test::ScopedTz utc("UTC");
+  for (const auto& [width, height] : {std::pair{1280, 720}, std::pair{1920, 1080}}) {
+    SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+    ConfigUi state = make_state();
+    FingerOnWindow w(state, width, height);
+    if (!w.fakes_input()) GTEST_SKIP() << "the X server takes no test input";
+    ASSERT_TRUE(w.ready());
+    steps(w, state);
+    if (::testing::Test::HasFatalFailure()) return;
+  }
+}
+
+// Taps the zone field and types "jer" on the screen keyboard that comes up for it.
+void type_jer_in_the_zone_field(FingerOnWindow& w, const ConfigUi& state) {
+  w.tap("##timezone");
+  ASSERT_TRUE(w.context().screen_keyboard().visible());
+  for (const char* key : {"osk:j", "osk:e", "osk:r"}) w.tap(key);
+  ASSERT_EQ(state.timezone_input, "jer");
+}
+
 // Whole, inside its window's view, and above `line` (the screen keyboard's top, a bar's top).
 void expect_in_sight(const gui::Rect& shown, const gui::Rect& whole, float line, const std::string& what) {
   EXPECT_EQ(shown, whole) << what << " whole in sight";
@@ -129,141 +155,132 @@ void expect_in_sight(const gui::Rect& shown, const gui::Rect& whole, float line,
 // one-tap answer in sight; the answer taken, the drop-down reads it and its list opens within
 // the room above the bar.
 TEST(OwnerWindow, TheZonesProblemAndAnswerStayInSightAndTheListAboveTheBar) {
-  if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no DISPLAY";
-  kavlon::test::ScopedTz utc("UTC");
-  for (const auto& [width, height] : {std::pair{1280, 720}, std::pair{1920, 1080}}) {
-    SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
-    ConfigUi state = ConfigUi::create(jerusalem(false), "/x/config.toml");
-    state.onboarding_step = 1;
-    FingerOnWindow w(state, width, height);
-    if (!w.fakes_input()) GTEST_SKIP() << "the X server takes no test input";
-    ASSERT_TRUE(w.ready());
-    w.frames(3);
-    w.scroll_to("##timezone", 60);
-    w.tap("##timezone");
-    const gui::ScreenKeyboard& keyboard = w.context().screen_keyboard();
-    ASSERT_TRUE(keyboard.visible());
-    for (const char* key : {"osk:j", "osk:e", "osk:r"}) w.tap(key);
-    ASSERT_EQ(state.timezone_input, "jer");
-    const gui::Pixels typed = w.frames(3);
-    ASSERT_TRUE(keyboard.visible()) << "still typing";
-    const float top = keyboard.area(w.context().display_size()).min.y;
+  by_finger_at_both_sizes(
+      [] {
+        ConfigUi state = ConfigUi::create(jerusalem(false), "/x/config.toml");
+        state.onboarding_step = 1;
+        return state;
+      },
+      [](FingerOnWindow& w, ConfigUi& state) {
+        w.frames(3);
+        w.scroll_to("##timezone", 60);
+        type_jer_in_the_zone_field(w, state);
+        if (::testing::Test::HasFatalFailure()) return;
+        const gui::ScreenKeyboard& keyboard = w.context().screen_keyboard();
+        const gui::Pixels typed = w.frames(3);
+        ASSERT_TRUE(keyboard.visible()) << "still typing";
+        const float top = keyboard.area(w.context().display_size()).min.y;
 
-    const auto problem = w.record().find_text("Invalid timezone: \"jer\" (example: America/New_York).");
-    ASSERT_EQ(problem.size(), 1u) << "the problem is named";
-    expect_in_sight(problem.front()->rect.intersected(problem.front()->clip), problem.front()->rect, top, "the problem");
-    const gui::WidgetItem* use = w.find("use_nearest_zone");
-    ASSERT_NE(use, nullptr);
-    EXPECT_EQ(use->label, "Use Asia/Jerusalem");
-    expect_in_sight(use->visible, use->rect, top, "Use Asia/Jerusalem");
-    const gui::WidgetItem* field = w.find("##timezone");
-    ASSERT_NE(field, nullptr);
-    expect_in_sight(field->visible, field->rect, top, "the field");
-    w.save(typed, "setup_zone_typed");
+        const auto problem = w.record().find_text("Invalid timezone: \"jer\" (example: America/New_York).");
+        ASSERT_EQ(problem.size(), 1u) << "the problem is named";
+        expect_in_sight(problem.front()->rect.intersected(problem.front()->clip), problem.front()->rect, top,
+                        "the problem");
+        const gui::WidgetItem* use = w.find("use_nearest_zone");
+        ASSERT_NE(use, nullptr);
+        EXPECT_EQ(use->label, "Use Asia/Jerusalem");
+        expect_in_sight(use->visible, use->rect, top, "Use Asia/Jerusalem");
+        const gui::WidgetItem* field = w.find("##timezone");
+        ASSERT_NE(field, nullptr);
+        expect_in_sight(field->visible, field->rect, top, "the field");
+        w.save(typed, "setup_zone_typed");
 
-    w.tap("use_nearest_zone");
-    EXPECT_EQ(state.timezone_input, "Asia/Jerusalem");
-    w.frames(3);
-    ASSERT_NE(w.find("timezone_choice"), nullptr);
-    EXPECT_EQ(w.find("timezone_choice")->value, "Asia/Jerusalem") << "the drop-down reads the zone chosen";
+        w.tap("use_nearest_zone");
+        EXPECT_EQ(state.timezone_input, "Asia/Jerusalem");
+        w.frames(3);
+        ASSERT_NE(w.find("timezone_choice"), nullptr);
+        EXPECT_EQ(w.find("timezone_choice")->value, "Asia/Jerusalem") << "the drop-down reads the zone chosen";
 
-    // The list opened at the bottom of the step's view: it keeps above the bar.
-    const gui::WidgetItem* combo = w.find("timezone_choice");
-    ASSERT_NE(combo, nullptr);
-    ImGuiWindow* step = ImGui::FindWindowByName(combo->window.c_str());
-    ASSERT_NE(step, nullptr);
-    ImGui::SetScrollY(step, step->Scroll.y + combo->rect.max.y - step->InnerClipRect.Max.y + 4);
-    w.frames(3);
-    w.tap("timezone_choice");
-    const gui::Pixels listed = w.frames(3);
-    const gui::WidgetItem* back = w.find("BACK");
-    ASSERT_NE(back, nullptr);
-    std::optional<gui::Rect> list;
-    int entries = 0;
-    for (const gui::WidgetItem& item : w.record().widgets) {
-      if (item.kind != gui::WidgetItem::Kind::choice || !item.in_popup || item.visible.height() <= 0) continue;
-      ++entries;
-      const ImGuiWindow* popup = ImGui::FindWindowByName(item.window.c_str());
-      ASSERT_NE(popup, nullptr);
-      list = gui::Rect{{popup->Pos.x, popup->Pos.y}, {popup->Pos.x + popup->Size.x, popup->Pos.y + popup->Size.y}};
-    }
-    ASSERT_TRUE(list) << "the list is open";
-    EXPECT_GE(entries, 3);
-    EXPECT_LE(list->max.y, back->rect.min.y) << "the list runs over the bar";
-    EXPECT_GE(list->min.y, 0);
-    w.save(listed, "setup_zone_list");
-  }
+        // The list opened at the bottom of the step's view: it keeps above the bar.
+        const gui::WidgetItem* combo = w.find("timezone_choice");
+        ASSERT_NE(combo, nullptr);
+        ImGuiWindow* step = ImGui::FindWindowByName(combo->window.c_str());
+        ASSERT_NE(step, nullptr);
+        ImGui::SetScrollY(step, step->Scroll.y + combo->rect.max.y - step->InnerClipRect.Max.y + 4);
+        w.frames(3);
+        w.tap("timezone_choice");
+        const gui::Pixels listed = w.frames(3);
+        const gui::WidgetItem* back = w.find("BACK");
+        ASSERT_NE(back, nullptr);
+        std::optional<gui::Rect> list;
+        int entries = 0;
+        for (const gui::WidgetItem& item : w.record().widgets) {
+          if (item.kind != gui::WidgetItem::Kind::choice || !item.in_popup || item.visible.height() <= 0) continue;
+          ++entries;
+          const ImGuiWindow* popup = ImGui::FindWindowByName(item.window.c_str());
+          ASSERT_NE(popup, nullptr);
+          list = gui::Rect{{popup->Pos.x, popup->Pos.y}, {popup->Pos.x + popup->Size.x, popup->Pos.y + popup->Size.y}};
+        }
+        ASSERT_TRUE(list) << "the list is open";
+        EXPECT_GE(entries, 3);
+        EXPECT_LE(list->max.y, back->rect.min.y) << "the list runs over the bar";
+        EXPECT_GE(list->min.y, 0);
+        w.save(listed, "setup_zone_list");
+      });
 }
 
 // The Finish step that waits for the zone offers it: two taps, "Use Asia/Jerusalem" and FINISH.
 TEST(OwnerWindow, TheFinishStepTakesThePlacesZoneInOneTap) {
-  if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no DISPLAY";
-  kavlon::test::ScopedTz utc("UTC");
-  for (const auto& [width, height] : {std::pair{1280, 720}, std::pair{1920, 1080}}) {
-    SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
-    ConfigUi state = ConfigUi::create(jerusalem(false), "/x/config.toml");
-    state.onboarding_step = 4;
-    FingerOnWindow w(state, width, height);
-    if (!w.fakes_input()) GTEST_SKIP() << "the X server takes no test input";
-    ASSERT_TRUE(w.ready());
-    const gui::Pixels shown = w.frames(4);
-    ASSERT_NE(w.find("FINISH & START DISPLAY"), nullptr);
-    EXPECT_FALSE(w.find("FINISH & START DISPLAY")->enabled);
-    const gui::WidgetItem* use = w.find("use_nearest_zone");
-    ASSERT_NE(use, nullptr);
-    EXPECT_EQ(use->label, "Use Asia/Jerusalem");
-    EXPECT_EQ(use->visible, use->rect) << "in sight as the step opens";
-    w.save(shown, "setup_finish_zone");
-    w.tap("use_nearest_zone");
-    ASSERT_NE(w.find("FINISH & START DISPLAY"), nullptr);
-    ASSERT_TRUE(w.find("FINISH & START DISPLAY")->enabled);
-    w.tap("FINISH & START DISPLAY");
-    ASSERT_TRUE(w.saved);
-    EXPECT_EQ(w.saved->timezone, "Asia/Jerusalem");
-  }
+  by_finger_at_both_sizes(
+      [] {
+        ConfigUi state = ConfigUi::create(jerusalem(false), "/x/config.toml");
+        state.onboarding_step = 4;
+        return state;
+      },
+      [](FingerOnWindow& w, ConfigUi&) {
+        const gui::Pixels shown = w.frames(4);
+        ASSERT_NE(w.find("FINISH & START DISPLAY"), nullptr);
+        EXPECT_FALSE(w.find("FINISH & START DISPLAY")->enabled);
+        const gui::WidgetItem* use = w.find("use_nearest_zone");
+        ASSERT_NE(use, nullptr);
+        EXPECT_EQ(use->label, "Use Asia/Jerusalem");
+        EXPECT_EQ(use->visible, use->rect) << "in sight as the step opens";
+        w.save(shown, "setup_finish_zone");
+        w.tap("use_nearest_zone");
+        ASSERT_NE(w.find("FINISH & START DISPLAY"), nullptr);
+        ASSERT_TRUE(w.find("FINISH & START DISPLAY")->enabled);
+        w.tap("FINISH & START DISPLAY");
+        ASSERT_TRUE(w.saved);
+        EXPECT_EQ(w.saved->timezone, "Asia/Jerusalem");
+      });
 }
 
 // The Owner Center's Location page with the computer's zone that does not fit: the problem over
 // the field and the answer on its line, as an owner sees them; typing a zone over the screen
 // keyboard, the answer stays in sight on the field's line, the only one the page shows at 720p.
 TEST(OwnerWindow, TheLocationPageKeepsTheZonesAnswerOnTheFieldsLine) {
-  if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no DISPLAY";
-  kavlon::test::ScopedTz utc("UTC");
-  for (const auto& [width, height] : {std::pair{1280, 720}, std::pair{1920, 1080}}) {
-    SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
-    ConfigUi state = test::open_owner_center(jerusalem(true), "/x/config.toml");
-    state.page = static_cast<int>(OwnerPageId::location);
-    FingerOnWindow w(state, width, height);
-    if (!w.fakes_input()) GTEST_SKIP() << "the X server takes no test input";
-    ASSERT_TRUE(w.ready());
-    w.frames(3);
-    w.scroll_to("##timezone", 200);
-    const gui::Pixels px = w.frames(2);
-    const gui::WidgetItem* use = w.find("use_nearest_zone");
-    const gui::WidgetItem* field = w.find("##timezone");
-    ASSERT_NE(use, nullptr);
-    ASSERT_NE(field, nullptr);
-    EXPECT_EQ(use->rect.min.y, field->rect.min.y) << "the answer on the field's line";
-    test::expect_texts_inside_their_boxes(w.context(), "Owner Center");
-    w.save(px, "location_zone");
+  by_finger_at_both_sizes(
+      [] {
+        ConfigUi state = test::open_owner_center(jerusalem(true), "/x/config.toml");
+        state.page = static_cast<int>(OwnerPageId::location);
+        return state;
+      },
+      [](FingerOnWindow& w, ConfigUi& state) {
+        w.frames(3);
+        w.scroll_to("##timezone", 200);
+        const gui::Pixels px = w.frames(2);
+        const gui::WidgetItem* use = w.find("use_nearest_zone");
+        const gui::WidgetItem* field = w.find("##timezone");
+        ASSERT_NE(use, nullptr);
+        ASSERT_NE(field, nullptr);
+        EXPECT_EQ(use->rect.min.y, field->rect.min.y) << "the answer on the field's line";
+        test::expect_texts_inside_their_boxes(w.context(), "Owner Center");
+        w.save(px, "location_zone");
 
-    w.tap("##timezone");
-    const gui::ScreenKeyboard& keyboard = w.context().screen_keyboard();
-    ASSERT_TRUE(keyboard.visible());
-    for (const char* key : {"osk:j", "osk:e", "osk:r"}) w.tap(key);
-    ASSERT_EQ(state.timezone_input, "jer");
-    const gui::Pixels typed = w.frames(3);
-    const float top = keyboard.area(w.context().display_size()).min.y;
-    use = w.find("use_nearest_zone");
-    field = w.find("##timezone");
-    ASSERT_NE(use, nullptr);
-    ASSERT_NE(field, nullptr);
-    expect_in_sight(use->visible, use->rect, top, "Use Asia/Jerusalem");
-    expect_in_sight(field->visible, field->rect, top, "the field");
-    w.save(typed, "location_zone_typed");
-    w.tap("use_nearest_zone");
-    EXPECT_EQ(state.timezone_input, "Asia/Jerusalem");
-  }
+        type_jer_in_the_zone_field(w, state);
+        if (::testing::Test::HasFatalFailure()) return;
+        const gui::ScreenKeyboard& keyboard = w.context().screen_keyboard();
+        const gui::Pixels typed = w.frames(3);
+        const float top = keyboard.area(w.context().display_size()).min.y;
+        use = w.find("use_nearest_zone");
+        field = w.find("##timezone");
+        ASSERT_NE(use, nullptr);
+        ASSERT_NE(field, nullptr);
+        expect_in_sight(use->visible, use->rect, top, "Use Asia/Jerusalem");
+        expect_in_sight(field->visible, field->rect, top, "the field");
+        w.save(typed, "location_zone_typed");
+        w.tap("use_nearest_zone");
+        EXPECT_EQ(state.timezone_input, "Asia/Jerusalem");
+      });
 }
 
 }  // namespace
