@@ -277,6 +277,15 @@ namespace {
 // How often start-up looks for a stop signal while it waits for the configuration.
 constexpr std::chrono::milliseconds kStopPollInterval{10};
 
+// Before the window opens there is nothing of the board's to wind down: a stop signal received
+// ends the process by that signal at once.
+void end_now_if_stopped() {
+  if (const int signal_number = received_stop_signal(); signal_number != 0) {
+    log_stop_signal(signal_number);
+    end_by_stop_signal(signal_number);
+  }
+}
+
 // AppConfig::load_or_default for start-up, on a job, so that a stop signal need not wait for
 // it: a configuration of a hundred megabytes (imported pictures) takes seconds to read, and the
 // TOML reader cannot be interrupted. After a stop signal this never returns: the process ends
@@ -288,10 +297,7 @@ Result<config::AppConfig> load_config_for_start(const fs::path& config_path) {
   JobOwner jobs;
   auto load = jobs.start("configuration load", [config_path] { return config::AppConfig::load_or_default(config_path); });
   for (;;) {
-    if (const int signal_number = received_stop_signal(); signal_number != 0) {
-      log_stop_signal(signal_number);
-      end_by_stop_signal(signal_number);
-    }
+    end_now_if_stopped();
     auto message = load.try_recv();
     if (message) return std::move(message).value();
     if (message.error() == RecvError::Disconnected) return make_error("configuration load ended without a result");
@@ -327,10 +333,7 @@ int run_main() {
     return 1;
   }
   // A stop that came while the configuration was being taken on: no window is opened for it.
-  if (const int signal_number = received_stop_signal(); signal_number != 0) {
-    log_stop_signal(signal_number);
-    end_by_stop_signal(signal_number);
-  }
+  end_now_if_stopped();
   auto result = run(std::move(config).value(), config_path, started);
   if (!result) {
     std::cerr << "Error: " << result.error() << std::endl;

@@ -119,10 +119,7 @@ class DataProvider {
   // before it is dropped on the frame loop. It passes on to the successor what stays valid for
   // the successor's configuration, and hands its jobs still running to `heir` after asking them
   // to stop, so that dropping it never waits. Never waits. Nothing to do by default.
-  virtual void retire(DataProvider* successor, JobOwner& heir) {
-    (void)successor;
-    (void)heir;
-  }
+  virtual void retire(DataProvider* /*successor*/, JobOwner& /*heir*/) {}
 };
 
 // --- 12-hour time texts ------------------------------------------------------------------

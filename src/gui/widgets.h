@@ -166,9 +166,9 @@ struct NumberFormat {
 // drawn, and neither the buttons nor typing leave it. What the box changed of a typed or stored
 // value it says under itself ("59 is the most: 99 was changed to 59.") while it shows that
 // value, wrapped within its own column, so nothing beside it on its line moves. True in the
-// frame the value changed, by the owner or by that pull. The buttons are recorded as "step_down" and "step_up" inside an
-// IdScope named after the label (its part after "##" for a hidden one). T: int32, uint32,
-// int64, uint64, float or double.
+// frame the value changed, by the owner or by that pull. The buttons are recorded as
+// "step_down" and "step_up" inside an IdScope named after the label (its part after "##" for a
+// hidden one). T: int32, uint32, int64, uint64, float or double.
 template <class T>
 bool number_field(std::string_view label, T& value, std::optional<Range<std::type_identity_t<T>>> range,
                   std::type_identity_t<T> step, const NumberFormat& format = {});

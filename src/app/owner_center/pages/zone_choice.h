@@ -27,9 +27,10 @@ ZoneMatches compute_zone_matches(const std::vector<tz::ZoneTableEntry>& table, s
                                  double latitude, double longitude);
 
 // Draws the field (bound to `timezone_input`) and the drop-down beside it, which shows the
-// zone chosen. While the time zone has a problem, the problem and "Use {nearest zone}" come
-// first, over the field, so they stay in sight over the screen keyboard while a zone is typed.
-// Choosing an entry or tapping that button puts the zone's name in the field.
+// zone chosen. While the time zone has a problem, the problem stands over the field and
+// "Use {nearest zone}" on the field's line (over the field too where the line has no room),
+// so both stay in sight over the screen keyboard while a zone is typed. Choosing an entry or
+// tapping that button puts the zone's name in the field.
 void draw_zone_choice(ConfigUi& state);
 
 // "Use {the zone nearest the place}" (a primary button), unless the field already holds that
